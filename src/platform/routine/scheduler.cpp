@@ -1,0 +1,159 @@
+#include "platform/routine/scheduler.hpp"
+
+#include <algorithm>
+
+#include "platform/scene/component.hpp"
+#include "platform/scene/object.hpp"
+
+namespace platform {
+
+namespace {
+// Seconds left below this count as elapsed (float sums of frame times drift a little).
+constexpr float kWaitEpsilon = 1e-5f;
+}  // namespace
+
+RoutineScheduler::~RoutineScheduler() { stopAll(); }
+
+RoutineHandle RoutineScheduler::start(Routine routine, RefBase owner) {
+    Routine::Handle h = routine.release();
+    if (!h) return {};
+    uint32_t slot;
+    if (!free_.empty()) {
+        slot = free_.back();
+        free_.pop_back();
+    } else {
+        slot = static_cast<uint32_t>(entries_.size());
+        entries_.push_back({});
+    }
+    Entry& e = entries_[slot];
+    e.handle = h;
+    e.owner = owner;
+    e.generation = e.generation + 1 == 0 ? 1 : e.generation + 1;
+    e.running = false;
+    e.stopRequested = false;
+    h.promise().scheduler = this;
+    h.promise().slot = slot;
+    order_.push_back(slot);
+    ++live_;
+    RoutineHandle handle{slot, e.generation};
+    resume(slot);
+    return handle;
+}
+
+bool RoutineScheduler::running(RoutineHandle handle) const {
+    if (handle.empty() || handle.slot >= entries_.size()) return false;
+    const Entry& e = entries_[handle.slot];
+    return e.handle && e.generation == handle.generation && !e.stopRequested;
+}
+
+size_t RoutineScheduler::runningCount() const { return live_; }
+
+void RoutineScheduler::stop(RoutineHandle handle) {
+    if (!running(handle)) return;
+    Entry& e = entries_[handle.slot];
+    if (e.running) {
+        e.stopRequested = true;  // destroyed when it next suspends
+    } else {
+        finish(handle.slot);
+    }
+}
+
+void RoutineScheduler::stopOwner(const RefBase& owner) {
+    for (uint32_t slot = 0; slot < entries_.size(); ++slot) {
+        Entry& e = entries_[slot];
+        if (!e.handle || e.stopRequested || !(e.owner == owner)) continue;
+        stop({slot, e.generation});
+    }
+}
+
+void RoutineScheduler::stopObject(const Object& object) {
+    for (uint32_t slot = 0; slot < entries_.size(); ++slot) {
+        Entry& e = entries_[slot];
+        if (!e.handle || e.stopRequested) continue;
+        Component* c = e.owner.component();
+        if (c == nullptr || &c->object() == &object) stop({slot, e.generation});
+    }
+}
+
+void RoutineScheduler::stopAll() {
+    for (uint32_t slot = 0; slot < entries_.size(); ++slot) {
+        if (entries_[slot].handle) stop({slot, entries_[slot].generation});
+    }
+}
+
+void RoutineScheduler::finish(uint32_t slot) {
+    Entry& e = entries_[slot];
+    if (!e.handle) return;
+    e.handle.destroy();
+    e.handle = {};
+    e.owner = {};
+    e.stopRequested = false;
+    e.running = false;
+    e.generation = e.generation + 1 == 0 ? 1 : e.generation + 1;
+    free_.push_back(slot);
+    --live_;
+    // order_ is compacted lazily in resumeWaiting.
+}
+
+void RoutineScheduler::resume(uint32_t slot) {
+    Entry& first = entries_[slot];
+    if (!first.owner.alive()) {
+        finish(slot);
+        return;
+    }
+    Routine::Handle h = first.handle;
+    h.promise().wait = RoutineWait::None;
+    first.running = true;
+    h.resume();
+    // entries_ may have grown while the routine ran: look the entry up again.
+    Entry& e = entries_[slot];
+    e.running = false;
+    e.waitFrame = frame_;
+    if (h.done() || e.stopRequested) finish(slot);
+}
+
+void RoutineScheduler::resumeWaiting(RoutineWait kind, float scaledDelta) {
+    // Resume in start order; routines started meanwhile wait for the next pass.
+    size_t n = order_.size();
+    for (size_t i = 0; i < n; ++i) {
+        uint32_t slot = order_[i];
+        Entry& e = entries_[slot];
+        if (!e.handle || e.running || e.stopRequested) continue;
+        auto& p = e.handle.promise();
+        if (p.wait != kind) continue;
+        if (!e.owner.alive()) {
+            finish(slot);
+            continue;
+        }
+        if (kind == RoutineWait::NextFrame || kind == RoutineWait::Seconds) {
+            if (e.waitFrame >= frame_) continue;  // began this frame: counts from the next
+        }
+        if (kind == RoutineWait::Seconds) {
+            p.secondsLeft -= scaledDelta;
+            if (p.secondsLeft > kWaitEpsilon) continue;
+        }
+        resume(slot);
+    }
+    // Drop finished slots from the order list (a slot may have been reused: keep the newest).
+    std::vector<uint32_t> kept;
+    kept.reserve(order_.size());
+    std::vector<uint8_t> seen(entries_.size(), 0);
+    for (uint32_t slot : order_) {
+        if (entries_[slot].handle && !seen[slot]) {
+            seen[slot] = 1;
+            kept.push_back(slot);
+        }
+    }
+    order_.swap(kept);
+}
+
+void RoutineScheduler::resumePhysicsStep() { resumeWaiting(RoutineWait::PhysicsStep, 0.0f); }
+
+void RoutineScheduler::resumeFrame(float scaledDelta) {
+    resumeWaiting(RoutineWait::NextFrame, 0.0f);
+    resumeWaiting(RoutineWait::Seconds, scaledDelta);
+}
+
+void RoutineScheduler::resumeEndOfFrame() { resumeWaiting(RoutineWait::EndOfFrame, 0.0f); }
+
+}  // namespace platform

@@ -1,0 +1,58 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/routine/routine.hpp"
+#include "platform/scene/ref.hpp"
+
+namespace platform {
+
+class Object;
+
+/// Owns every running routine and resumes them at their wait points.
+class RoutineScheduler {
+public:
+    RoutineScheduler() = default;
+    RoutineScheduler(const RoutineScheduler&) = delete;
+    ~RoutineScheduler();
+
+    /// Runs `routine` at once up to its first wait; owner is the starting component.
+    RoutineHandle start(Routine routine, RefBase owner);
+    void stop(RoutineHandle handle);
+    /// Stops every routine started by the component `owner`.
+    void stopOwner(const RefBase& owner);
+    /// Stops every routine started by a component of `object`.
+    void stopObject(const Object& object);
+    void stopAll();
+    bool running(RoutineHandle handle) const;
+    size_t runningCount() const;
+
+    // Resumption points, called from the frame (engine/frame.cpp).
+    void resumePhysicsStep();
+    /// Resumes routines waiting for the next frame, and counts down waits in seconds.
+    /// Tells the scheduler a new frame began: waits begun in this frame count from the next.
+    void beginFrame(uint64_t frame) { frame_ = frame; }
+    void resumeFrame(float scaledDelta);
+    void resumeEndOfFrame();
+
+private:
+    struct Entry {
+        Routine::Handle handle{};
+        RefBase owner;
+        uint32_t generation = 0;
+        bool running = false;   // being resumed right now
+        bool stopRequested = false;
+        uint64_t waitFrame = 0;  // frame in which the current wait began
+    };
+    void resumeWaiting(RoutineWait kind, float scaledDelta);
+    uint64_t frame_ = 0;
+    void resume(uint32_t slot);
+    void finish(uint32_t slot);
+
+    std::vector<Entry> entries_;
+    std::vector<uint32_t> free_;
+    std::vector<uint32_t> order_;  // running slots in start order
+    size_t live_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,130 @@
+#include "platform/scene/node.hpp"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/scene/object.hpp"
+
+namespace platform {
+
+Node* Node::parent() const {
+    Object* p = owner_->parent();
+    return p ? &p->node() : nullptr;
+}
+
+void Node::invalidate() {
+    // A dirty node has only dirty descendants: a clean child would have cleaned it.
+    if (dirty_) return;
+    dirty_ = true;
+    for (Object* c : owner_->children()) c->node().invalidate();
+}
+
+void Node::setLocalPosition(const Vec3& p) {
+    localPosition_ = p;
+    invalidate();
+}
+void Node::setLocalRotation(const Quat& q) {
+    localRotation_ = glm::normalize(q);
+    invalidate();
+}
+void Node::setLocalScale(const Vec3& s) {
+    localScale_ = s;
+    invalidate();
+}
+void Node::setLocal(const Vec3& p, const Quat& q, const Vec3& s) {
+    localPosition_ = p;
+    localRotation_ = glm::normalize(q);
+    localScale_ = s;
+    invalidate();
+}
+
+const Mat4& Node::localToWorld() const {
+    if (dirty_) {
+        Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                     glm::scale(Mat4(1.0f), localScale_);
+        Node* p = parent();
+        world_ = p ? p->localToWorld() * local : local;
+        dirty_ = false;
+    }
+    return world_;
+}
+
+Mat4 Node::worldToLocal() const { return glm::inverse(localToWorld()); }
+
+Vec3 Node::position() const { return Vec3(localToWorld()[3]); }
+
+Quat Node::rotation() const {
+    Quat q = localRotation_;
+    for (Node* p = parent(); p; p = p->parent()) q = p->localRotation_ * q;
+    return glm::normalize(q);
+}
+
+Vec3 Node::lossyScale() const {
+    Vec3 s = localScale_;
+    for (Node* p = parent(); p; p = p->parent()) s *= p->localScale_;
+    return s;
+}
+
+void Node::setPosition(const Vec3& p) {
+    Node* parentNode = parent();
+    setLocalPosition(parentNode ? parentNode->inverseTransformPoint(p) : p);
+}
+
+void Node::setRotation(const Quat& q) {
+    Node* parentNode = parent();
+    setLocalRotation(parentNode ? glm::inverse(parentNode->rotation()) * q : q);
+}
+
+void Node::setPositionAndRotation(const Vec3& p, const Quat& q) {
+    Node* parentNode = parent();
+    if (parentNode) {
+        localPosition_ = parentNode->inverseTransformPoint(p);
+        localRotation_ = glm::normalize(glm::inverse(parentNode->rotation()) * q);
+    } else {
+        localPosition_ = p;
+        localRotation_ = glm::normalize(q);
+    }
+    invalidate();
+}
+
+Vec3 Node::forward() const { return rotation() * kForward; }
+Vec3 Node::right() const { return rotation() * kRight; }
+Vec3 Node::up() const { return rotation() * kUp; }
+
+Vec3 Node::transformPoint(const Vec3& local) const {
+    return Vec3(localToWorld() * Vec4(local, 1.0f));
+}
+Vec3 Node::inverseTransformPoint(const Vec3& world) const {
+    return Vec3(worldToLocal() * Vec4(world, 1.0f));
+}
+Vec3 Node::transformDirection(const Vec3& local) const { return rotation() * local; }
+Vec3 Node::inverseTransformDirection(const Vec3& world) const {
+    return glm::inverse(rotation()) * world;
+}
+Vec3 Node::transformVector(const Vec3& local) const {
+    return Vec3(localToWorld() * Vec4(local, 0.0f));
+}
+
+void Node::lookAt(const Vec3& worldTarget, const Vec3& worldUp) {
+    Vec3 dir = worldTarget - position();
+    if (glm::length(dir) <= 1e-9f) return;
+    setRotation(lookRotation(dir, worldUp));
+}
+
+void Node::translate(const Vec3& delta, bool worldSpace) {
+    if (worldSpace) {
+        setPosition(position() + delta);
+    } else {
+        setPosition(position() + transformDirection(delta));
+    }
+}
+
+void Node::rotate(const Vec3& eulerDegrees, bool worldSpace) {
+    Quat r = fromEuler(eulerDegrees);
+    if (worldSpace) {
+        setRotation(r * rotation());
+    } else {
+        setLocalRotation(localRotation_ * r);
+    }
+}
+
+}  // namespace platform

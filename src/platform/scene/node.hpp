@@ -1,0 +1,74 @@
+#pragma once
+// The placement of a scene object: local position, rotation and scale relative to the parent,
+// with a cached world matrix that is rebuilt lazily after any change up the hierarchy.
+#include "platform/math/types.hpp"
+
+namespace platform {
+
+class Object;
+
+class Node {
+public:
+    explicit Node(Object& owner) : owner_(&owner) {}
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+
+    Object& object() const { return *owner_; }
+    Node* parent() const;
+
+    // Local placement (relative to the parent node, or the world at the root).
+    const Vec3& localPosition() const { return localPosition_; }
+    const Quat& localRotation() const { return localRotation_; }
+    const Vec3& localScale() const { return localScale_; }
+    void setLocalPosition(const Vec3& p);
+    void setLocalRotation(const Quat& q);
+    void setLocalScale(const Vec3& s);
+    Vec3 localEulerAngles() const { return toEuler(localRotation_); }
+    void setLocalEulerAngles(const Vec3& deg) { setLocalRotation(fromEuler(deg)); }
+    /// Sets local position, rotation and scale in one call (one invalidation).
+    void setLocal(const Vec3& p, const Quat& q, const Vec3& s);
+
+    // World placement.
+    Vec3 position() const;
+    Quat rotation() const;
+    /// World scale as the product of local scales (exact without rotated non-uniform parents).
+    Vec3 lossyScale() const;
+    void setPosition(const Vec3& p);
+    void setRotation(const Quat& q);
+    void setPositionAndRotation(const Vec3& p, const Quat& q);
+    Vec3 eulerAngles() const { return toEuler(rotation()); }
+    void setEulerAngles(const Vec3& deg) { setRotation(fromEuler(deg)); }
+
+    const Mat4& localToWorld() const;
+    Mat4 worldToLocal() const;
+
+    // Directions of the world rotation.
+    Vec3 forward() const;
+    Vec3 right() const;
+    Vec3 up() const;
+
+    // Conversions.
+    Vec3 transformPoint(const Vec3& local) const;
+    Vec3 inverseTransformPoint(const Vec3& world) const;
+    Vec3 transformDirection(const Vec3& local) const;
+    Vec3 inverseTransformDirection(const Vec3& world) const;
+    Vec3 transformVector(const Vec3& local) const;
+
+    /// Turns the node so that forward points at `worldTarget`.
+    void lookAt(const Vec3& worldTarget, const Vec3& worldUp = kUp);
+    void translate(const Vec3& delta, bool worldSpace = false);
+    void rotate(const Vec3& eulerDegrees, bool worldSpace = false);
+
+    /// Marks this node's and its descendants' world matrices stale.
+    void invalidate();
+
+private:
+    Object* owner_;
+    Vec3 localPosition_{0.0f};
+    Quat localRotation_ = identityRotation();
+    Vec3 localScale_{1.0f};
+    mutable Mat4 world_{1.0f};
+    mutable bool dirty_ = true;
+};
+
+}  // namespace platform

@@ -1,0 +1,69 @@
+#pragma once
+// Slot tables for every object and component of an engine. Handles (SlotId) resolve through
+// here and read as empty once their slot was released, whatever the slot holds later.
+#include <cassert>
+#include <cstdint>
+#include <vector>
+
+#include "platform/scene/slot_id.hpp"
+
+namespace platform {
+
+class Object;
+class Component;
+
+template <class T>
+class SlotTable {
+public:
+    SlotId acquire(T* item) {
+        uint32_t index;
+        if (!free_.empty()) {
+            index = free_.back();
+            free_.pop_back();
+        } else {
+            index = static_cast<uint32_t>(slots_.size());
+            slots_.push_back({nullptr, 0});
+        }
+        Slot& s = slots_[index];
+        s.item = item;
+        s.generation = nextGeneration(s.generation);
+        ++live_;
+        return {index, s.generation};
+    }
+
+    /// Releases the slot: every id handed out for it reads as empty from now on.
+    void release(SlotId id) {
+        if (!valid(id)) return;
+        Slot& s = slots_[id.index];
+        s.item = nullptr;
+        s.generation = nextGeneration(s.generation);
+        free_.push_back(id.index);
+        --live_;
+    }
+
+    T* resolve(SlotId id) const {
+        if (id.index >= slots_.size()) return nullptr;
+        const Slot& s = slots_[id.index];
+        return s.generation == id.generation ? s.item : nullptr;
+    }
+    bool valid(SlotId id) const { return resolve(id) != nullptr; }
+    size_t liveCount() const { return live_; }
+
+private:
+    struct Slot {
+        T* item;
+        uint32_t generation;
+    };
+    static uint32_t nextGeneration(uint32_t g) { return g + 1 == 0 ? 1 : g + 1; }
+
+    std::vector<Slot> slots_;
+    std::vector<uint32_t> free_;
+    size_t live_ = 0;
+};
+
+struct Registry {
+    SlotTable<Object> objects;
+    SlotTable<Component> components;
+};
+
+}  // namespace platform

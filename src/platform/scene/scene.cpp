@@ -1,0 +1,381 @@
+#include "platform/scene/scene.hpp"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/engine/engine.hpp"
+#include "platform/routine/scheduler.hpp"
+
+namespace platform {
+
+namespace {
+// Starts that create components which start again: bounded so a faulty chain cannot hang.
+constexpr int kMaxStartPasses = 64;
+}  // namespace
+
+Scene::Scene(Engine& engine) : engine_(&engine) {}
+
+Scene::~Scene() {
+    // Teardown without callbacks: the engine runs destroyAllLive() first when it can.
+    for (auto& o : owned_) {
+        if (!o) continue;
+        for (auto& c : o->components_) c->destroyed_ = true;
+    }
+    owned_.clear();
+    graveyard_.clear();
+    componentGraveyard_.clear();
+}
+
+Object& Scene::newObject(std::string name, bool stored, Object* parent) {
+    auto obj = std::unique_ptr<Object>(new Object(*this, std::move(name), stored));
+    Object& o = *obj;
+    o.id_ = registry_.objects.acquire(&o);
+    if (owned_.size() <= o.id_.index) owned_.resize(o.id_.index + 1);
+    owned_[o.id_.index] = std::move(obj);
+    if (!stored) ++liveObjects_;
+    linkChild(parent, o);
+    o.activeInHierarchy_ = o.activeSelf_ && (parent == nullptr || parent->activeInHierarchy_);
+    return o;
+}
+
+Object& Scene::createObject(std::string name, Object* parent) {
+    assert(parent == nullptr || !parent->stored_);
+    return newObject(std::move(name), false, parent);
+}
+
+Object& Scene::createStoredObject(std::string name, Object* parent) {
+    assert(parent == nullptr || parent->stored_);
+    return newObject(std::move(name), true, parent);
+}
+
+void Scene::linkChild(Object* parent, Object& child, int index) {
+    child.parent_ = parent;
+    std::vector<Object*>& list = parent ? parent->children_ : child.stored_ ? child.children_ : roots_;
+    if (parent == nullptr && child.stored_) {
+        // Stored roots are kept by the template library, not in the scene's root list.
+        child.node_.invalidate();
+        return;
+    }
+    if (index < 0 || static_cast<size_t>(index) >= list.size()) {
+        list.push_back(&child);
+    } else {
+        list.insert(list.begin() + index, &child);
+    }
+    child.node_.invalidate();
+}
+
+void Scene::unlinkChild(Object& child) {
+    if (child.parent_ == nullptr && child.stored_) return;
+    std::vector<Object*>& list = child.parent_ ? child.parent_->children_ : roots_;
+    auto it = std::find(list.begin(), list.end(), &child);
+    if (it != list.end()) list.erase(it);
+    child.parent_ = nullptr;
+}
+
+// --- components -------------------------------------------------------------------------
+
+void Scene::attachComponent(Object& object, Component& c) {
+    if (object.stored_) return;
+    addToTypeList(c);
+    dispatch_.push_back(c.id_);
+    if (!object.activeInHierarchy_) return;
+    Ref<Component> self(&c);
+    if (!c.awakened_) {
+        c.awakened_ = true;
+        c.awake();
+    }
+    if (self && c.enabled_ && !c.active_ && object.activeInHierarchy_) activateComponent(c);
+}
+
+void Scene::activateComponent(Component& c) {
+    c.active_ = true;
+    c.onEnable();
+    if (!c.started_ && !c.queuedForStart_ && !c.destroyed_) {
+        c.queuedForStart_ = true;
+        startQueue_.push_back(c.id_);
+    }
+}
+
+void Scene::deactivateComponent(Component& c) {
+    c.active_ = false;
+    c.onDisable();
+}
+
+void Scene::setComponentEnabled(Component& c, bool enabled) {
+    if (c.enabled_ == enabled) return;
+    c.enabled_ = enabled;
+    Object& o = *c.object_;
+    if (o.stored_ || c.destroyed_ || !o.activeInHierarchy_) return;
+    if (enabled && !c.active_) {
+        if (!c.awakened_) {
+            c.awakened_ = true;
+            c.awake();
+        }
+        activateComponent(c);
+    } else if (!enabled && c.active_) {
+        deactivateComponent(c);
+    }
+}
+
+void Scene::addToTypeList(Component& c) {
+    std::type_index t(typeid(c));
+    auto it = typeIndex_.find(t);
+    size_t li;
+    if (it == typeIndex_.end()) {
+        li = typeLists_.size();
+        typeLists_.push_back({t, {}});
+        typeIndex_.emplace(t, li);
+    } else {
+        li = it->second;
+    }
+    auto& items = typeLists_[li].items;
+    c.typeListIndex_ = items.size();
+    items.push_back(&c);
+}
+
+void Scene::removeFromTypeList(Component& c) {
+    auto it = typeIndex_.find(std::type_index(typeid(c)));
+    if (it == typeIndex_.end()) return;
+    auto& items = typeLists_[it->second].items;
+    size_t i = c.typeListIndex_;
+    if (i >= items.size() || items[i] != &c) return;
+    items[i] = items.back();
+    items[i]->typeListIndex_ = i;
+    items.pop_back();
+}
+
+// --- activation -------------------------------------------------------------------------
+
+void Scene::refreshActive(Object& o, bool parentActive, std::vector<Object*>& changed) {
+    bool now = o.activeSelf_ && parentActive;
+    if (now != o.activeInHierarchy_) {
+        o.activeInHierarchy_ = now;
+        changed.push_back(&o);
+    }
+    for (Object* c : o.children_) refreshActive(*c, now, changed);
+}
+
+void Scene::updateActive(Object& object) {
+    std::vector<Object*> changed;
+    bool parentActive = object.parent_ == nullptr || object.parent_->activeInHierarchy_;
+    refreshActive(object, parentActive, changed);
+    if (object.stored_ || changed.empty()) return;
+
+    // Callbacks may restructure the tree: hold the changed objects by id.
+    std::vector<Ref<Object>> refs(changed.begin(), changed.end());
+    for (auto& r : refs) {
+        Object* o = r.get();
+        if (o == nullptr || o->dying_) continue;
+        if (o->activeInHierarchy_) {
+            for (size_t i = 0; i < o->components_.size(); ++i) {
+                Component& c = *o->components_[i];
+                if (c.destroyed_) continue;
+                if (!c.awakened_) {
+                    c.awakened_ = true;
+                    c.awake();
+                }
+                if (!o->activeInHierarchy_) break;
+                if (c.enabled_ && !c.active_ && !c.destroyed_) activateComponent(c);
+            }
+        } else {
+            for (size_t i = 0; i < o->components_.size(); ++i) {
+                Component& c = *o->components_[i];
+                if (c.active_) deactivateComponent(c);
+            }
+            engine_->routines().stopObject(*o);
+        }
+    }
+}
+
+// --- lifecycle passes -------------------------------------------------------------------
+
+void Scene::runStarts() {
+    for (int pass = 0; pass < kMaxStartPasses && !startQueue_.empty(); ++pass) {
+        std::vector<SlotId> queue;
+        queue.swap(startQueue_);
+        for (SlotId id : queue) {
+            Component* c = registry_.components.resolve(id);
+            if (c == nullptr) continue;
+            c->queuedForStart_ = false;
+            if (c->active_ && !c->started_ && !c->destroyed_) {
+                c->started_ = true;
+                c->start();
+            }
+        }
+    }
+}
+
+void Scene::runFixedUpdates() {
+    size_t n = dispatch_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = registry_.components.resolve(dispatch_[i]);
+        if (c && c->active_ && c->started_) c->fixedUpdate();
+    }
+}
+
+void Scene::runUpdates() {
+    size_t n = dispatch_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = registry_.components.resolve(dispatch_[i]);
+        if (c && c->active_ && c->started_) c->update();
+    }
+}
+
+void Scene::runLateUpdates() {
+    size_t n = dispatch_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = registry_.components.resolve(dispatch_[i]);
+        if (c && c->active_ && c->started_) c->lateUpdate();
+    }
+}
+
+// --- destruction ------------------------------------------------------------------------
+
+void Scene::destroy(Object& object, float delaySeconds) {
+    if (object.dying_) return;
+    if (delaySeconds > 0.0f) {
+        delayed_.push_back({object.id_, delaySeconds});
+        return;
+    }
+    if (object.destroying_) return;
+    object.destroying_ = true;
+    destroyQueue_.push_back(object.id_);
+}
+
+void Scene::destroy(Component& component) {
+    if (component.destroyed_) return;
+    componentDestroyQueue_.push_back(component.id_);
+}
+
+void Scene::destroyTree(Object& o) {
+    // Disable top-down, then destroy bottom-up.
+    std::vector<Ref<Object>> order;
+    std::function<void(Object&)> collect = [&](Object& x) {
+        x.dying_ = true;
+        order.emplace_back(&x);
+        for (Object* c : x.children_) collect(*c);
+    };
+    collect(o);
+    if (!o.stored_) {
+        for (auto& r : order) {
+            Object* x = r.get();
+            if (x == nullptr) continue;
+            for (size_t i = 0; i < x->components_.size(); ++i) {
+                Component& c = *x->components_[i];
+                if (c.active_) deactivateComponent(c);
+            }
+            engine_->routines().stopObject(*x);
+        }
+        for (auto it = order.rbegin(); it != order.rend(); ++it) {
+            Object* x = it->get();
+            if (x == nullptr) continue;
+            for (size_t i = 0; i < x->components_.size(); ++i) {
+                Component& c = *x->components_[i];
+                if (c.awakened_ && !c.destroyed_) {
+                    c.destroyed_ = true;
+                    c.onDestroy();
+                }
+            }
+        }
+    }
+}
+
+void Scene::releaseTree(Object& o) {
+    for (Object* child : o.children_) releaseTree(*child);
+    for (auto& c : o.components_) {
+        c->destroyed_ = true;
+        if (!o.stored_) removeFromTypeList(*c);
+        registry_.components.release(c->id_);
+    }
+    if (!o.stored_) --liveObjects_;
+    registry_.objects.release(o.id_);
+    dispatchDirty_ = true;
+    graveyard_.push_back(std::move(owned_[o.id_.index]));
+}
+
+void Scene::destroyImmediate(Object& object) {
+    if (object.dying_ || !registry_.objects.valid(object.id_)) return;
+    Ref<Object> self(&object);
+    destroyTree(object);
+    if (!self) return;
+    unlinkChild(object);
+    releaseTree(object);
+}
+
+void Scene::flushDestroyed(float scaledDelta) {
+    if (!delayed_.empty()) {
+        std::vector<Delayed> keep;
+        for (Delayed d : delayed_) {
+            d.secondsLeft -= scaledDelta;
+            Object* o = registry_.objects.resolve(d.object);
+            if (o == nullptr) continue;
+            if (d.secondsLeft <= 0.0f) {
+                destroy(*o);
+            } else {
+                keep.push_back(d);
+            }
+        }
+        delayed_.swap(keep);
+    }
+    while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+        std::vector<SlotId> queue;
+        queue.swap(destroyQueue_);
+        for (SlotId id : queue)
+            if (Object* o = registry_.objects.resolve(id)) destroyImmediate(*o);
+        std::vector<SlotId> cqueue;
+        cqueue.swap(componentDestroyQueue_);
+        for (SlotId id : cqueue) {
+            Component* c = registry_.components.resolve(id);
+            if (c == nullptr || c->destroyed_) continue;
+            Object& o = *c->object_;
+            if (c->active_) deactivateComponent(*c);
+            engine_->routines().stopOwner(Ref<Component>(c).base());
+            if (c->awakened_ && !c->destroyed_) {
+                c->destroyed_ = true;
+                c->onDestroy();
+            }
+            c->destroyed_ = true;
+            if (!o.stored_) removeFromTypeList(*c);
+            registry_.components.release(c->id_);
+            auto it = std::find_if(o.components_.begin(), o.components_.end(),
+                                   [&](auto& p) { return p.get() == c; });
+            if (it != o.components_.end()) {
+                componentGraveyard_.push_back(std::move(*it));
+                o.components_.erase(it);
+            }
+            dispatchDirty_ = true;
+        }
+    }
+    graveyard_.clear();
+    componentGraveyard_.clear();
+    if (dispatchDirty_) {
+        std::erase_if(dispatch_, [&](SlotId id) { return !registry_.components.valid(id); });
+        dispatchDirty_ = false;
+    }
+}
+
+void Scene::destroyAllLive() {
+    while (!roots_.empty()) destroyImmediate(*roots_.front());
+    destroyQueue_.clear();
+    componentDestroyQueue_.clear();
+    delayed_.clear();
+    startQueue_.clear();
+    graveyard_.clear();
+    componentGraveyard_.clear();
+    std::erase_if(dispatch_, [&](SlotId id) { return !registry_.components.valid(id); });
+}
+
+Object* Scene::find(std::string_view name) const {
+    std::function<Object*(Object*)> walk = [&](Object* o) -> Object* {
+        if (!o->activeInHierarchy_ || o->dying_) return nullptr;
+        if (o->name_ == name) return o;
+        for (Object* c : o->children_)
+            if (Object* f = walk(c)) return f;
+        return nullptr;
+    };
+    for (Object* r : roots_)
+        if (Object* f = walk(r)) return f;
+    return nullptr;
+}
+
+}  // namespace platform

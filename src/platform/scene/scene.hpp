@@ -1,0 +1,157 @@
+#pragma once
+// The scene: owns every object (live and stored), dispatches the component lifecycle and
+// destroys objects at the end of the frame.
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/scene/object.hpp"
+#include "platform/scene/registry.hpp"
+
+namespace platform {
+
+class Engine;
+
+class Scene {
+public:
+    explicit Scene(Engine& engine);
+    Scene(const Scene&) = delete;
+    ~Scene();
+
+    Engine& engine() const { return *engine_; }
+    Registry& registry() { return registry_; }
+
+    /// A new live, active object at the origin (under `parent` when given, keeping local zero).
+    Object& createObject(std::string name, Object* parent = nullptr);
+    /// A new stored object, part of a template: never awake, never updated, never found.
+    Object& createStoredObject(std::string name, Object* parent = nullptr);
+
+    /// Copies `original` (live or stored) with its whole hierarchy as a live object: structure
+    /// first, then components; references into the copied hierarchy point into the copy,
+    /// references outside it are kept. The copy keeps the original's local placement, under
+    /// `parent` or at the root.
+    Object& instantiate(const Object& original, Object* parent = nullptr);
+    Object& instantiate(const Object& original, const Vec3& position, const Quat& rotation,
+                        Object* parent = nullptr);
+    /// The same copy as stored objects (a template made from another).
+    Object& instantiateStored(const Object& original, Object* parent = nullptr);
+
+    /// Destroys `object` and its children at the end of the frame, or after `delaySeconds`
+    /// of scaled time. Destroying twice is harmless.
+    void destroy(Object& object, float delaySeconds = 0.0f);
+    void destroy(Component& component);
+    /// Destroys at once: callbacks run now and references read empty now; the memory is
+    /// released at the end of the frame, so a component may destroy its own object safely.
+    void destroyImmediate(Object& object);
+
+    const std::vector<Object*>& roots() const { return roots_; }
+    /// First active live object with this name (depth first over the roots).
+    Object* find(std::string_view name) const;
+
+    template <class T>
+    T* findObjectOfType(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> findObjectsOfType(bool includeInactive = false) const;
+    size_t liveObjectCount() const { return liveObjects_; }
+
+    // --- frame phases (called by engine/frame.cpp only) ---------------------------------
+    void runStarts();
+    void runFixedUpdates();
+    void runUpdates();
+    void runLateUpdates();
+    /// Counts down delayed destroys, then destroys everything queued.
+    void flushDestroyed(float scaledDelta);
+    /// Destroys every live object at once (a scene load).
+    void destroyAllLive();
+
+    // --- used by Object and Component --------------------------------------------------
+    void attachComponent(Object& object, Component& component);
+    void updateActive(Object& object);
+    void setComponentEnabled(Component& component, bool enabled);
+
+private:
+    friend class Object;
+    struct TypeList {
+        std::type_index type;
+        std::vector<Component*> items;
+    };
+
+    Object& newObject(std::string name, bool stored, Object* parent);
+    void linkChild(Object* parent, Object& child, int index = -1);
+    void unlinkChild(Object& child);
+    void refreshActive(Object& object, bool parentActive, std::vector<Object*>& changed);
+    void activateComponent(Component& c);
+    void deactivateComponent(Component& c);
+    void destroyTree(Object& object);
+    void releaseTree(Object& object);
+    void addToTypeList(Component& c);
+    void removeFromTypeList(Component& c);
+    struct Placement {
+        Vec3 position;
+        Quat rotation;
+    };
+    Object& copyTree(const Object& original, Object* parent, bool stored,
+                     const Placement* placement);
+
+    template <class T>
+    void forEachOfType(bool includeInactive, const std::function<bool(T*)>& f) const;
+
+    Engine* engine_;
+    Registry registry_;
+    std::vector<std::unique_ptr<Object>> owned_;  // every object, by slot index
+    std::vector<Object*> roots_;
+    size_t liveObjects_ = 0;
+
+    std::vector<SlotId> dispatch_;       // live components in creation order
+    std::vector<SlotId> startQueue_;
+    std::vector<SlotId> destroyQueue_;   // objects
+    std::vector<SlotId> componentDestroyQueue_;
+    struct Delayed {
+        SlotId object;
+        float secondsLeft;
+    };
+    std::vector<Delayed> delayed_;
+    std::vector<std::unique_ptr<Object>> graveyard_;
+    std::vector<std::unique_ptr<Component>> componentGraveyard_;
+    std::unordered_map<std::type_index, size_t> typeIndex_;
+    std::vector<TypeList> typeLists_;
+    bool dispatchDirty_ = false;
+};
+
+template <class T>
+void Scene::forEachOfType(bool includeInactive, const std::function<bool(T*)>& f) const {
+    for (const TypeList& list : typeLists_) {
+        if (list.items.empty()) continue;
+        if (dynamic_cast<T*>(list.items.front()) == nullptr) continue;
+        for (Component* c : list.items) {
+            if (c->destroyed_) continue;
+            if (!includeInactive && !c->object().activeInHierarchy()) continue;
+            if (f(static_cast<T*>(dynamic_cast<T*>(c)))) return;
+        }
+    }
+}
+
+template <class T>
+T* Scene::findObjectOfType(bool includeInactive) const {
+    T* found = nullptr;
+    forEachOfType<T>(includeInactive, [&](T* t) {
+        found = t;
+        return true;
+    });
+    return found;
+}
+
+template <class T>
+std::vector<T*> Scene::findObjectsOfType(bool includeInactive) const {
+    std::vector<T*> out;
+    forEachOfType<T>(includeInactive, [&](T* t) {
+        out.push_back(t);
+        return false;
+    });
+    return out;
+}
+
+}  // namespace platform
