@@ -1,0 +1,73 @@
+#include "platform/render/camera.hpp"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/scene/scene.hpp"
+
+namespace platform {
+
+namespace {
+// The one screen of the program. Portrait phone size until the window says otherwise.
+Vec2 gScreen{540.0f, 960.0f};
+}  // namespace
+
+Vec2 Camera::screenSize() { return gScreen; }
+void Camera::setScreenSize(const Vec2& pixels) {
+    if (pixels.x > 0 && pixels.y > 0) gScreen = pixels;
+}
+
+Camera* Camera::main(const Scene& scene) {
+    Camera* fallback = nullptr;
+    for (Camera* c : scene.findObjectsOfType<Camera>()) {
+        if (!c->isActiveAndEnabled()) continue;
+        if (c->isMain) return c;
+        if (fallback == nullptr) fallback = c;
+    }
+    return fallback;
+}
+
+float Camera::aspect() const { return gScreen.x / gScreen.y; }
+
+Mat4 Camera::viewMatrix() const {
+    // Our forward is +Z; OpenGL's view looks down -Z: mirror Z after the inverse placement.
+    Mat4 placement = glm::translate(Mat4(1.0f), node().position()) * glm::mat4_cast(node().rotation());
+    return glm::scale(Mat4(1.0f), Vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(placement);
+}
+
+Mat4 Camera::projectionMatrix() const {
+    return glm::perspective(glm::radians(fieldOfView), aspect(), nearClip, farClip);
+}
+
+Vec3 Camera::worldToScreenPoint(const Vec3& world) const {
+    Vec4 clip = projectionMatrix() * viewMatrix() * Vec4(world, 1.0f);
+    float depth = glm::dot(world - node().position(), node().forward());
+    if (std::abs(clip.w) < 1e-9f) return {0.0f, 0.0f, depth};
+    Vec3 ndc = Vec3(clip) / clip.w;
+    return {(ndc.x * 0.5f + 0.5f) * gScreen.x, (ndc.y * 0.5f + 0.5f) * gScreen.y, depth};
+}
+
+Vec3 Camera::worldToViewportPoint(const Vec3& world) const {
+    Vec3 s = worldToScreenPoint(world);
+    return {s.x / gScreen.x, s.y / gScreen.y, s.z};
+}
+
+Ray Camera::screenPointToRay(const Vec2& screen) const {
+    float ndcX = screen.x / gScreen.x * 2.0f - 1.0f;
+    float ndcY = screen.y / gScreen.y * 2.0f - 1.0f;
+    float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+    Vec3 local{ndcX * tanHalf * aspect(), ndcY * tanHalf, 1.0f};
+    Ray r;
+    r.origin = node().position();
+    r.direction = glm::normalize(node().rotation() * local);
+    return r;
+}
+
+Vec3 Camera::screenToWorldPoint(const Vec3& screen) const {
+    Ray r = screenPointToRay({screen.x, screen.y});
+    // z is the distance along the camera's forward, not along the ray.
+    float along = glm::dot(r.direction, node().forward());
+    if (along <= 1e-9f) return r.origin;
+    return r.at(screen.z / along);
+}
+
+}  // namespace platform
