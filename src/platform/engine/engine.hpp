@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/math/types.hpp"
 #include "platform/services/audio.hpp"
 #include "platform/services/log.hpp"
 #include "platform/services/random.hpp"
@@ -37,6 +38,11 @@ public:
     Log& log() { return log_; }
     Random& random() { return random_; }
     Audio& audio() { return audio_; }
+    /// Screen size in pixels: the window's, or a portrait phone screen when headless.
+    Vec2 screenSize() const { return screenSize_; }
+    void setScreenSize(const Vec2& pixels) {
+        if (pixels.x > 0 && pixels.y > 0) screenSize_ = pixels;
+    }
     Scene& scene() { return *scene_; }
     TemplateLibrary& templates() { return *templates_; }
     RoutineScheduler& routines() { return *routines_; }
@@ -67,6 +73,7 @@ private:
     Log log_;
     Random random_;
     Audio audio_;
+    Vec2 screenSize_{540.0f, 960.0f};
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<TemplateLibrary> templates_;

@@ -2,19 +2,12 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/engine/engine.hpp"
 #include "platform/scene/scene.hpp"
 
 namespace platform {
 
-namespace {
-// The one screen of the program. Portrait phone size until the window says otherwise.
-Vec2 gScreen{540.0f, 960.0f};
-}  // namespace
-
-Vec2 Camera::screenSize() { return gScreen; }
-void Camera::setScreenSize(const Vec2& pixels) {
-    if (pixels.x > 0 && pixels.y > 0) gScreen = pixels;
-}
+Vec2 Camera::screenSize() const { return engine().screenSize(); }
 
 Camera* Camera::main(const Scene& scene) {
     Camera* fallback = nullptr;
@@ -26,7 +19,10 @@ Camera* Camera::main(const Scene& scene) {
     return fallback;
 }
 
-float Camera::aspect() const { return gScreen.x / gScreen.y; }
+float Camera::aspect() const {
+    Vec2 s = screenSize();
+    return s.x / s.y;
+}
 
 Mat4 Camera::viewMatrix() const {
     // Our forward is +Z; OpenGL's view looks down -Z: mirror Z after the inverse placement.
@@ -43,17 +39,20 @@ Vec3 Camera::worldToScreenPoint(const Vec3& world) const {
     float depth = glm::dot(world - node().position(), node().forward());
     if (std::abs(clip.w) < 1e-9f) return {0.0f, 0.0f, depth};
     Vec3 ndc = Vec3(clip) / clip.w;
-    return {(ndc.x * 0.5f + 0.5f) * gScreen.x, (ndc.y * 0.5f + 0.5f) * gScreen.y, depth};
+    Vec2 size = screenSize();
+    return {(ndc.x * 0.5f + 0.5f) * size.x, (ndc.y * 0.5f + 0.5f) * size.y, depth};
 }
 
 Vec3 Camera::worldToViewportPoint(const Vec3& world) const {
     Vec3 s = worldToScreenPoint(world);
-    return {s.x / gScreen.x, s.y / gScreen.y, s.z};
+    Vec2 size = screenSize();
+    return {s.x / size.x, s.y / size.y, s.z};
 }
 
 Ray Camera::screenPointToRay(const Vec2& screen) const {
-    float ndcX = screen.x / gScreen.x * 2.0f - 1.0f;
-    float ndcY = screen.y / gScreen.y * 2.0f - 1.0f;
+    Vec2 size = screenSize();
+    float ndcX = screen.x / size.x * 2.0f - 1.0f;
+    float ndcY = screen.y / size.y * 2.0f - 1.0f;
     float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
     Vec3 local{ndcX * tanHalf * aspect(), ndcY * tanHalf, 1.0f};
     Ray r;

@@ -25,9 +25,8 @@ public:
     /// The main camera of the scene, or null.
     static Camera* main(const Scene& scene);
 
-    /// Screen size in pixels shared by every camera (the window or the headless screen).
-    static Vec2 screenSize();
-    static void setScreenSize(const Vec2& pixels);
+    /// Screen size in pixels (Engine::screenSize: the window, or the headless screen).
+    Vec2 screenSize() const;
 
     float aspect() const;
     /// World to view space (view space looks down -Z, as OpenGL expects).
