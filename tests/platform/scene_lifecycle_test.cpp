@@ -1,13 +1,175 @@
+// Lifecycle order of components on a scene driven by hand.
 #include <gtest/gtest.h>
 
 #include "platform/engine/engine.hpp"
 #include "platform/scene/scene.hpp"
+#include "support/recorder.hpp"
 
 using namespace platform;
+using testing_support::Journal;
+using testing_support::Recorder;
 
-TEST(Smoke, Builds) {
-    Engine e;
-    Object& o = e.scene().createObject("a");
-    EXPECT_EQ(o.name(), "a");
-    e.runFrame(1.0f / 60.0f);
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+Engine makeEngine() {
+    EngineConfig cfg;
+    cfg.echoLog = false;
+    cfg.fixedDeltaTime = 1.0f / 60.0f;  // one physics step per frame
+    return Engine(cfg);
+}
+
+}  // namespace
+
+TEST(SceneLifecycle, HierarchyCallbackOrderAcrossFrames) {
+    Journal j;  // outlives the engine, whose teardown still calls back
+    Engine e = makeEngine();
+    Object& root = e.scene().createObject("root");
+    root.addComponent<Recorder>(j, "root");
+    Object& child = e.scene().createObject("child", &root);
+    child.addComponent<Recorder>(j, "child");
+    EXPECT_EQ(j, (Journal{"root.awake", "root.enable", "child.awake", "child.enable"}));
+    j.clear();
+
+    e.runFrame(kFrame);
+    // Not started yet during the physics step; starts come before the first update.
+    EXPECT_EQ(j, (Journal{"root.start", "child.start", "root.update", "child.update", "root.late",
+                          "child.late"}));
+    j.clear();
+    e.runFrame(kFrame);
+    EXPECT_EQ(j, (Journal{"root.fixed", "child.fixed", "root.update", "child.update", "root.late",
+                          "child.late"}));
+    j.clear();
+
+    e.scene().destroy(root);
+    EXPECT_TRUE(j.empty()) << "destroy is deferred to the end of the frame";
+    e.runFrame(kFrame);
+    // Still updated in the frame of the destroy, then disabled top-down, destroyed bottom-up.
+    EXPECT_EQ(j, (Journal{"root.fixed", "child.fixed", "root.update", "child.update", "root.late",
+                          "child.late", "root.disable", "child.disable", "child.destroy",
+                          "root.destroy"}));
+    EXPECT_EQ(e.scene().liveObjectCount(), 0u);
+}
+
+TEST(SceneLifecycle, ObjectsCreatedDuringAFrameStartBeforeTheirFirstUpdate) {
+    Journal j;  // outlives the engine, whose teardown still calls back
+    Engine e = makeEngine();
+    Object& spawner = e.scene().createObject("spawner");
+    auto& rec = spawner.addComponent<Recorder>(j, "spawner");
+    int spawned = 0;
+    rec.onUpdate = [&](Recorder& self) {
+        if (spawned++ > 0) return;
+        Object& o = self.scene().createObject("late");
+        o.addComponent<Recorder>(j, "late");
+    };
+    j.clear();
+    e.runFrame(kFrame);
+    // Created during update: awake and enable at once, start at the next start pass.
+    EXPECT_EQ(j, (Journal{"spawner.start", "spawner.update", "late.awake", "late.enable",
+                          "spawner.late"}));
+    j.clear();
+    e.runFrame(kFrame);
+    EXPECT_EQ(j, (Journal{"spawner.fixed", "late.start", "spawner.update", "late.update",
+                          "spawner.late", "late.late"}));
+}
+
+TEST(SceneLifecycle, ObjectDestroyedDuringItsOwnUpdate) {
+    Journal j;  // outlives the engine, whose teardown still calls back
+    Engine e = makeEngine();
+    Object& a = e.scene().createObject("a");
+    auto& ra = a.addComponent<Recorder>(j, "a");
+    Object& b = e.scene().createObject("b");
+    b.addComponent<Recorder>(j, "b");
+    Ref<Object> refA(a);
+    e.runFrame(kFrame);
+    j.clear();
+
+    ra.onUpdate = [&](Recorder& self) { self.scene().destroyImmediate(self.object()); };
+    e.runFrame(kFrame);
+    // Gone at once: references read empty, the others keep running this frame.
+    EXPECT_FALSE(refA);
+    EXPECT_EQ(j, (Journal{"a.fixed", "b.fixed", "a.update", "a.disable", "a.destroy", "b.update",
+                          "b.late"}));
+}
+
+TEST(SceneLifecycle, DestroyTwiceDelayedAndComponentDestroy) {
+    Journal j;  // outlives the engine, whose teardown still calls back
+    Engine e = makeEngine();
+    Object& a = e.scene().createObject("a");
+    a.addComponent<Recorder>(j, "a");
+    Ref<Object> ref(a);
+    e.scene().destroy(a, 0.05f);
+    e.scene().destroy(a, 0.05f);
+    e.runFrame(kFrame);
+    e.runFrame(kFrame);
+    EXPECT_TRUE(ref);
+    e.runFrame(kFrame);  // 0.05 s elapsed at the end of the third frame
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(std::count(j.begin(), j.end(), "a.destroy"), 1);
+
+    Object& b = e.scene().createObject("b");
+    auto& rb = b.addComponent<Recorder>(j, "b");
+    Ref<Recorder> refRb(rb);
+    e.scene().destroy(rb);
+    e.runFrame(kFrame);
+    EXPECT_FALSE(refRb);
+    EXPECT_EQ(b.getComponent<Recorder>(), nullptr);
+    EXPECT_TRUE(Ref<Object>(b));
+}
+
+TEST(SceneLifecycle, DeactivationDisablesAndReactivationDoesNotRestart) {
+    Journal j;  // outlives the engine, whose teardown still calls back
+    Engine e = makeEngine();
+    Object& root = e.scene().createObject("root");
+    Object& child = e.scene().createObject("child", &root);
+    child.addComponent<Recorder>(j, "child");
+    e.runFrame(kFrame);
+    j.clear();
+    root.setActive(false);
+    EXPECT_FALSE(child.activeInHierarchy());
+    EXPECT_TRUE(child.activeSelf());
+    e.runFrame(kFrame);
+    root.setActive(true);
+    e.runFrame(kFrame);
+    EXPECT_EQ(
+        j, (Journal{"child.disable", "child.enable", "child.fixed", "child.update", "child.late"}));
+}
+
+TEST(SceneLifecycle, InactiveObjectAwakensOnFirstActivation) {
+    Journal j;  // outlives the engine, whose teardown still calls back
+    Engine e = makeEngine();
+    Object& o = e.scene().createObject("o");
+    o.setActive(false);
+    auto& r = o.addComponent<Recorder>(j, "o");
+    r.setEnabled(false);
+    EXPECT_TRUE(j.empty());
+    o.setActive(true);
+    EXPECT_EQ(j, (Journal{"o.awake"})) << "a disabled component awakens but is not enabled";
+    e.runFrame(kFrame);
+    r.setEnabled(true);
+    e.runFrame(kFrame);
+    EXPECT_EQ(j, (Journal{"o.awake", "o.enable", "o.start", "o.update", "o.late"}));
+}
+
+TEST(SceneFinds, PerTypeListsAndHierarchyLookups) {
+    Journal j;  // outlives the engine, whose teardown still calls back
+    Engine e = makeEngine();
+    Object& root = e.scene().createObject("root");
+    Object& a = e.scene().createObject("a", &root);
+    Object& b = e.scene().createObject("b", &a);
+    b.addComponent<Recorder>(j, "b");
+    Object& hidden = e.scene().createObject("hidden", &root);
+    hidden.addComponent<Recorder>(j, "hidden");
+    hidden.setActive(false);
+
+    EXPECT_EQ(e.scene().findObjectsOfType<Recorder>().size(), 1u);
+    EXPECT_EQ(e.scene().findObjectsOfType<Recorder>(true).size(), 2u);
+    EXPECT_EQ(root.getComponentsInChildren<Recorder>().size(), 1u);
+    EXPECT_EQ(root.getComponentsInChildren<Recorder>(true).size(), 2u);
+    EXPECT_EQ(b.getComponentInParent<Recorder>(), b.getComponent<Recorder>());
+    EXPECT_EQ(root.findChild("a/b"), &b);
+    EXPECT_EQ(e.scene().find("b"), &b);
+    EXPECT_EQ(e.scene().find("hidden"), nullptr);
+    EXPECT_EQ(e.scene().findObjectOfType<Component>(), b.getComponent<Recorder>());
 }

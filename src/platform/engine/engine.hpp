@@ -29,7 +29,7 @@ struct EngineConfig {
 };
 
 class Engine {
-public:
+  public:
     explicit Engine(const EngineConfig& config = {});
     Engine(const Engine&) = delete;
     ~Engine();
@@ -65,7 +65,7 @@ public:
     int activeScene() const { return activeScene_; }
     int sceneLoadCount() const { return sceneLoads_; }
 
-private:
+  private:
     void physicsPhase();
     void finishSceneLoad();
 

@@ -5,12 +5,12 @@ namespace platform {
 class Engine;
 
 class Input {
-public:
+  public:
     explicit Input(Engine& engine) : engine_(engine) {}
     /// Collects this frame's events and delivers pointer callbacks.
     void collect() {}
 
-private:
+  private:
     Engine& engine_;
 };
 

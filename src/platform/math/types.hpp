@@ -34,7 +34,9 @@ inline constexpr Vec3 kUp{0.0f, 1.0f, 0.0f};
 inline constexpr Vec3 kForward{0.0f, 0.0f, 1.0f};
 
 /// Identity rotation (glm's quaternion constructor takes w first).
-inline Quat identityRotation() { return Quat(1.0f, 0.0f, 0.0f, 0.0f); }
+inline Quat identityRotation() {
+    return Quat(1.0f, 0.0f, 0.0f, 0.0f);
+}
 
 /// Rotation from Euler angles in degrees (Z, then X, then Y).
 Quat fromEuler(const Vec3& degrees);

@@ -5,13 +5,13 @@ namespace platform {
 class Engine;
 
 class PhysicsWorld {
-public:
+  public:
     explicit PhysicsWorld(Engine& engine) : engine_(engine) {}
     /// One fixed step: push node placements, step the world, write bodies back, deliver
     /// trigger and collision callbacks.
     void simulate(float step) { (void)step; }
 
-private:
+  private:
     Engine& engine_;
 };
 

@@ -7,7 +7,9 @@
 
 namespace platform {
 
-Vec2 Camera::screenSize() const { return engine().screenSize(); }
+Vec2 Camera::screenSize() const {
+    return engine().screenSize();
+}
 
 Camera* Camera::main(const Scene& scene) {
     Camera* fallback = nullptr;
@@ -26,7 +28,8 @@ float Camera::aspect() const {
 
 Mat4 Camera::viewMatrix() const {
     // Our forward is +Z; OpenGL's view looks down -Z: mirror Z after the inverse placement.
-    Mat4 placement = glm::translate(Mat4(1.0f), node().position()) * glm::mat4_cast(node().rotation());
+    Mat4 placement =
+        glm::translate(Mat4(1.0f), node().position()) * glm::mat4_cast(node().rotation());
     return glm::scale(Mat4(1.0f), Vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(placement);
 }
 

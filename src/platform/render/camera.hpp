@@ -13,7 +13,7 @@ struct Ray {
 };
 
 class Camera : public ComponentOf<Camera> {
-public:
+  public:
     /// Vertical field of view in degrees.
     float fieldOfView = 60.0f;
     float nearClip = 0.1f;

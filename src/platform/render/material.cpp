@@ -11,7 +11,9 @@ auto findKey(V& list, std::string_view key) {
 }
 }  // namespace
 
-bool Material::hasFloat(std::string_view key) const { return findKey(floats, key) != floats.end(); }
+bool Material::hasFloat(std::string_view key) const {
+    return findKey(floats, key) != floats.end();
+}
 
 float Material::getFloat(std::string_view key, float fallback) const {
     auto it = findKey(floats, key);
@@ -27,7 +29,9 @@ void Material::setFloat(std::string_view key, float value) {
     }
 }
 
-bool Material::hasColor(std::string_view key) const { return findKey(colors, key) != colors.end(); }
+bool Material::hasColor(std::string_view key) const {
+    return findKey(colors, key) != colors.end();
+}
 
 Color Material::getColor(std::string_view key, const Color& fallback) const {
     auto it = findKey(colors, key);

@@ -10,7 +10,7 @@
 namespace platform {
 
 class Renderer : public ComponentOf<Renderer> {
-public:
+  public:
     /// The first material (created on demand, so there always is one).
     Material& material();
     std::vector<Material>& materials() { return materials_; }
@@ -18,7 +18,7 @@ public:
 
     void visitFields(FieldVisitor& v) override;
 
-protected:
+  protected:
     std::vector<Material> materials_;
 };
 

@@ -12,7 +12,9 @@ namespace {
 constexpr float kWaitEpsilon = 1e-5f;
 }  // namespace
 
-RoutineScheduler::~RoutineScheduler() { stopAll(); }
+RoutineScheduler::~RoutineScheduler() {
+    stopAll();
+}
 
 RoutineHandle RoutineScheduler::start(Routine routine, RefBase owner) {
     Routine::Handle h = routine.release();
@@ -46,7 +48,9 @@ bool RoutineScheduler::running(RoutineHandle handle) const {
     return e.handle && e.generation == handle.generation && !e.stopRequested;
 }
 
-size_t RoutineScheduler::runningCount() const { return live_; }
+size_t RoutineScheduler::runningCount() const {
+    return live_;
+}
 
 void RoutineScheduler::stop(RoutineHandle handle) {
     if (!running(handle)) return;
@@ -147,13 +151,17 @@ void RoutineScheduler::resumeWaiting(RoutineWait kind, float scaledDelta) {
     order_.swap(kept);
 }
 
-void RoutineScheduler::resumePhysicsStep() { resumeWaiting(RoutineWait::PhysicsStep, 0.0f); }
+void RoutineScheduler::resumePhysicsStep() {
+    resumeWaiting(RoutineWait::PhysicsStep, 0.0f);
+}
 
 void RoutineScheduler::resumeFrame(float scaledDelta) {
     resumeWaiting(RoutineWait::NextFrame, 0.0f);
     resumeWaiting(RoutineWait::Seconds, scaledDelta);
 }
 
-void RoutineScheduler::resumeEndOfFrame() { resumeWaiting(RoutineWait::EndOfFrame, 0.0f); }
+void RoutineScheduler::resumeEndOfFrame() {
+    resumeWaiting(RoutineWait::EndOfFrame, 0.0f);
+}
 
 }  // namespace platform

@@ -11,7 +11,7 @@ class Object;
 
 /// Owns every running routine and resumes them at their wait points.
 class RoutineScheduler {
-public:
+  public:
     RoutineScheduler() = default;
     RoutineScheduler(const RoutineScheduler&) = delete;
     ~RoutineScheduler();
@@ -35,12 +35,12 @@ public:
     void resumeFrame(float scaledDelta);
     void resumeEndOfFrame();
 
-private:
+  private:
     struct Entry {
         Routine::Handle handle{};
         RefBase owner;
         uint32_t generation = 0;
-        bool running = false;   // being resumed right now
+        bool running = false;  // being resumed right now
         bool stopRequested = false;
         uint64_t waitFrame = 0;  // frame in which the current wait began
     };

@@ -42,11 +42,21 @@ const char* demangledName(const char* mangled) {
 }
 }  // namespace detail
 
-Node& Component::node() const { return object_->node(); }
-Scene& Component::scene() const { return object_->scene(); }
-Engine& Component::engine() const { return object_->engine(); }
-const std::string& Component::name() const { return object_->name(); }
-Registry* Component::registry() const { return object_->registry(); }
+Node& Component::node() const {
+    return object_->node();
+}
+Scene& Component::scene() const {
+    return object_->scene();
+}
+Engine& Component::engine() const {
+    return object_->engine();
+}
+const std::string& Component::name() const {
+    return object_->name();
+}
+Registry* Component::registry() const {
+    return object_->registry();
+}
 
 void Component::setEnabled(bool enabled) {
     if (object_ == nullptr) {
@@ -56,7 +66,9 @@ void Component::setEnabled(bool enabled) {
     object_->scene().setComponentEnabled(*this, enabled);
 }
 
-std::string_view Component::typeName() const { return detail::demangledName(typeid(*this).name()); }
+std::string_view Component::typeName() const {
+    return detail::demangledName(typeid(*this).name());
+}
 
 RoutineHandle Component::startRoutine(Routine routine) {
     // Like the object it belongs to, a routine cannot run while the object is inactive.

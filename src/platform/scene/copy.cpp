@@ -17,20 +17,22 @@ struct SlotHash {
 using SlotMap = std::unordered_map<SlotId, SlotId, SlotHash>;
 
 class RemapVisitor final : public FieldVisitor {
-public:
+  public:
     RemapVisitor(Registry& registry, const SlotMap& objects, const SlotMap& components)
         : registry_(registry), objects_(objects), components_(components) {}
 
     void onRef(std::string_view, RefBase& ref, std::string_view) override { remap(ref); }
     void onList(std::string_view, ListAccess& list) override {
-        for (size_t i = 0; i < list.size(); ++i) list.visitElement(i, *this);
+        for (size_t i = 0; i < list.size(); ++i)
+            list.visitElement(i, *this);
     }
     void onRecord(std::string_view, RecordAccess& record) override { record.visitFields(*this); }
     void onEvent(std::string_view, EventListBase& events) override {
-        for (size_t i = 0; i < events.persistentCount(); ++i) remap(events.persistentOwner(i));
+        for (size_t i = 0; i < events.persistentCount(); ++i)
+            remap(events.persistentOwner(i));
     }
 
-private:
+  private:
     void remap(RefBase& ref) {
         if (ref.registry != &registry_ || ref.id.empty()) return;
         const SlotMap& map = ref.toComponent ? components_ : objects_;
@@ -45,14 +47,14 @@ private:
 }  // namespace
 
 Object& Scene::copyTree(const Object& original, Object* parent, bool stored,
-                       const Placement* placement) {
+                        const Placement* placement) {
     SlotMap objectMap;
     SlotMap componentMap;
     std::vector<std::pair<const Object*, Object*>> pairs;
 
     // 1. Structure, built as stored objects so that nothing wakes up half made.
     std::function<Object&(const Object&, Object*)> build = [&](const Object& src,
-                                                              Object* dstParent) -> Object& {
+                                                               Object* dstParent) -> Object& {
         Object& dst = newObject(src.name_, true, dstParent);
         dst.layer_ = src.layer_;
         dst.activeSelf_ = src.activeSelf_;
@@ -83,7 +85,8 @@ Object& Scene::copyTree(const Object& original, Object* parent, bool stored,
 
     // 3. References into the copy.
     RemapVisitor remap(registry_, objectMap, componentMap);
-    for (Component* c : copied) c->visitFields(remap);
+    for (Component* c : copied)
+        c->visitFields(remap);
 
     // 4. Into place; a live copy wakes up now, top-down.
     if (stored) {

@@ -12,10 +12,12 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-Json vec(const Vec3& v) { return Json{{"x", v.x}, {"y", v.y}, {"z", v.z}}; }
+Json vec(const Vec3& v) {
+    return Json{{"x", v.x}, {"y", v.y}, {"z", v.z}};
+}
 
 class DumpVisitor final : public FieldVisitor {
-public:
+  public:
     explicit DumpVisitor(Json& out) : out_(out) {}
 
     void onValue(std::string_view n, bool& v) override { put(n, v); }
@@ -66,7 +68,7 @@ public:
         }
     }
 
-private:
+  private:
     template <class V>
     void put(std::string_view n, V&& v) {
         out_[std::string(n)] = Json(std::forward<V>(v));
@@ -102,14 +104,16 @@ Json dumpObject(const Object& o) {
     }
     j["components"] = std::move(comps);
     Json children = Json::array();
-    for (Object* c : o.children()) children.push_back(dumpObject(*c));
+    for (Object* c : o.children())
+        children.push_back(dumpObject(*c));
     j["children"] = std::move(children);
     return j;
 }
 
 Json dumpScene(const Scene& scene) {
     Json roots = Json::array();
-    for (Object* r : scene.roots()) roots.push_back(dumpObject(*r));
+    for (Object* r : scene.roots())
+        roots.push_back(dumpObject(*r));
     return Json{{"objects", std::move(roots)}};
 }
 

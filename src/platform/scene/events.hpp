@@ -14,7 +14,7 @@
 namespace platform {
 
 class EventListBase {
-public:
+  public:
     virtual ~EventListBase() = default;
     /// Owners of the persistent listeners, for copy remapping and dumps.
     virtual size_t persistentCount() const = 0;
@@ -24,7 +24,7 @@ public:
 
 template <class... Args>
 class EventList final : public EventListBase {
-public:
+  public:
     using Call = std::function<void(Args...)>;
 
     EventList() = default;
@@ -71,7 +71,8 @@ public:
     void clear() { listeners_.clear(); }
 
     void invoke(Args... args) {
-        std::erase_if(listeners_, [](const Listener& l) { return l.hasOwner() && !l.owner.alive(); });
+        std::erase_if(listeners_,
+                      [](const Listener& l) { return l.hasOwner() && !l.owner.alive(); });
         std::vector<Listener> snapshot = listeners_;
         for (auto& l : snapshot) {
             if (l.hasOwner() && !l.owner.alive()) continue;
@@ -80,8 +81,8 @@ public:
     }
 
     size_t persistentCount() const override {
-        return static_cast<size_t>(
-            std::count_if(listeners_.begin(), listeners_.end(), [](auto& l) { return l.persistent; }));
+        return static_cast<size_t>(std::count_if(listeners_.begin(), listeners_.end(),
+                                                 [](auto& l) { return l.persistent; }));
     }
     RefBase& persistentOwner(size_t i) override {
         for (auto& l : listeners_)
@@ -91,7 +92,7 @@ public:
     }
     size_t listenerCount() const override { return listeners_.size(); }
 
-private:
+  private:
     struct Listener {
         RefBase owner;
         std::function<void(const RefBase&, Args...)> call;

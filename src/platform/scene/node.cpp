@@ -15,7 +15,8 @@ void Node::invalidate() {
     // A dirty node has only dirty descendants: a clean child would have cleaned it.
     if (dirty_) return;
     dirty_ = true;
-    for (Object* c : owner_->children()) c->node().invalidate();
+    for (Object* c : owner_->children())
+        c->node().invalidate();
 }
 
 void Node::setLocalPosition(const Vec3& p) {
@@ -48,19 +49,25 @@ const Mat4& Node::localToWorld() const {
     return world_;
 }
 
-Mat4 Node::worldToLocal() const { return glm::inverse(localToWorld()); }
+Mat4 Node::worldToLocal() const {
+    return glm::inverse(localToWorld());
+}
 
-Vec3 Node::position() const { return Vec3(localToWorld()[3]); }
+Vec3 Node::position() const {
+    return Vec3(localToWorld()[3]);
+}
 
 Quat Node::rotation() const {
     Quat q = localRotation_;
-    for (Node* p = parent(); p; p = p->parent()) q = p->localRotation_ * q;
+    for (Node* p = parent(); p; p = p->parent())
+        q = p->localRotation_ * q;
     return glm::normalize(q);
 }
 
 Vec3 Node::lossyScale() const {
     Vec3 s = localScale_;
-    for (Node* p = parent(); p; p = p->parent()) s *= p->localScale_;
+    for (Node* p = parent(); p; p = p->parent())
+        s *= p->localScale_;
     return s;
 }
 
@@ -86,9 +93,15 @@ void Node::setPositionAndRotation(const Vec3& p, const Quat& q) {
     invalidate();
 }
 
-Vec3 Node::forward() const { return rotation() * kForward; }
-Vec3 Node::right() const { return rotation() * kRight; }
-Vec3 Node::up() const { return rotation() * kUp; }
+Vec3 Node::forward() const {
+    return rotation() * kForward;
+}
+Vec3 Node::right() const {
+    return rotation() * kRight;
+}
+Vec3 Node::up() const {
+    return rotation() * kUp;
+}
 
 Vec3 Node::transformPoint(const Vec3& local) const {
     return Vec3(localToWorld() * Vec4(local, 1.0f));
@@ -96,7 +109,9 @@ Vec3 Node::transformPoint(const Vec3& local) const {
 Vec3 Node::inverseTransformPoint(const Vec3& world) const {
     return Vec3(worldToLocal() * Vec4(world, 1.0f));
 }
-Vec3 Node::transformDirection(const Vec3& local) const { return rotation() * local; }
+Vec3 Node::transformDirection(const Vec3& local) const {
+    return rotation() * local;
+}
 Vec3 Node::inverseTransformDirection(const Vec3& world) const {
     return glm::inverse(rotation()) * world;
 }

@@ -12,8 +12,12 @@ Object::Object(Scene& scene, std::string name, bool stored)
 
 Object::~Object() = default;
 
-Engine& Object::engine() const { return scene_->engine(); }
-Registry* Object::registry() const { return &scene_->registry(); }
+Engine& Object::engine() const {
+    return scene_->engine();
+}
+Registry* Object::registry() const {
+    return &scene_->registry();
+}
 
 void Object::setActive(bool active) {
     if (activeSelf_ == active) return;

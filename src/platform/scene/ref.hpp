@@ -24,14 +24,13 @@ struct RefBase {
 
 template <class T>
 class Ref {
-public:
+  public:
     Ref() { base_.toComponent = !std::is_same_v<std::remove_const_t<T>, Object>; }
     Ref(std::nullptr_t) : Ref() {}
     Ref(T* p) : Ref() { assign(p); }
     Ref(T& p) : Ref() { assign(&p); }
     template <class U>
-        requires(std::is_base_of_v<T, U> && !std::is_same_v<T, U>)
-    Ref(const Ref<U>& other) : Ref() {
+    requires(std::is_base_of_v<T, U> && !std::is_same_v<T, U>) Ref(const Ref<U>& other) : Ref() {
         assign(other.get());
     }
 
@@ -57,7 +56,7 @@ public:
     friend bool operator==(const Ref& a, const Ref& b) { return a.base_ == b.base_; }
     friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
 
-private:
+  private:
     void assign(T* p);
     RefBase base_;
 };

@@ -14,7 +14,7 @@ class Component;
 
 template <class T>
 class SlotTable {
-public:
+  public:
     SlotId acquire(T* item) {
         uint32_t index;
         if (!free_.empty()) {
@@ -49,7 +49,7 @@ public:
     bool valid(SlotId id) const { return resolve(id) != nullptr; }
     size_t liveCount() const { return live_; }
 
-private:
+  private:
     struct Slot {
         T* item;
         uint32_t generation;

@@ -19,7 +19,8 @@ Scene::~Scene() {
     // Teardown without callbacks: the engine runs destroyAllLive() first when it can.
     for (auto& o : owned_) {
         if (!o) continue;
-        for (auto& c : o->components_) c->destroyed_ = true;
+        for (auto& c : o->components_)
+            c->destroyed_ = true;
     }
     owned_.clear();
     graveyard_.clear();
@@ -50,7 +51,9 @@ Object& Scene::createStoredObject(std::string name, Object* parent) {
 
 void Scene::linkChild(Object* parent, Object& child, int index) {
     child.parent_ = parent;
-    std::vector<Object*>& list = parent ? parent->children_ : child.stored_ ? child.children_ : roots_;
+    std::vector<Object*>& list = parent          ? parent->children_
+                                 : child.stored_ ? child.children_
+                                                 : roots_;
     if (parent == nullptr && child.stored_) {
         // Stored roots are kept by the template library, not in the scene's root list.
         child.node_.invalidate();
@@ -152,7 +155,8 @@ void Scene::refreshActive(Object& o, bool parentActive, std::vector<Object*>& ch
         o.activeInHierarchy_ = now;
         changed.push_back(&o);
     }
-    for (Object* c : o.children_) refreshActive(*c, now, changed);
+    for (Object* c : o.children_)
+        refreshActive(*c, now, changed);
 }
 
 void Scene::updateActive(Object& object) {
@@ -253,7 +257,8 @@ void Scene::destroyTree(Object& o) {
     std::function<void(Object&)> collect = [&](Object& x) {
         x.dying_ = true;
         order.emplace_back(&x);
-        for (Object* c : x.children_) collect(*c);
+        for (Object* c : x.children_)
+            collect(*c);
     };
     collect(o);
     if (!o.stored_) {
@@ -281,7 +286,8 @@ void Scene::destroyTree(Object& o) {
 }
 
 void Scene::releaseTree(Object& o) {
-    for (Object* child : o.children_) releaseTree(*child);
+    for (Object* child : o.children_)
+        releaseTree(*child);
     for (auto& c : o.components_) {
         c->destroyed_ = true;
         if (!o.stored_) removeFromTypeList(*c);
@@ -355,7 +361,8 @@ void Scene::flushDestroyed(float scaledDelta) {
 }
 
 void Scene::destroyAllLive() {
-    while (!roots_.empty()) destroyImmediate(*roots_.front());
+    while (!roots_.empty())
+        destroyImmediate(*roots_.front());
     destroyQueue_.clear();
     componentDestroyQueue_.clear();
     delayed_.clear();

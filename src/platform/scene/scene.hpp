@@ -16,7 +16,7 @@ namespace platform {
 class Engine;
 
 class Scene {
-public:
+  public:
     explicit Scene(Engine& engine);
     Scene(const Scene&) = delete;
     ~Scene();
@@ -72,7 +72,7 @@ public:
     void updateActive(Object& object);
     void setComponentEnabled(Component& component, bool enabled);
 
-private:
+  private:
     friend class Object;
     struct TypeList {
         std::type_index type;
@@ -105,9 +105,9 @@ private:
     std::vector<Object*> roots_;
     size_t liveObjects_ = 0;
 
-    std::vector<SlotId> dispatch_;       // live components in creation order
+    std::vector<SlotId> dispatch_;  // live components in creation order
     std::vector<SlotId> startQueue_;
-    std::vector<SlotId> destroyQueue_;   // objects
+    std::vector<SlotId> destroyQueue_;  // objects
     std::vector<SlotId> componentDestroyQueue_;
     struct Delayed {
         SlotId object;

@@ -14,7 +14,9 @@ std::string folderOf(std::string_view path) {
 
 TemplateLibrary::TemplateLibrary(Engine& engine) : engine_(engine) {}
 
-TemplateLibrary::~TemplateLibrary() { clear(); }
+TemplateLibrary::~TemplateLibrary() {
+    clear();
+}
 
 Object& TemplateLibrary::create(const std::string& name, const std::string& path) {
     Object& root = engine_.scene().createStoredObject(name);

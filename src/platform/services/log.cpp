@@ -8,7 +8,9 @@ void Log::write(LogLevel level, std::string_view text) {
     if (lines_.size() >= kMaxLines) lines_.erase(lines_.begin(), lines_.begin() + kMaxLines / 2);
     lines_.push_back({level, std::string(text)});
     if (echo_ && level >= echoLevel_) {
-        const char* tag = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
+        const char* tag = level == LogLevel::Error     ? "error: "
+                          : level == LogLevel::Warning ? "warning: "
+                                                       : "";
         std::fprintf(stderr, "%s%.*s\n", tag, static_cast<int>(text.size()), text.data());
     }
 }

@@ -11,11 +11,14 @@ uint64_t splitmix(uint64_t& x) {
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
 }
-uint64_t rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+uint64_t rotl(uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 }  // namespace
 
 void Random::setSeed(uint64_t seed) {
-    for (auto& s : s_) s = splitmix(seed);
+    for (auto& s : s_)
+        s = splitmix(seed);
 }
 
 uint64_t Random::next() {
@@ -37,7 +40,9 @@ int32_t Random::range(int32_t minInclusive, int32_t maxExclusive) {
     return static_cast<int32_t>(minInclusive + static_cast<int64_t>(next() % span));
 }
 
-float Random::value() { return static_cast<float>(next() >> 40) / static_cast<float>(1u << 24); }
+float Random::value() {
+    return static_cast<float>(next() >> 40) / static_cast<float>(1u << 24);
+}
 
 float Random::range(float minInclusive, float maxInclusive) {
     return minInclusive + (maxInclusive - minInclusive) * value();

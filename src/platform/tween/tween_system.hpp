@@ -5,13 +5,13 @@ namespace platform {
 class Engine;
 
 class TweenSystem {
-public:
+  public:
     explicit TweenSystem(Engine& engine) : engine_(engine) {}
     void advance(float scaledDelta) { (void)scaledDelta; }
     /// Drops every tween (a scene load).
     void clear() {}
 
-private:
+  private:
     Engine& engine_;
 };
 

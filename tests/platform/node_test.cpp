@@ -1,0 +1,71 @@
+// Node placement: world and local conversions, re-parenting, look-at.
+#include <gtest/gtest.h>
+
+#include "platform/engine/engine.hpp"
+#include "platform/scene/scene.hpp"
+
+using namespace platform;
+
+namespace {
+void expectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+}  // namespace
+
+TEST(Node, WorldPlacementComposesDownTheHierarchy) {
+    Engine e;
+    Object& p = e.scene().createObject("p");
+    Object& c = e.scene().createObject("c", &p);
+    p.node().setLocal({10, 0, 0}, fromEuler({0, 90, 0}), {2, 2, 2});
+    c.node().setLocalPosition({0, 0, 1});
+    expectNear(c.node().position(), {12, 0, 0});  // forward of p is +X, scaled by 2
+    expectNear(c.node().forward(), {1, 0, 0});
+    expectNear(c.node().lossyScale(), {2, 2, 2});
+    expectNear(p.node().inverseTransformPoint(c.node().position()), {0, 0, 1});
+    expectNear(p.node().transformDirection({0, 0, 1}), {1, 0, 0});
+
+    p.node().setLocalPosition({0, 0, 0});  // the cached child matrix follows
+    expectNear(c.node().position(), {2, 0, 0});
+    c.node().setPosition({0, 5, 0});
+    expectNear(c.node().localPosition(), {0, 2.5f, 0});
+}
+
+TEST(Node, ReparentKeepsWorldPlacementOrLocal) {
+    Engine e;
+    Object& a = e.scene().createObject("a");
+    Object& b = e.scene().createObject("b");
+    Object& c = e.scene().createObject("c");
+    a.node().setLocalPosition({1, 0, 0});
+    b.node().setLocal({0, 0, 5}, fromEuler({0, 180, 0}), {1, 1, 1});
+    c.node().setLocalPosition({3, 0, 0});
+
+    c.setParent(&b, true);
+    expectNear(c.node().position(), {3, 0, 0});
+    expectNear(c.node().localPosition(), {-3, 0, 5});
+    EXPECT_EQ(e.scene().roots().size(), 2u);
+
+    c.setParent(&a, false);
+    expectNear(c.node().localPosition(), {-3, 0, 5});
+    expectNear(c.node().position(), {-2, 0, 5});
+    EXPECT_EQ(a.children().front(), &c);
+
+    a.setParent(&c);  // a cycle is refused
+    EXPECT_EQ(a.parent(), nullptr);
+}
+
+TEST(Node, LookAtAndEulerRoundTrip) {
+    Engine e;
+    Object& a = e.scene().createObject("a");
+    a.node().lookAt({5, 0, 5});
+    expectNear(a.node().forward(), glm::normalize(Vec3{1, 0, 1}));
+    expectNear(a.node().eulerAngles(), {0, 45, 0}, 1e-3f);
+    for (Vec3 euler : {Vec3{10, 20, 30}, Vec3{350, 100, 5}, Vec3{0, 270, 0}}) {
+        Quat q = fromEuler(euler);
+        Quat back = fromEuler(toEuler(q));
+        EXPECT_NEAR(std::abs(glm::dot(q, back)), 1.0f, 1e-4f);
+    }
+    // A positive turn about up brings forward to the right.
+    expectNear(fromEuler({0, 90, 0}) * kForward, kRight);
+}

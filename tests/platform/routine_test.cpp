@@ -1,0 +1,149 @@
+// Frame routines: each wait, stopping by handle, by owner and by deactivation.
+#include <gtest/gtest.h>
+
+#include "platform/engine/engine.hpp"
+#include "platform/routine/scheduler.hpp"
+#include "platform/scene/scene.hpp"
+
+using namespace platform;
+
+namespace {
+
+using Journal = std::vector<std::string>;
+
+class Host : public ComponentOf<Host> {
+  public:
+    Journal* j = nullptr;
+    void fixedUpdate() override { j->push_back("fixed"); }
+    void update() override { j->push_back("update"); }
+    void lateUpdate() override { j->push_back("late"); }
+};
+
+Routine waits(Journal& j, Engine& e) {
+    j.push_back("begin");
+    co_await NextFrame{};
+    j.push_back("next-frame@" + std::to_string(e.time().frameCount));
+    co_await NextPhysicsStep{};
+    j.push_back("physics@" + std::to_string(e.time().frameCount));
+    co_await EndOfFrame{};
+    j.push_back("end-of-frame@" + std::to_string(e.time().frameCount));
+    co_await WaitSeconds{0.3f};
+    j.push_back("seconds@" + std::to_string(e.time().frameCount));
+}
+
+Routine counter(int& n) {
+    for (;;) {
+        ++n;
+        co_await NextFrame{};
+    }
+}
+
+struct Fixture {
+    Journal j;
+    Engine e;
+    Host* host;
+    Fixture()
+        : e([] {
+              EngineConfig c;
+              c.echoLog = false;
+              c.fixedDeltaTime = 0.1f;
+              return c;
+          }()) {
+        Object& o = e.scene().createObject("host");
+        host = &o.addComponent<Host>();
+        host->j = &j;
+    }
+    void frame() { e.runFrame(0.1f); }  // 10 frames per second, one physics step each
+};
+
+}  // namespace
+
+TEST(Routines, EachWaitResumesAtItsPointInTheFrame) {
+    Fixture f;
+    f.frame();  // frame 1: host started
+    f.j.clear();
+    f.host->startRoutine(waits(f.j, f.e));
+    EXPECT_EQ(f.j, (Journal{"begin"})) << "runs at once up to its first wait";
+    f.frame();  // frame 2
+    f.frame();  // frame 3
+    Journal expected{"begin", "fixed",     "update", "next-frame@2", "late",
+                     "fixed", "physics@3", "update", "late",         "end-of-frame@3"};
+    EXPECT_EQ(f.j, expected);
+    f.j.clear();
+    for (int i = 0; i < 3; ++i)
+        f.frame();  // 0.3 s of scaled time: frames 4, 5, 6
+    EXPECT_EQ(f.j.back(), "late");
+    EXPECT_NE(std::find(f.j.begin(), f.j.end(), "seconds@6"), f.j.end());
+    EXPECT_EQ(f.e.routines().runningCount(), 0u);
+}
+
+TEST(Routines, WaitSecondsUsesScaledTime) {
+    Fixture f;
+    f.frame();
+    f.e.time().timeScale = 0.5f;
+    bool done = false;
+    auto r = [](bool& d) -> Routine {
+        co_await WaitSeconds{0.1f};
+        d = true;
+    };
+    f.host->startRoutine(r(done));
+    f.frame();
+    EXPECT_FALSE(done);
+    f.frame();
+    EXPECT_TRUE(done);
+}
+
+TEST(Routines, StoppedByHandleByOwnerByDeactivationAndDestroy) {
+    Fixture f;
+    f.frame();
+    int a = 0, b = 0;
+    RoutineHandle ha = f.host->startRoutine(counter(a));
+    f.host->startRoutine(counter(b));
+    f.frame();
+    EXPECT_EQ(a, 2);
+    f.host->stopRoutine(ha);
+    EXPECT_FALSE(f.e.routines().running(ha));
+    f.frame();
+    EXPECT_EQ(a, 2);
+    EXPECT_EQ(b, 3);
+
+    f.host->object().setActive(false);
+    f.frame();
+    EXPECT_EQ(b, 3) << "deactivating the object stops its routines";
+    f.host->object().setActive(true);
+    f.frame();
+    EXPECT_EQ(b, 3) << "and they do not come back";
+
+    int c = 0;
+    f.host->startRoutine(counter(c));
+    f.e.scene().destroy(f.host->object());
+    f.frame();
+    f.frame();
+    EXPECT_EQ(c, 2) << "ran in the frame of the destroy, then stopped";
+    EXPECT_EQ(f.e.routines().runningCount(), 0u);
+}
+
+TEST(Routines, ARoutineMayStopItselfAndInactiveObjectsCannotStartOne) {
+    Fixture f;
+    f.frame();
+    RoutineHandle self;
+    int steps = 0;
+    auto r = [](Host& h, RoutineHandle& me, int& n) -> Routine {
+        ++n;
+        co_await NextFrame{};
+        ++n;
+        h.stopRoutine(me);  // destroyed once it suspends
+        co_await NextFrame{};
+        ++n;
+    };
+    self = f.host->startRoutine(r(*f.host, self, steps));
+    f.frame();
+    f.frame();
+    EXPECT_EQ(steps, 2);
+    EXPECT_EQ(f.e.routines().runningCount(), 0u);
+
+    f.host->object().setActive(false);
+    int n = 0;
+    EXPECT_TRUE(f.host->startRoutine(counter(n)).empty());
+    EXPECT_EQ(n, 0);
+}
