@@ -1,0 +1,268 @@
+#include "core/level_editor/level_file.hpp"
+
+#include <fmt/format.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/scene/object.hpp"
+#include "platform/scene/template_library.hpp"
+
+namespace Tarvok::Tools::LevelEditor {
+
+namespace {
+
+using Json = nlohmann::json;
+using OJson = nlohmann::ordered_json;
+constexpr int kMaxDepth = 64;
+
+// Nesting depth of JSON text, counted before any parse so that deep input costs nothing.
+bool depthWithin(std::string_view text, int maxDepth) {
+    int depth = 0;
+    bool inString = false, escape = false;
+    for (char c : text) {
+        if (inString) {
+            if (escape) {
+                escape = false;
+            } else if (c == '\\') {
+                escape = true;
+            } else if (c == '"') {
+                inString = false;
+            }
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > maxDepth) return false;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return true;
+}
+
+const char* typeName(const Json& j) {
+    switch (j.type()) {
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            return "a boolean";
+        case Json::value_t::string:
+            return "a string";
+        case Json::value_t::array:
+            return "an array";
+        case Json::value_t::object:
+            return "an object";
+        case Json::value_t::discarded:
+            return "nothing";
+        default:
+            return "a number";
+    }
+}
+
+// Reads the present keys of a vector or quaternion; returns an error text or "".
+template <class V>
+std::string readComponents(const Json& j, V& out, std::initializer_list<const char*> keys,
+                           const std::string& where) {
+    if (!j.is_object()) return fmt::format("{}: expected an object, found {}", where, typeName(j));
+    V copy = out;
+    int i = 0;
+    for (const char* k : keys) {
+        auto it = j.find(k);
+        if (it != j.end()) {
+            if (!it->is_number())
+                return fmt::format("{}.{}: expected a number, found {}", where, k, typeName(*it));
+            copy[i] = it->template get<float>();
+        }
+        ++i;
+    }
+    out = copy;
+    return {};
+}
+
+std::string readTransform(const Json& j, TransformInfo& t, const std::string& where) {
+    if (!j.is_object()) return fmt::format("{}: expected an object, found {}", where, typeName(j));
+    TransformInfo copy = t;
+    if (auto it = j.find("LocalPosition"); it != j.end()) {
+        if (auto e =
+                readComponents(*it, copy.LocalPosition, {"x", "y", "z"}, where + ".LocalPosition");
+            !e.empty())
+            return e;
+    }
+    if (auto it = j.find("LocalRotation"); it != j.end()) {
+        // glm stores quaternions as x, y, z, w with our xyzw layout.
+        platform::Vec4 q{copy.LocalRotation.x, copy.LocalRotation.y, copy.LocalRotation.z,
+                         copy.LocalRotation.w};
+        if (auto e = readComponents(*it, q, {"x", "y", "z", "w"}, where + ".LocalRotation");
+            !e.empty())
+            return e;
+        platform::Quat r(q.w, q.x, q.y, q.z);
+        float len = glm::length(q);
+        copy.LocalRotation = len > 1e-6f ? glm::normalize(r) : platform::identityRotation();
+    }
+    if (auto it = j.find("LocalScale"); it != j.end()) {
+        if (auto e = readComponents(*it, copy.LocalScale, {"x", "y", "z"}, where + ".LocalScale");
+            !e.empty())
+            return e;
+    }
+    t = copy;
+    return {};
+}
+
+// Tries the parameters on a detached copy of the template's parameter component.
+std::string checkParameters(const platform::Object& tpl, const std::string& json) {
+    auto* target = tpl.getComponentInChildren<ILevelObject>();
+    if (target == nullptr || json.empty()) return {};
+    auto* component = dynamic_cast<platform::Component*>(target);
+    if (component == nullptr) return {};
+    std::unique_ptr<platform::Component> probe = component->clone();
+    auto* probeTarget = dynamic_cast<ILevelObject*>(probe.get());
+    return probeTarget ? probeTarget->LoadParameters(json) : std::string();
+}
+
+OJson transformJson(const TransformInfo& t) {
+    auto v3 = [](const platform::Vec3& v) { return OJson{{"x", v.x}, {"y", v.y}, {"z", v.z}}; };
+    const auto& q = t.LocalRotation;
+    return OJson{{"LocalPosition", v3(t.LocalPosition)},
+                 {"LocalRotation", OJson{{"x", q.x}, {"y", q.y}, {"z", q.z}, {"w", q.w}}},
+                 {"LocalScale", v3(t.LocalScale)}};
+}
+
+}  // namespace
+
+std::vector<std::string> LevelFileResult::describe(std::string_view fileName) const {
+    std::vector<std::string> out;
+    for (const auto& p : problems) {
+        if (p.objectIndex < 0) {
+            out.push_back(fmt::format("{}: {}", fileName, p.message));
+        } else {
+            out.push_back(fmt::format("{}: object {}: {}", fileName, p.objectIndex, p.message));
+        }
+    }
+    return out;
+}
+
+LevelFileResult ParseLevel(std::string_view text, const platform::TemplateLibrary& templates) {
+    LevelFileResult result;
+    if (!depthWithin(text, kMaxDepth)) {
+        result.problems.push_back({-1, fmt::format("nesting deeper than {} levels", kMaxDepth)});
+        return result;
+    }
+    Json doc = Json::parse(text.begin(), text.end(), nullptr, false);
+    if (doc.is_discarded()) {
+        // Parse again with exceptions only to learn where it failed.
+        std::string where = "malformed JSON";
+        try {
+            (void)Json::parse(text.begin(), text.end());
+        } catch (const Json::parse_error& e) {
+            where = fmt::format("malformed JSON (byte {}): {}", e.byte, e.what());
+        }
+        result.problems.push_back({-1, where});
+        return result;
+    }
+    if (!doc.is_object()) {
+        result.problems.push_back({-1, fmt::format("expected an object, found {}", typeName(doc))});
+        return result;
+    }
+    auto list = doc.find("levelObjects");
+    if (list == doc.end()) {
+        result.problems.push_back({-1, "missing key levelObjects"});
+        return result;
+    }
+    if (!list->is_array()) {
+        result.problems.push_back(
+            {-1, fmt::format("levelObjects: expected an array, found {}", typeName(*list))});
+        return result;
+    }
+    result.level = std::make_shared<LevelData>();
+    int index = 0;
+    for (const Json& item : *list) {
+        const int i = index++;
+        auto fail = [&](std::string message) {
+            result.problems.push_back({i, std::move(message)});
+        };
+        if (!item.is_object()) {
+            fail(fmt::format("expected an object, found {}", typeName(item)));
+            continue;
+        }
+        LevelObject lo;
+        auto name = item.find("Object");
+        if (name == item.end() || !name->is_string()) {
+            fail("Object: expected the name of a template");
+            continue;
+        }
+        lo.templateName = name->get<std::string>();
+        platform::Object* tpl = templates.find(lo.templateName);
+        if (tpl == nullptr) {
+            fail(fmt::format("unknown template \"{}\"", lo.templateName));
+            continue;
+        }
+        lo.Object = platform::Ref<platform::Object>(tpl);
+        if (auto a = item.find("ActiveSelf"); a != item.end()) {
+            if (!a->is_boolean()) {
+                fail(fmt::format("ActiveSelf: expected a boolean, found {}", typeName(*a)));
+                continue;
+            }
+            lo.ActiveSelf = a->get<bool>();
+        }
+        if (auto p = item.find("ParametersJSON"); p != item.end()) {
+            if (p->is_string()) {
+                lo.ParametersJSON = p->get<std::string>();
+            } else if (p->is_object()) {
+                lo.ParametersJSON = p->dump(4);
+            } else {
+                fail(fmt::format("ParametersJSON: expected a string or an object, found {}",
+                                 typeName(*p)));
+                continue;
+            }
+        }
+        std::string err;
+        if (auto r = item.find("RootTransfrom"); r != item.end())
+            err = readTransform(*r, lo.RootTransfrom, "RootTransfrom");
+        if (err.empty())
+            if (auto c = item.find("ChildTransfrom"); c != item.end())
+                err = readTransform(*c, lo.ChildTransfrom, "ChildTransfrom");
+        if (err.empty()) {
+            std::string p = checkParameters(*tpl, lo.ParametersJSON);
+            if (!p.empty()) err = fmt::format("ParametersJSON of \"{}\": {}", lo.templateName, p);
+        }
+        if (!err.empty()) {
+            fail(err);
+            // A parameter problem keeps the object (its fields stay as the template made them).
+            if (err.rfind("ParametersJSON", 0) != 0) continue;
+        }
+        result.level->levelObjects.push_back(std::move(lo));
+    }
+    return result;
+}
+
+LevelFileResult LoadLevelFile(const std::string& path, const platform::TemplateLibrary& templates) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        LevelFileResult r;
+        r.problems.push_back({-1, "cannot be read"});
+        return r;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ParseLevel(ss.str(), templates);
+}
+
+std::string SaveLevel(const LevelData& level) {
+    OJson list = OJson::array();
+    for (const auto& lo : level.levelObjects) {
+        const platform::Object* tpl = lo.Object.get();
+        OJson j;
+        j["Object"] = tpl ? tpl->name() : lo.templateName;
+        j["ActiveSelf"] = lo.ActiveSelf;
+        j["ParametersJSON"] = lo.ParametersJSON;
+        j["RootTransfrom"] = transformJson(lo.RootTransfrom);
+        j["ChildTransfrom"] = transformJson(lo.ChildTransfrom);
+        list.push_back(std::move(j));
+    }
+    return OJson{{"levelObjects", std::move(list)}}.dump(4);
+}
+
+}  // namespace Tarvok::Tools::LevelEditor

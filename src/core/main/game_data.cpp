@@ -1,0 +1,223 @@
+#include "core/main/game_data.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include "core/main/core.hpp"
+#include "core/main/game_debug_options.hpp"
+#include "core/main/ui_manager.hpp"
+#include "platform/debug/debug_console.hpp"
+#include "platform/engine/engine.hpp"
+#include "platform/input/input.hpp"
+#include "platform/services/analytics.hpp"
+#include "platform/services/remote_config.hpp"
+#include "platform/store/settings_store.hpp"
+#include "platform/ui/ui_text.hpp"
+
+namespace Tarvok::Main {
+
+namespace {
+constexpr float kBaseFixedStep = 0.02f;
+bool storedFlag(platform::SettingsStore& s, const char* key, int32_t def) {
+    return s.getInt(key, def) == 1;
+}
+}  // namespace
+
+void GameData::awake() {
+    CORE::DATA = platform::Ref<GameData>(this);
+    // The options are always known (headless runs reach them with --debug); the console
+    // is shown only when the remote flag asks for it.
+    RegisterGameDebugOptions(engine());
+    if (Debugger()) engine().debugConsole().start();
+    engine().audio().setVolume(Sound() ? 1.0f : 0.0f);
+    engine().audio().setHapticsEnabled(Vibration());
+    SetMoney(engine().store().getInt("Money", 0));
+}
+
+void GameData::SetGameState(GameStates state) {
+    gameState = state;
+    int32_t level = LastLevel() + 1;
+    auto& analytics = engine().analytics();
+    switch (state) {
+        case GameStates::Tutorial:
+        case GameStates::OnGame:
+            analytics.levelStarted(level);
+            break;
+        case GameStates::Win:
+            analytics.levelCompleted(level);
+            break;
+        case GameStates::Fail:
+            analytics.levelFailed(level);
+            break;
+        case GameStates::PreGame:
+            break;
+    }
+}
+
+int32_t GameData::LastLevel() const {
+    return engine().store().getInt("LastLevel", 0);
+}
+void GameData::SetLastLevel(int32_t level) {
+    engine().store().setInt("LastLevel", level);
+}
+
+void GameData::SetMoney(int32_t value) {
+    money = value;
+    if (UIManager* ui = CORE::UI.get()) {
+        if (ui->moneyText) ui->moneyText->text = std::to_string(value);
+    }
+}
+
+float GameData::GameSpeed() const {
+    return engine().time().timeScale;
+}
+void GameData::SetGameSpeed(float value) {
+    engine().time().timeScale = value;
+    engine().time().fixedDeltaTime = value * kBaseFixedStep;
+}
+
+bool GameData::TutorialFinished() const {
+    return storedFlag(engine().store(), "TutorialFinished", 0);
+}
+void GameData::SetTutorialFinished(bool v) {
+    engine().store().setInt("TutorialFinished", v ? 1 : 0);
+}
+float GameData::HighScore() const {
+    return engine().store().getFloat("HighScore", 0.0f);
+}
+void GameData::SetHighScore(float v) {
+    engine().store().setFloat("HighScore", v);
+}
+
+bool GameData::Sound() const {
+    return storedFlag(engine().store(), "Sound", 1);
+}
+void GameData::SetSound(bool v) {
+    engine().store().setInt("Sound", v ? 1 : 0);
+    engine().audio().setVolume(v ? 1.0f : 0.0f);
+}
+bool GameData::Vibration() const {
+    return storedFlag(engine().store(), "Vibration", 1);
+}
+void GameData::SetVibration(bool v) {
+    engine().store().setInt("Vibration", v ? 1 : 0);
+    engine().audio().setHapticsEnabled(v);
+}
+bool GameData::FPS() const {
+    return storedFlag(engine().store(), "FPS", 0);
+}
+void GameData::SetFPS(bool v) {
+    engine().store().setInt("FPS", v ? 1 : 0);
+}
+
+float GameData::FireRateValue() const {
+    return engine().store().getFloat("Fire Rate", 1.0f);
+}
+void GameData::SetFireRateValue(float v) {
+    engine().store().setFloat("Fire Rate", v);
+}
+float GameData::FireRangeValue() const {
+    return engine().store().getFloat("Fire Range", 1.0f);
+}
+void GameData::SetFireRangeValue(float v) {
+    engine().store().setFloat("Fire Range", v);
+}
+float GameData::Bullet() const {
+    return engine().store().getFloat("Bullet", 0.0f);
+}
+void GameData::SetBullet(float v) {
+    engine().store().setFloat("Bullet", v);
+}
+float GameData::Income() const {
+    return engine().store().getFloat("Income", 1.0f);
+}
+void GameData::SetIncome(float v) {
+    engine().store().setFloat("Income", v);
+}
+
+int32_t GameData::GateVariant() const {
+    return engine().remoteConfig().getInt("GateVariant", 0);
+}
+std::optional<std::vector<int32_t>> GameData::RemoteListExample() const {
+    return ParseRemoteList(engine().remoteConfig().getString("RemoteListExample", "1*2*3*3*4"));
+}
+std::string GameData::RemoteStringExample() const {
+    return engine().remoteConfig().getString("RemoteStringExample", "Text from remote");
+}
+bool GameData::Debugger() const {
+    return engine().remoteConfig().getBool("Debugger", false);
+}
+bool GameData::RemoteBoolExample() const {
+    return engine().remoteConfig().getBool("RemoteBoolExample", false);
+}
+
+void GameData::SaveMoney() {
+    engine().store().setInt("Money", money);
+}
+
+void GameData::SaveMoneyWithBonus(float bonus) {
+    float gain = static_cast<float>(money - initMoney) * bonus;
+    // Truncate toward zero, saturating instead of overflowing on absurd bonuses.
+    double total = static_cast<double>(money) + static_cast<double>(static_cast<int64_t>(gain));
+    total = std::clamp(total, static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX));
+    engine().store().setInt("Money", static_cast<int32_t>(total));
+}
+
+void GameData::update() {
+    if (!DynamicGameSpeed) return;
+    auto& input = engine().input();
+    auto& time = engine().time();
+    if (input.getMouseButtonDown(2)) {
+        time.timeScale = 1.0f;
+        time.fixedDeltaTime = kBaseFixedStep;
+    }
+    float scroll = input.mouseScrollDelta().y;
+    if (scroll != 0.0f) {
+        float scale = time.timeScale + (scroll > 0.0f ? 0.25f : -0.25f);
+        time.timeScale = std::clamp(scale, 0.0f, 5.0f);
+        time.fixedDeltaTime = time.timeScale * kBaseFixedStep;
+    }
+}
+
+void GameData::visitFields(platform::FieldVisitor& v) {
+    v.field("MoneyPerBill", MoneyPerBill);
+    v.field("MoneyPerEnemy", MoneyPerEnemy);
+    v.field("player", player);
+    v.field("DynamicGameSpeed", DynamicGameSpeed);
+    v.field("money", money);
+    v.field("initMoney", initMoney);
+    v.field("gameState", gameState);
+}
+
+std::optional<std::vector<int32_t>> ParseRemoteList(const std::string& text) {
+    std::vector<int32_t> out;
+    size_t start = 0;
+    for (;;) {
+        size_t star = text.find('*', start);
+        std::string piece =
+            text.substr(start, star == std::string::npos ? std::string::npos : star - start);
+        size_t b = 0, e = piece.size();
+        while (b < e && std::isspace(static_cast<unsigned char>(piece[b])))
+            ++b;
+        while (e > b && std::isspace(static_cast<unsigned char>(piece[e - 1])))
+            --e;
+        std::string core = piece.substr(b, e - b);
+        if (core.empty()) return std::nullopt;
+        size_t digits = (core[0] == '+' || core[0] == '-') ? 1 : 0;
+        if (digits == core.size()) return std::nullopt;
+        for (size_t i = digits; i < core.size(); ++i)
+            if (!std::isdigit(static_cast<unsigned char>(core[i]))) return std::nullopt;
+        errno = 0;
+        long long v = std::strtoll(core.c_str(), nullptr, 10);
+        if (errno == ERANGE || v < INT32_MIN || v > INT32_MAX) return std::nullopt;
+        out.push_back(static_cast<int32_t>(v));
+        if (star == std::string::npos) break;
+        start = star + 1;
+    }
+    return out;
+}
+
+}  // namespace Tarvok::Main

@@ -1,0 +1,38 @@
+#include "core/main/game_debug_options.hpp"
+
+#include <algorithm>
+
+#include "core/main/core.hpp"
+#include "core/main/level_manager.hpp"
+#include "core/main/ui_manager.hpp"
+#include "platform/debug/debug_console.hpp"
+#include "platform/engine/engine.hpp"
+#include "platform/store/settings_store.hpp"
+
+namespace Tarvok::Main {
+
+void RegisterGameDebugOptions(platform::Engine& engine) {
+    auto& console = engine.debugConsole();
+    platform::Engine* e = &engine;
+    console.addAction("Set Level", "Reset", [] {
+        if (UIManager* ui = CORE::UI.get()) ui->ResetGame();
+    });
+    console.addInt(
+        "Set Level", "LastLevel", [e] { return e->store().getInt("LastLevel", 0); },
+        [e](int32_t v) { e->store().setInt("LastLevel", std::max(0, v)); });
+    console.addBool(
+        "Set Level", "TutorialFinished",
+        [e] { return e->store().getInt("TutorialFinished", 0) == 1; },
+        [e](bool v) { e->store().setInt("TutorialFinished", v ? 1 : 0); });
+    console.addAction("Level Manager", "FinishGame", [] {
+        if (LevelManager* lm = CORE::LEVELMANAGER.get()) lm->FinishGame();
+    });
+    console.addAction("Level Manager", "GameOver", [] {
+        if (LevelManager* lm = CORE::LEVELMANAGER.get()) lm->GameOver();
+    });
+    console.addInt(
+        "Settings", "Money", [e] { return std::max(0, e->store().getInt("Money", 0)); },
+        [e](int32_t v) { e->store().setInt("Money", std::max(0, v)); });
+}
+
+}  // namespace Tarvok::Main

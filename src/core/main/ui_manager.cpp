@@ -1,0 +1,75 @@
+#include "core/main/ui_manager.hpp"
+
+#include "core/main/core.hpp"
+#include "core/main/game_data.hpp"
+#include "platform/engine/engine.hpp"
+#include "platform/scene/object.hpp"
+#include "platform/tween/tween_system.hpp"
+#include "platform/ui/rect_node.hpp"
+#include "platform/ui/ui_text.hpp"
+#include "platform/ui/ui_toggle.hpp"
+
+namespace Tarvok::Main {
+
+namespace {
+constexpr int kGameScene = 1;
+constexpr float kPanelSeconds = 0.3f;
+
+void moveAnchored(platform::Engine& engine, platform::Object* element, platform::Vec2 to,
+                  bool opening) {
+    if (element == nullptr) return;
+    auto* rect = element->getComponent<platform::RectNode>();
+    if (rect == nullptr) return;
+    platform::Ref<platform::RectNode> ref(rect);
+    engine.tweens()
+        .value([ref]() { return ref ? ref->anchoredPosition : platform::Vec2{}; },
+               [ref](platform::Vec2 v) {
+                   if (ref) ref->anchoredPosition = v;
+               },
+               to, kPanelSeconds, ref)
+        .ease(opening ? platform::Ease::OutBack : platform::Ease::InBack);
+}
+}  // namespace
+
+void UIManager::awake() {
+    CORE::UI = platform::Ref<UIManager>(this);
+}
+
+void UIManager::start() {
+    GameData* data = CORE::DATA.get();
+    if (data == nullptr) return;
+    if (soundToggle) soundToggle->setIsOnWithoutNotify(data->Sound());
+    if (vibrationToggle) vibrationToggle->setIsOnWithoutNotify(data->Vibration());
+    if (fpsToggle) fpsToggle->setIsOnWithoutNotify(data->FPS());
+    if (fpsPanel) fpsPanel->setActive(data->FPS());
+    if (moneyText) moneyText->text = std::to_string(data->Money());
+}
+
+void UIManager::ToggleSettings(bool toggle) {
+    auto object = [](auto& ref) -> platform::Object* { return ref ? &ref->object() : nullptr; };
+    moveAnchored(engine(), object(soundToggle),
+                 toggle ? platform::Vec2{160, -210} : platform::Vec2{95, -95}, toggle);
+    moveAnchored(engine(), object(vibrationToggle),
+                 toggle ? platform::Vec2{95, -325} : platform::Vec2{95, -95}, toggle);
+    moveAnchored(engine(), object(fpsToggle),
+                 toggle ? platform::Vec2{160, -440} : platform::Vec2{95, -95}, toggle);
+    moveAnchored(engine(), fpsPanel.get(),
+                 toggle ? platform::Vec2{150, -600} : platform::Vec2{150, -300}, toggle);
+}
+
+void UIManager::ResetGame() {
+    engine().loadScene(kGameScene);
+}
+
+void UIManager::visitFields(platform::FieldVisitor& v) {
+    v.field("levelText", levelText);
+    v.field("moneyText", moneyText);
+    v.field("fpsPanel", fpsPanel);
+    v.field("soundToggle", soundToggle);
+    v.field("vibrationToggle", vibrationToggle);
+    v.field("fpsToggle", fpsToggle);
+    v.field("slider", slider);
+    v.field("completeButton", completeButton);
+}
+
+}  // namespace Tarvok::Main

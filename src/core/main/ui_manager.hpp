@@ -1,0 +1,36 @@
+#pragma once
+// The HUD: level and money texts, the settings panel with its toggles, the evolution bar slot
+// and the complete button.
+#include "platform/scene/component.hpp"
+
+namespace platform {
+class UIText;
+class UIToggle;
+}  // namespace platform
+
+namespace Tarvok::Main {
+
+class UIManager : public platform::ComponentOf<UIManager> {
+  public:
+    platform::Ref<platform::UIText> levelText;
+    platform::Ref<platform::UIText> moneyText;
+    platform::Ref<platform::Object> fpsPanel;
+    platform::Ref<platform::UIToggle> soundToggle;
+    platform::Ref<platform::UIToggle> vibrationToggle;
+    platform::Ref<platform::UIToggle> fpsToggle;
+    /// The evolution progress bar; hidden while the player is in the placement area.
+    platform::Ref<platform::Object> slider;
+    /// Ends the placement area; shown only there.
+    platform::Ref<platform::Object> completeButton;
+
+    /// Opens (true) or closes (false) the settings panel.
+    void ToggleSettings(bool toggle);
+    /// Loads the game scene again.
+    void ResetGame();
+
+    void awake() override;
+    void start() override;
+    void visitFields(platform::FieldVisitor& v) override;
+};
+
+}  // namespace Tarvok::Main
