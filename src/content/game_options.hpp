@@ -1,0 +1,22 @@
+#pragma once
+// What the executable tells the game at start-up.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Tarvok::Content {
+
+struct GameOptions {
+    /// The assets folder (levels/, game.json, data assets).
+    std::string assetsDir = "assets";
+    /// Settings store folder; empty means the user's data directory.
+    std::string profileDir;
+    /// Remote configuration file; empty or missing gives the defaults.
+    std::string remoteConfigFile;
+    uint64_t seed = 1;
+    bool headless = true;
+    /// The autopilot steers through the same finger input a user has.
+    bool autopilot = true;
+};
+
+}  // namespace Tarvok::Content
