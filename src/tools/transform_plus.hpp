@@ -3,8 +3,9 @@
 #include <optional>
 
 #include "platform/math/types.hpp"
+#include "platform/render/bounds.hpp"
+#include "platform/render/renderer.hpp"
 #include "platform/scene/object.hpp"
-#include "tools/bounds.hpp"
 
 namespace Tarvok::Extentions::TransformPlus {
 
@@ -22,21 +23,14 @@ void Move(platform::Node& node, std::optional<float> x = std::nullopt,
 
 /// Bounds of every active, enabled renderer of kind T on `parent` and its descendants, grown
 /// from a zero-size box at the first child's world position (or the parent's own when it has
-/// no child), which therefore always stays inside. `boundsOf(const T&)` gives a renderer's
-/// world bounds.
-template <class T, class F>
-Bounds GetBounds(const platform::Object& parent, F&& boundsOf) {
+/// no child), which therefore always stays inside.
+template <class T = platform::Renderer>
+platform::Bounds GetBounds(const platform::Object& parent) {
     const platform::Object& seed = parent.childCount() > 0 ? parent.child(0) : parent;
-    Bounds out(seed.node().position(), platform::Vec3(0.0f));
+    platform::Bounds out{seed.node().position(), platform::Vec3(0.0f)};
     for (T* r : parent.getComponentsInChildren<T>())
-        if (r->enabled()) out.Encapsulate(boundsOf(*r));
+        if (r->enabled()) out.encapsulate(r->bounds());
     return out;
-}
-
-/// The same with the renderer kind's own `WorldBounds(const T&)`.
-template <class T>
-Bounds GetBounds(const platform::Object& parent) {
-    return GetBounds<T>(parent, [](const T& r) { return WorldBounds(r); });
 }
 
 }  // namespace Tarvok::Extentions::TransformPlus

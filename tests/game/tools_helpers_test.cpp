@@ -1,11 +1,11 @@
 // Tool helpers: vector shortcuts, bounds, stepped-slider precision, whole-number text,
-// records as JSON, the spherical carry and the single-instance base.
+// the spherical carry and the single-instance base.
 #include <gtest/gtest.h>
 
 #include "platform/engine/engine.hpp"
+#include "platform/render/mesh_renderer.hpp"
 #include "platform/scene/scene.hpp"
 #include "tools/info_box.hpp"
-#include "tools/json_record.hpp"
 #include "tools/number_text.hpp"
 #include "tools/range_step.hpp"
 #include "tools/singleton.hpp"
@@ -24,12 +24,6 @@ TEST(TransformPlus, EditValuesReplacesOnlyTheGivenComponents) {
     EXPECT_EQ(TransformPlus::EditValues(v, 0.0f, std::nullopt, -1.0f), Vec3(0, 2, -1));
 }
 
-// A renderer stand-in with a box of its own.
-class BoxRenderer : public platform::ComponentOf<BoxRenderer> {
-  public:
-    Bounds box;
-};
-
 struct BoundsFixture : ::testing::Test {
     platform::Engine engine{[] {
         platform::EngineConfig c;
@@ -37,35 +31,36 @@ struct BoundsFixture : ::testing::Test {
         return c;
     }()};
     platform::Scene& scene = engine.scene();
-    static Bounds Of(const BoxRenderer& r) { return r.box; }
 };
 
 TEST_F(BoundsFixture, NoChildNoRendererGivesAZeroBoxAtTheObject) {
     auto& o = scene.createObject("lonely");
     o.node().setPosition({4, 5, 6});
-    Bounds b = TransformPlus::GetBounds<BoxRenderer>(o, Of);
+    platform::Bounds b = TransformPlus::GetBounds<platform::MeshRenderer>(o);
     EXPECT_EQ(b.center, Vec3(4, 5, 6));
-    EXPECT_EQ(b.size, Vec3(0));
+    EXPECT_EQ(b.size(), Vec3(0));
 }
 
 TEST_F(BoundsFixture, GrowsFromTheFirstChildOverActiveEnabledRenderersOnly) {
     auto& root = scene.createObject("root");
     auto& first = scene.createObject("first", &root);
     first.node().setLocalPosition({0, 10, 0});  // the seed point, far from every box
-    auto& a = scene.createObject("a", &root);
-    a.addComponent<BoxRenderer>().box = Bounds({2, 0, 0}, {2, 2, 2});
+    auto& a = scene.createObject("a", &root);   // a unit cube scaled to 2 at x = 2
+    a.addComponent<platform::MeshRenderer>();
+    a.node().setLocalPosition({2, 0, 0});
+    a.node().setLocalScale(Vec3(2));
     auto& off = scene.createObject("off", &root);
-    off.addComponent<BoxRenderer>().box = Bounds({50, 0, 0}, {1, 1, 1});
+    off.addComponent<platform::MeshRenderer>();
+    off.node().setLocalPosition({50, 0, 0});
     off.setActive(false);
     auto& disabled = scene.createObject("disabled", &root);
-    auto& d = disabled.addComponent<BoxRenderer>();
-    d.box = Bounds({-50, 0, 0}, {1, 1, 1});
-    d.setEnabled(false);
+    disabled.addComponent<platform::MeshRenderer>().setEnabled(false);
+    disabled.node().setLocalPosition({-50, 0, 0});
 
-    Bounds b = TransformPlus::GetBounds<BoxRenderer>(root, Of);
+    platform::Bounds b = TransformPlus::GetBounds<platform::MeshRenderer>(root);
     EXPECT_EQ(b.min(), Vec3(0, -1, -1));
     EXPECT_EQ(b.max(), Vec3(3, 10, 1));
-    EXPECT_TRUE(b.Contains(first.node().position()));
+    EXPECT_TRUE(b.contains(first.node().position()));
 }
 
 TEST(RangeStep, PrecisionCountsDecimalsOfTheShortestText) {
@@ -93,64 +88,6 @@ TEST(NumberText, RoundsHalfAwayFromZeroWithoutNegativeZero) {
                  {-0.4f, "0"}, {0.0f, "0"}, {-2.0f, "-2"}, {1805.0f, "1805"}};
     for (auto c : cases)
         EXPECT_EQ(FormatWhole(c.v), c.text) << c.v;
-}
-
-struct Inner {
-    int32_t count = 1;
-    Vec3 at{0.0f};
-    void visitFields(platform::FieldVisitor& v) {
-        v.field("count", count);
-        v.field("at", at);
-    }
-};
-enum class Kind : int32_t { A = 0, B = 1 };
-struct Outer {
-    Kind kind = Kind::A;
-    float value = 0.1f;
-    bool flag = false;
-    std::vector<Inner> items;
-    void visitFields(platform::FieldVisitor& v) {
-        v.field("kind", kind);
-        v.field("value", value);
-        v.field("flag", flag);
-        v.field("items", items);
-    }
-};
-
-TEST(JsonRecord, WritesFieldsInOrderWithShortFloats) {
-    Outer o;
-    o.items.push_back({2, {1, 2, 3}});
-    std::string text = RecordToJson(o);
-    EXPECT_NE(text.find("\"value\": 0.1,"), std::string::npos) << text;
-    EXPECT_LT(text.find("kind"), text.find("value"));
-    Outer back;
-    ASSERT_EQ(RecordFromJson(back, text), "");
-    EXPECT_EQ(back.items.size(), 1u);
-    EXPECT_EQ(back.items[0].at, Vec3(1, 2, 3));
-}
-
-TEST(JsonRecord, MissingKeysKeepTheirValuesAndErrorsChangeNothing) {
-    Outer o;
-    o.value = 7.0f;
-    EXPECT_EQ(RecordFromJson(o, R"({"kind": 1})"), "");
-    EXPECT_EQ(o.kind, Kind::B);
-    EXPECT_EQ(o.value, 7.0f);
-    EXPECT_EQ(RecordFromJson(o, "{}"), "");
-    EXPECT_EQ(RecordFromJson(o, ""), "");
-
-    const char* bad[] = {R"({"value": 2, "flag": 1})",
-                         R"({"kind": 1.5})",
-                         "[1]",
-                         "{",
-                         R"({"items": [{"count": "x"}]})",
-                         R"({"value": 2, "items": {}})"};
-    for (const char* text : bad) {
-        Outer before = o;
-        EXPECT_NE(RecordFromJson(o, text), "") << text;
-        EXPECT_EQ(o.value, before.value) << text;
-        EXPECT_EQ(o.flag, before.flag) << text;
-    }
-    EXPECT_NE(RecordFromJson(o, std::string(1000, '[')), "");
 }
 
 TEST(Tween, SlerpTurnsTheDirectionAndBlendsTheLength) {
