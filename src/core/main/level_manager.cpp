@@ -74,27 +74,31 @@ void LevelManager::SetCurrentLevelObject() {
         case LevelListTypes::PrefabList: {
             int n = static_cast<int>(levelPrefabs.size());
             if (n <= 0) return;
-            currentLevelObject = levelPrefabs[GetLevelIndex(n)];
+            currentLevelIndex = GetLevelIndex(n);
+            currentLevelObject = levelPrefabs[currentLevelIndex];
             break;
         }
         case LevelListTypes::PrefabFromFolder: {
             int n = levelObjectCount;
             if (n <= 0) return;
+            currentLevelIndex = GetLevelIndex(n);
             currentLevelObject = platform::Ref<platform::Object>(
-                templates.load(fmt::format("{0}/Level {1}", levelFolderPath, GetLevelIndex(n))));
+                templates.load(fmt::format("{0}/Level {1}", levelFolderPath, currentLevelIndex)));
             break;
         }
         case LevelListTypes::DataAssetList: {
             int n = static_cast<int>(levelDataAssets.size());
             if (n <= 0) return;
-            currentSO = levelDataAssets[GetLevelIndex(n)];
+            currentLevelIndex = GetLevelIndex(n);
+            currentSO = levelDataAssets[currentLevelIndex];
             break;
         }
         case LevelListTypes::DataAssetFromFolder: {
             int n = dataAssetCount;
             if (n <= 0) return;
+            currentLevelIndex = GetLevelIndex(n);
             currentSO =
-                templates.loadAsset(fmt::format("{0}/Level {1}", SOFolderPath, GetLevelIndex(n)));
+                templates.loadAsset(fmt::format("{0}/Level {1}", SOFolderPath, currentLevelIndex));
             break;
         }
     }
@@ -169,6 +173,7 @@ void LevelManager::visitFields(platform::FieldVisitor& v) {
     v.field("currentLevelObject", currentLevelObject);
     v.field("currentSO", currentSO);
     v.field("LevelEditor", LevelEditor);
+    v.field("currentLevelIndex", currentLevelIndex);
 }
 
 }  // namespace Tarvok::Main

@@ -46,6 +46,8 @@ class LevelManager : public platform::ComponentOf<LevelManager> {
     platform::Ref<platform::Object> currentLevelObject;
     std::shared_ptr<const platform::DataAsset> currentSO;
     platform::Ref<Tools::LevelEditor::LevelEditor> LevelEditor;
+    /// The asset index chosen at start (-1 before, or when no level was available).
+    int32_t currentLevelIndex = -1;
 
     void StartGame();
     void FinishGame();

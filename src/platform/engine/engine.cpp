@@ -1,10 +1,14 @@
 #include "platform/engine/engine.hpp"
 
+#include "platform/debug/debug_console.hpp"
 #include "platform/input/input.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/routine/scheduler.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/scene/template_library.hpp"
+#include "platform/services/analytics.hpp"
+#include "platform/services/remote_config.hpp"
+#include "platform/store/settings_store.hpp"
 #include "platform/tween/tween_system.hpp"
 
 namespace platform {
@@ -13,6 +17,10 @@ Engine::Engine(const EngineConfig& config) : random_(config.seed) {
     time_.fixedDeltaTime = config.fixedDeltaTime;
     time_.maxStepsPerFrame = config.maxStepsPerFrame;
     log_.setEcho(config.echoLog);
+    store_ = std::make_unique<SettingsStore>(log_);
+    remoteConfig_ = std::make_unique<RemoteConfig>(log_);
+    analytics_ = std::make_unique<Analytics>(*store_);
+    debugConsole_ = std::make_unique<DebugConsole>();
     routines_ = std::make_unique<RoutineScheduler>();
     scene_ = std::make_unique<Scene>(*this);
     templates_ = std::make_unique<TemplateLibrary>(*this);
@@ -31,6 +39,26 @@ Engine::~Engine() {
     scene_.reset();
     physics_.reset();
     routines_.reset();
+}
+
+void Engine::setStore(std::unique_ptr<SettingsStore> store) {
+    if (!store) return;
+    analytics_->attach(*store);
+    store_ = std::move(store);
+}
+
+void Engine::setRemoteConfig(std::unique_ptr<RemoteConfig> config) {
+    if (config) remoteConfig_ = std::move(config);
+}
+
+void Engine::setAnalytics(std::unique_ptr<Analytics> analytics) {
+    if (!analytics) return;
+    analytics->attach(*store_);
+    analytics_ = std::move(analytics);
+}
+
+void Engine::setDebugConsole(std::unique_ptr<DebugConsole> console) {
+    if (console) debugConsole_ = std::move(console);
 }
 
 void Engine::registerScene(int buildIndex, SceneBuilder builder) {

@@ -20,6 +20,10 @@ class RoutineScheduler;
 class TweenSystem;
 class PhysicsWorld;
 class Input;
+class SettingsStore;
+class RemoteConfig;
+class Analytics;
+class DebugConsole;
 
 struct EngineConfig {
     uint64_t seed = 1;
@@ -50,6 +54,20 @@ class Engine {
     PhysicsWorld& physics() { return *physics_; }
     Input& input() { return *input_; }
 
+    // Services. Each starts as a safe in-process version (an empty in-memory settings store, an
+    // empty remote configuration, analytics kept in that store, a console with no options);
+    // the executable replaces them with the profile's store and the configured files.
+    SettingsStore& store() { return *store_; }
+    RemoteConfig& remoteConfig() { return *remoteConfig_; }
+    Analytics& analytics() { return *analytics_; }
+    DebugConsole& debugConsole() { return *debugConsole_; }
+    /// Replaces the store; analytics moves to the new one. Null is ignored.
+    void setStore(std::unique_ptr<SettingsStore> store);
+    void setRemoteConfig(std::unique_ptr<RemoteConfig> config);
+    /// Replaces analytics; the new one keeps its events in the engine's store.
+    void setAnalytics(std::unique_ptr<Analytics> analytics);
+    void setDebugConsole(std::unique_ptr<DebugConsole> console);
+
     /// Runs one frame of `unscaledDelta` real seconds (see frame.cpp for the order).
     void runFrame(float unscaledDelta);
     /// Drawing hook of the window; headless runs leave it empty.
@@ -74,6 +92,11 @@ class Engine {
     Random random_;
     Audio audio_;
     Vec2 screenSize_{540.0f, 960.0f};
+    // Declared before the scene so they outlive it: components may save on destroy.
+    std::unique_ptr<SettingsStore> store_;
+    std::unique_ptr<RemoteConfig> remoteConfig_;
+    std::unique_ptr<Analytics> analytics_;
+    std::unique_ptr<DebugConsole> debugConsole_;
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<TemplateLibrary> templates_;

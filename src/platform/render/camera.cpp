@@ -1,5 +1,7 @@
 #include "platform/render/camera.hpp"
 
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/engine/engine.hpp"
@@ -62,6 +64,32 @@ Ray Camera::screenPointToRay(const Vec2& screen) const {
     r.origin = node().position();
     r.direction = glm::normalize(node().rotation() * local);
     return r;
+}
+
+Vec3 Camera::viewportToWorldPoint(const Vec3& viewport) const {
+    Vec2 size = screenSize();
+    return screenToWorldPoint({viewport.x * size.x, viewport.y * size.y, viewport.z});
+}
+
+Ray Camera::viewportPointToRay(const Vec2& viewport) const {
+    return screenPointToRay(viewport * screenSize());
+}
+
+Plane::Plane(const Vec3& normalDirection, const Vec3& point) {
+    float length = glm::length(normalDirection);
+    normal = length > 1e-9f ? normalDirection / length : kUp;
+    distance = glm::dot(normal, point);
+}
+
+bool Plane::raycast(const Ray& ray, float& enter) const {
+    float along = glm::dot(ray.direction, normal);
+    float height = distanceTo(ray.origin);
+    if (std::abs(along) < 1e-7f) {
+        enter = 0.0f;
+        return false;
+    }
+    enter = -height / along;
+    return enter >= 0.0f;
 }
 
 Vec3 Camera::screenToWorldPoint(const Vec3& screen) const {

@@ -12,6 +12,21 @@ struct Ray {
     Vec3 at(float distance) const { return origin + direction * distance; }
 };
 
+/// A plane through `point` facing along `normal` (unit length).
+struct Plane {
+    Vec3 normal{0.0f, 1.0f, 0.0f};
+    float distance = 0.0f;  // signed distance of the plane from the origin along `normal`
+
+    Plane() = default;
+    Plane(const Vec3& normalDirection, const Vec3& point);
+    /// Signed distance of `p` from the plane (positive on the normal's side).
+    float distanceTo(const Vec3& p) const { return glm::dot(normal, p) - distance; }
+    /// Where `ray` meets the plane: true with `enter` >= 0 when it does. A ray parallel to
+    /// the plane gives false with enter 0; a plane behind the ray gives false with the
+    /// negative distance at which the backwards line meets it.
+    bool raycast(const Ray& ray, float& enter) const;
+};
+
 class Camera : public ComponentOf<Camera> {
   public:
     /// Vertical field of view in degrees.
@@ -40,6 +55,9 @@ class Camera : public ComponentOf<Camera> {
     Ray screenPointToRay(const Vec2& screen) const;
     /// Viewport coordinates: 0..1 across the screen.
     Vec3 worldToViewportPoint(const Vec3& world) const;
+    /// x, y in 0..1 across the screen; z is the distance in front of the camera.
+    Vec3 viewportToWorldPoint(const Vec3& viewport) const;
+    Ray viewportPointToRay(const Vec2& viewport) const;
 
     void visitFields(FieldVisitor& v) override {
         v.field("fieldOfView", fieldOfView);

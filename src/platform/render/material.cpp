@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/scene/fields.hpp"
+
 namespace platform {
 
 namespace {
@@ -9,7 +11,47 @@ template <class V>
 auto findKey(V& list, std::string_view key) {
     return std::find_if(list.begin(), list.end(), [&](auto& p) { return p.first == key; });
 }
+// A property table seen by field visitors as a list of {name, value} records.
+template <class V>
+class PropertyRecord final : public RecordAccess {
+  public:
+    explicit PropertyRecord(std::pair<std::string, V>& p) : p_(p) {}
+    void visitFields(FieldVisitor& v) override {
+        v.field("name", p_.first);
+        v.field("value", p_.second);
+    }
+
+  private:
+    std::pair<std::string, V>& p_;
+};
+
+template <class V>
+class PropertyList final : public ListAccess {
+  public:
+    explicit PropertyList(std::vector<std::pair<std::string, V>>& list) : list_(list) {}
+    size_t size() const override { return list_.size(); }
+    void resize(size_t n) override { list_.resize(n); }
+    void visitElement(size_t i, FieldVisitor& v) override {
+        PropertyRecord<V> r(list_[i]);
+        v.onRecord("", r);
+    }
+
+  private:
+    std::vector<std::pair<std::string, V>>& list_;
+};
+
 }  // namespace
+
+void Material::visitFields(FieldVisitor& v) {
+    v.field("name", name);
+    v.field("color", color);
+    PropertyList<float> f(floats);
+    v.onList("floats", f);
+    PropertyList<Color> c(colors);
+    v.onList("colors", c);
+    PropertyList<std::string> t(textures);
+    v.onList("textures", t);
+}
 
 bool Material::hasFloat(std::string_view key) const {
     return findKey(floats, key) != floats.end();

@@ -9,6 +9,10 @@
 #include "platform/math/types.hpp"
 
 namespace platform {
+class FieldVisitor;
+}
+
+namespace platform {
 
 struct Material {
     std::string name;
@@ -26,6 +30,9 @@ struct Material {
     void setColor(std::string_view key, const Color& value);
     std::string getTexture(std::string_view key) const;
     void setTexture(std::string_view key, std::string value);
+
+    /// Lists name, colour and the three property tables (each entry with "name" and "value").
+    void visitFields(FieldVisitor& v);
 };
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/render/renderer.hpp"
 
+#include "platform/scene/node.hpp"
+
 namespace platform {
 
 Material& Renderer::material() {
@@ -7,8 +9,16 @@ Material& Renderer::material() {
     return materials_.front();
 }
 
+const Mat4& Renderer::worldMatrix() const {
+    return node().localToWorld();
+}
+
+Bounds Renderer::bounds() const {
+    return localBounds().transformed(worldMatrix());
+}
+
 void Renderer::visitFields(FieldVisitor& v) {
-    if (!materials_.empty()) v.field("color", materials_.front().color);
+    v.field("materials", materials_);
 }
 
 }  // namespace platform

@@ -1,9 +1,14 @@
 #pragma once
 // Base of everything that draws: a list of material instances of its own and a visibility
 // switch (the component's enabled flag). Concrete renderers (meshes, skinned meshes, sprites)
-// derive from it.
+// derive from it and say how big they are in their own space; bounds() carries that box
+// into the world.
+//
+// A window draws a renderer that isActiveAndEnabled() with worldMatrix() and its materials;
+// headless runs keep the same model and draw nothing.
 #include <vector>
 
+#include "platform/render/bounds.hpp"
 #include "platform/render/material.hpp"
 #include "platform/scene/component.hpp"
 
@@ -15,6 +20,13 @@ class Renderer : public ComponentOf<Renderer> {
     Material& material();
     std::vector<Material>& materials() { return materials_; }
     const std::vector<Material>& materials() const { return materials_; }
+
+    /// The box of what is drawn, in the node's local space (empty at the origin here).
+    virtual Bounds localBounds() const { return {}; }
+    /// The world axis-aligned box around localBounds() carried by the node's world matrix.
+    Bounds bounds() const;
+    /// Local to world placement of what is drawn (the node's).
+    const Mat4& worldMatrix() const;
 
     void visitFields(FieldVisitor& v) override;
 

@@ -1,0 +1,28 @@
+#include "level_check.hpp"
+
+#include <cstdio>
+
+#include "content/game.hpp"
+#include "core/level_editor/level_file.hpp"
+#include "platform/engine/engine.hpp"
+
+namespace tarvok_app {
+
+int RunLevelCheck(const Tarvok::Content::GameOptions& options, const std::vector<std::string>& files) {
+    Tarvok::Content::GameOptions opts = options;
+    opts.profileDir = ":memory:";  // checking touches no progress
+    Tarvok::Content::Game game(opts);
+    int bad = 0;
+    for (const std::string& file : files) {
+        auto result = Tarvok::Tools::LevelEditor::LoadLevelFile(file, game.engine().templates());
+        if (result.ok()) {
+            std::printf("%s: OK (%zu objects)\n", file.c_str(), result.level->levelObjects.size());
+            continue;
+        }
+        ++bad;
+        for (const std::string& line : result.describe(file)) std::printf("%s\n", line.c_str());
+    }
+    return bad > 0 ? 1 : 0;
+}
+
+}  // namespace tarvok_app

@@ -1,0 +1,176 @@
+#include "content/hud.hpp"
+
+#include "content/hud_flow.hpp"
+#include "core/main/fps_display.hpp"
+#include "core/main/game_data.hpp"
+#include "core/main/level_manager.hpp"
+#include "core/main/ui_manager.hpp"
+#include "platform/engine/engine.hpp"
+#include "platform/scene/object.hpp"
+#include "platform/scene/scene.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/rect_node.hpp"
+#include "platform/ui/ui_button.hpp"
+#include "platform/ui/ui_image.hpp"
+#include "platform/ui/ui_text.hpp"
+#include "platform/ui/ui_toggle.hpp"
+
+namespace Tarvok::Content {
+
+using platform::Color;
+using platform::Object;
+using platform::Ref;
+using platform::Vec2;
+
+namespace {
+
+// Canvas units: the HUD is laid out for a 1080 x 1920 portrait screen.
+struct Place {
+    Vec2 anchor{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    Vec2 position{0.0f};
+    Vec2 size{100.0f};
+};
+
+const Vec2 kTopLeft{0, 1}, kTop{0.5f, 1}, kTopRight{1, 1}, kCenter{0.5f, 0.5f}, kBottom{0.5f, 0};
+
+Object& element(platform::Engine& e, Object& parent, const char* name, const Place& p) {
+    Object& o = e.scene().createObject(name, &parent);
+    auto& r = o.addComponent<platform::RectNode>();
+    r.anchorMin = r.anchorMax = p.anchor;
+    r.pivot = p.pivot;
+    r.anchoredPosition = p.position;
+    r.sizeDelta = p.size;
+    return o;
+}
+
+platform::UIText& text(Object& o, const std::string& s, float size, Color color = Color::white()) {
+    auto& t = o.addComponent<platform::UIText>();
+    t.text = s;
+    t.fontSize = size;
+    t.color = color;
+    t.raycastTarget = false;
+    return t;
+}
+
+platform::UIImage& image(Object& o, Color color) {
+    auto& i = o.addComponent<platform::UIImage>();
+    i.color = color;
+    return i;
+}
+
+Object& labelled(platform::Engine& e, Object& parent, const char* name, const Place& p, Color back,
+                 const std::string& caption, float fontSize) {
+    Object& o = element(e, parent, name, p);
+    image(o, back);
+    Object& label = element(e, o, "Label", {kCenter, kCenter, {0, 0}, p.size});
+    text(label, caption, fontSize);
+    return o;
+}
+
+platform::UIToggle& toggle(platform::Engine& e, Object& parent, const char* name, const std::string& caption) {
+    Object& o = labelled(e, parent, name, {kTopLeft, kCenter, {95, -95}, {150, 110}},
+                         {0.16f, 0.18f, 0.26f, 0.92f}, caption, 34);
+    auto& t = o.addComponent<platform::UIToggle>();
+    // The check mark: a green bar under the caption, shown while the toggle is on.
+    Object& mark = element(e, o, "Checkmark", {{0.5f, 0}, {0.5f, 0}, {0, 10}, {110, 12}});
+    auto& markImage = image(mark, {0.35f, 0.9f, 0.45f, 1});
+    markImage.raycastTarget = false;
+    t.checkmark = Ref<platform::UIGraphic>(markImage);
+    return t;
+}
+
+}  // namespace
+
+Object& BuildHud(platform::Engine& e, Main::LevelManager& lm, Main::GameData& data) {
+    Object& canvasObject = e.scene().createObject("HUD");
+    canvasObject.addComponent<platform::Canvas>();
+    auto& ui = canvasObject.addComponent<Main::UIManager>();
+    auto& flow = canvasObject.addComponent<HudFlow>();
+    Ref<Main::LevelManager> lmRef(lm);
+    Ref<Main::GameData> dataRef(data);
+    Ref<Main::UIManager> uiRef(ui);
+
+    // Level and money.
+    Object& level = element(e, canvasObject, "LevelText", {kTop, kTop, {0, -70}, {620, 110}});
+    ui.levelText = Ref<platform::UIText>(text(level, "Level 1", 72));
+    Object& moneyBack = element(e, canvasObject, "Money", {kTopRight, kTopRight, {-40, -60}, {330, 100}});
+    image(moneyBack, {0.10f, 0.12f, 0.18f, 0.75f}).raycastTarget = false;
+    Object& coin = element(e, moneyBack, "Coin", {{0, 0.5f}, {0, 0.5f}, {18, 0}, {64, 64}});
+    image(coin, {1.0f, 0.80f, 0.15f, 1}).raycastTarget = false;
+    Object& money = element(e, moneyBack, "MoneyText", {{1, 0.5f}, {1, 0.5f}, {-20, 0}, {230, 90}});
+    auto& moneyText = text(money, "0", 58, {1.0f, 0.92f, 0.55f, 1});
+    moneyText.alignment = platform::TextAnchor::MiddleRight;
+    ui.moneyText = Ref<platform::UIText>(moneyText);
+
+    // Settings: three toggles that slide out from under the settings button, and the FPS panel.
+    auto& sound = toggle(e, canvasObject, "SoundToggle", "Sound");
+    sound.onValueChanged.addPersistent(dataRef, [](Main::GameData& d, bool on) { d.SetSound(on); });
+    ui.soundToggle = Ref<platform::UIToggle>(sound);
+    auto& vibration = toggle(e, canvasObject, "VibrationToggle", "Vibrate");
+    vibration.onValueChanged.addPersistent(dataRef, [](Main::GameData& d, bool on) { d.SetVibration(on); });
+    ui.vibrationToggle = Ref<platform::UIToggle>(vibration);
+    auto& fps = toggle(e, canvasObject, "FPSToggle", "FPS");
+    ui.fpsToggle = Ref<platform::UIToggle>(fps);
+
+    Object& fpsPanel = element(e, canvasObject, "FPSPanel", {kTopLeft, kCenter, {150, -300}, {220, 110}});
+    image(fpsPanel, {0, 0, 0, 0.55f}).raycastTarget = false;
+    Object& fpsLabel = element(e, fpsPanel, "FPSText", {kCenter, kCenter, {0, 0}, {220, 110}});
+    auto& fpsDisplay = fpsPanel.addComponent<Tools::FPSDisplay>();
+    fpsDisplay.fpsText = Ref<platform::UIText>(text(fpsLabel, "", 32));
+    ui.fpsPanel = Ref<Object>(fpsPanel);
+    Ref<Object> fpsPanelRef(fpsPanel);
+    fps.onValueChanged.addPersistent(dataRef, [fpsPanelRef](Main::GameData& d, bool on) {
+        d.SetFPS(on);
+        if (fpsPanelRef) fpsPanelRef->setActive(on);
+    });
+
+    Object& settings = labelled(e, canvasObject, "SettingsButton", {kTopLeft, kCenter, {95, -95}, {120, 120}},
+                                {0.22f, 0.25f, 0.36f, 0.95f}, "=", 64);
+    auto& settingsToggle = settings.addComponent<platform::UIToggle>();
+    settingsToggle.setIsOnWithoutNotify(false);
+    settingsToggle.onValueChanged.addPersistent(uiRef, [](Main::UIManager& u, bool open) { u.ToggleSettings(open); });
+
+    // The evolution bar slot and the placement area's complete button (hidden until used).
+    Object& bar = element(e, canvasObject, "EvolutionBar", {kTop, kTop, {0, -200}, {700, 56}});
+    image(bar, {0.10f, 0.12f, 0.18f, 0.75f}).raycastTarget = false;
+    bar.setActive(false);
+    ui.slider = Ref<Object>(bar);
+    Object& complete = labelled(e, canvasObject, "CompleteButton", {kBottom, kBottom, {0, 220}, {520, 150}},
+                                {0.25f, 0.75f, 0.35f, 1}, "Continue", 64);
+    complete.addComponent<platform::UIButton>();
+    complete.setActive(false);
+    ui.completeButton = Ref<Object>(complete);
+
+    // Start prompt: the whole screen is the start control; it hides once the level runs.
+    Object& start = element(e, canvasObject, "StartPanel", {kCenter, kCenter, {0, 0}, {1080, 1920}});
+    start.getComponent<platform::RectNode>()->anchorMin = {0, 0};
+    start.getComponent<platform::RectNode>()->anchorMax = {1, 1};
+    start.getComponent<platform::RectNode>()->sizeDelta = {0, 0};
+    image(start, {0, 0, 0, 0.0f});
+    auto& startButton = start.addComponent<platform::UIButton>();
+    startButton.onClick.addPersistent(lmRef, [](Main::LevelManager& m) { m.StartGame(); });
+    Object& hint = element(e, start, "Hint", {kBottom, kBottom, {0, 360}, {900, 120}});
+    text(hint, "Tap to start", 70, {1, 1, 1, 0.95f});
+    flow.startPanel = Ref<Object>(start);
+
+    // Results.
+    auto resultPanel = [&](const char* name, const char* title, const char* button, Color color) -> Object& {
+        Object& panel = element(e, canvasObject, name, {kCenter, kCenter, {0, 0}, {1080, 1920}});
+        panel.getComponent<platform::RectNode>()->anchorMin = {0, 0};
+        panel.getComponent<platform::RectNode>()->anchorMax = {1, 1};
+        panel.getComponent<platform::RectNode>()->sizeDelta = {0, 0};
+        image(panel, {0, 0, 0, 0.45f});
+        Object& t = element(e, panel, "Title", {kCenter, kCenter, {0, 260}, {900, 160}});
+        text(t, title, 96, color);
+        Object& b = labelled(e, panel, "Button", {kCenter, kCenter, {0, -160}, {480, 150}}, color, button, 64);
+        b.addComponent<platform::UIButton>().onClick.addPersistent(uiRef, [](Main::UIManager& u) { u.ResetGame(); });
+        panel.setActive(false);
+        return panel;
+    };
+    flow.winPanel = Ref<Object>(resultPanel("WinPanel", "Level complete!", "Next", {0.30f, 0.80f, 0.40f, 1}));
+    flow.failPanel = Ref<Object>(resultPanel("FailPanel", "Level failed", "Retry", {0.90f, 0.35f, 0.30f, 1}));
+    return canvasObject;
+}
+
+}  // namespace Tarvok::Content

@@ -1,0 +1,24 @@
+#include "content/hud_flow.hpp"
+
+#include "core/main/core.hpp"
+#include "core/main/game_data.hpp"
+#include "platform/scene/object.hpp"
+
+namespace Tarvok::Content {
+
+namespace {
+void show(const platform::Ref<platform::Object>& o, bool visible) {
+    if (o && o->activeSelf() != visible) o->setActive(visible);
+}
+}  // namespace
+
+void HudFlow::update() {
+    Main::GameData* data = Main::CORE::DATA.get();
+    if (data == nullptr) return;
+    Main::GameStates s = data->GameState();
+    show(startPanel, s == Main::GameStates::PreGame);
+    show(winPanel, s == Main::GameStates::Win);
+    show(failPanel, s == Main::GameStates::Fail);
+}
+
+}  // namespace Tarvok::Content

@@ -1,0 +1,124 @@
+#include "platform/json/json_text.hpp"
+
+#include <fmt/format.h>
+
+#include <charconv>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+struct Position {
+    size_t line = 1;
+    size_t column = 1;
+};
+
+Position positionOf(std::string_view text, size_t offset) {
+    Position p;
+    for (size_t i = 0; i < offset && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++p.line;
+            p.column = 1;
+        } else {
+            ++p.column;
+        }
+    }
+    return p;
+}
+
+// One pass over the text counting open brackets outside strings. For well-formed text this is
+// the exact nesting depth; for malformed text it may be off, but then the parser refuses it anyway.
+// Returns the offset of the first bracket that goes too deep, or npos.
+size_t findTooDeep(std::string_view text, int maxDepth) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+            continue;
+        }
+        switch (c) {
+            case '"':
+                inString = true;
+                break;
+            case '[':
+            case '{':
+                if (++depth > maxDepth) return i;
+                break;
+            case ']':
+            case '}':
+                if (depth > 0) --depth;
+                break;
+            default:
+                break;
+        }
+    }
+    return std::string_view::npos;
+}
+
+// nlohmann's messages start with "[json.exception.parse_error.101] "; the tag helps nobody.
+std::string withoutTag(std::string_view what) {
+    if (!what.empty() && what.front() == '[') {
+        size_t end = what.find("] ");
+        if (end != std::string_view::npos) what.remove_prefix(end + 2);
+    }
+    return std::string(what);
+}
+
+template <class F>
+std::string shortest(F value) {
+    if (!std::isfinite(value)) return "null";
+    // "-0" would read back as the integer 0 and lose its sign.
+    if (value == 0 && std::signbit(value)) return "-0.0";
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, value);
+    return std::string(buf, r.ptr);
+}
+
+}  // namespace
+
+JsonParseResult parseJson(std::string_view text, int maxDepth) {
+    JsonParseResult result;
+    if (size_t at = findTooDeep(text, maxDepth); at != std::string_view::npos) {
+        Position p = positionOf(text, at);
+        result.message = fmt::format("nesting deeper than {} levels at line {}, column {}",
+                                     maxDepth, p.line, p.column);
+        return result;
+    }
+    // nlohmann stops at a NUL byte as if the text ended there ("123\0garbage" would pass).
+    // No JSON text holds one, not even inside a string, so it is refused here.
+    if (size_t at = text.find('\0'); at != std::string_view::npos) {
+        Position p = positionOf(text, at);
+        result.message = fmt::format("parse error at line {}, column {}: a NUL byte in the text",
+                                     p.line, p.column);
+        return result;
+    }
+    try {
+        result.value = Json::parse(text.begin(), text.end());
+        result.ok = true;
+    } catch (const Json::exception& e) {
+        // The one place exceptions are caught: nlohmann reports every parse fault this way.
+        result.message = withoutTag(e.what());
+        result.value = nullptr;
+    }
+    return result;
+}
+
+std::string formatJsonNumber(float value) {
+    return shortest(value);
+}
+std::string formatJsonNumber(double value) {
+    return shortest(value);
+}
+
+std::string quoteJsonString(std::string_view text) {
+    return Json(std::string(text)).dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+}  // namespace platform

@@ -1,0 +1,115 @@
+#include "platform/services/analytics.hpp"
+
+#include <fmt/format.h>
+#include <sqlite3.h>
+
+#include <chrono>
+
+#include "platform/services/log.hpp"
+#include "platform/store/settings_store.hpp"
+#include "platform/store/sql_statement.hpp"
+
+namespace platform {
+
+namespace {
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS analytics_events ("
+    " sequence INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " kind TEXT NOT NULL,"
+    " level INTEGER NOT NULL,"
+    " time_ms INTEGER NOT NULL)";
+
+int64_t wallClockMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+bool kindFromName(std::string_view name, AnalyticsEventKind& kind) {
+    for (auto k : {AnalyticsEventKind::LevelStarted, AnalyticsEventKind::LevelCompleted,
+                   AnalyticsEventKind::LevelFailed}) {
+        if (analyticsEventName(k) == name) {
+            kind = k;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string_view analyticsEventName(AnalyticsEventKind kind) {
+    switch (kind) {
+        case AnalyticsEventKind::LevelStarted:
+            return "level_started";
+        case AnalyticsEventKind::LevelCompleted:
+            return "level_completed";
+        case AnalyticsEventKind::LevelFailed:
+            return "level_failed";
+    }
+    return "unknown";
+}
+
+Analytics::Analytics(SettingsStore& store) : store_(&store), clock_(wallClockMs) {
+    ensureTable();
+}
+
+void Analytics::attach(SettingsStore& store) {
+    store_ = &store;
+    ensureTable();
+}
+
+// Statements are prepared per call rather than kept: events are a handful per level, and the
+// store may reopen its connection at any time (which would leave a kept statement dangling).
+bool Analytics::ensureTable() const {
+    std::string error;
+    if (execSql(store_->connection(), kSchema, &error)) return true;
+    store_->log().errorf("analytics: cannot create the event table ({})", error);
+    return false;
+}
+
+bool Analytics::record(AnalyticsEventKind kind, int32_t level) {
+    auto insert = [&] {
+        SqlStatement s(store_->connection(),
+                       "INSERT INTO analytics_events (kind, level, time_ms) VALUES (?1, ?2, ?3)");
+        s.bind(1, analyticsEventName(kind));
+        s.bind(2, static_cast<int64_t>(level));
+        s.bind(3, clock_ ? clock_() : 0);
+        return s.run();
+    };
+    // The table may be missing when the store reopened a fresh file since we attached.
+    if (insert() || (ensureTable() && insert())) return true;
+    store_->log().errorf("analytics: cannot record {} {} ({})", analyticsEventName(kind), level,
+                         sqlite3_errmsg(store_->connection()));
+    return false;
+}
+
+std::vector<AnalyticsEvent> Analytics::eventsSince(int64_t sequence) const {
+    std::vector<AnalyticsEvent> out;
+    SqlStatement s(store_->connection(),
+                   "SELECT sequence, kind, level, time_ms FROM analytics_events "
+                   "WHERE sequence > ?1 ORDER BY sequence");
+    s.bind(1, sequence);
+    while (s.step() == SqlStatement::Step::Row) {
+        AnalyticsEvent e;
+        e.sequence = s.columnInt(0);
+        if (!kindFromName(s.columnText(1), e.kind)) continue;  // written by a newer build
+        e.level = static_cast<int32_t>(s.columnInt(2));
+        e.timeMs = s.columnInt(3);
+        out.push_back(e);
+    }
+    return out;
+}
+
+bool Analytics::clear() {
+    std::string error;
+    if (execSql(store_->connection(), "DELETE FROM analytics_events", &error)) return true;
+    store_->log().errorf("analytics: cannot clear the events ({})", error);
+    return false;
+}
+
+std::string Analytics::format(const AnalyticsEvent& event) {
+    return fmt::format("#{} {} {}", event.sequence, analyticsEventName(event.kind), event.level);
+}
+
+}  // namespace platform

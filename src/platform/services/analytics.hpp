@@ -1,0 +1,64 @@
+#pragma once
+// Analytics: the level events the publisher wants (started, completed, failed, each with the
+// 1-based level number). Every event is appended, in order, to its own table in the settings
+// store's file, so events survive a crash and can be listed later (headless reports print them).
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+class SettingsStore;
+
+enum class AnalyticsEventKind { LevelStarted, LevelCompleted, LevelFailed };
+
+/// "level_started", "level_completed", "level_failed" (as stored and printed).
+std::string_view analyticsEventName(AnalyticsEventKind kind);
+
+struct AnalyticsEvent {
+    /// Increases by one per event kept in the file, across runs.
+    int64_t sequence = 0;
+    AnalyticsEventKind kind = AnalyticsEventKind::LevelStarted;
+    /// 1-based level number.
+    int32_t level = 0;
+    /// When it happened, from the clock (milliseconds since the Unix epoch by default).
+    int64_t timeMs = 0;
+};
+
+class Analytics {
+  public:
+    /// Keeps its events in `store`'s file (the table is created when missing).
+    explicit Analytics(SettingsStore& store);
+
+    /// Moves to another store (the engine calls this when the game replaces the store).
+    void attach(SettingsStore& store);
+
+    void levelStarted(int32_t level) { record(AnalyticsEventKind::LevelStarted, level); }
+    void levelCompleted(int32_t level) { record(AnalyticsEventKind::LevelCompleted, level); }
+    void levelFailed(int32_t level) { record(AnalyticsEventKind::LevelFailed, level); }
+    /// Appends one event; false (and an error line) when it could not be written.
+    bool record(AnalyticsEventKind kind, int32_t level);
+
+    /// Every event in the store, oldest first.
+    std::vector<AnalyticsEvent> events() const { return eventsSince(0); }
+    /// Events whose sequence is above `sequence`, oldest first.
+    std::vector<AnalyticsEvent> eventsSince(int64_t sequence) const;
+    /// Removes every stored event.
+    bool clear();
+
+    /// One line per event: "#3 level_completed 2".
+    static std::string format(const AnalyticsEvent& event);
+
+    /// The time source of new events; replace it for runs that must print the same each time.
+    void setClock(std::function<int64_t()> nowMs) { clock_ = std::move(nowMs); }
+
+  private:
+    bool ensureTable() const;
+
+    SettingsStore* store_;
+    std::function<int64_t()> clock_;
+};
+
+}  // namespace platform

@@ -1,0 +1,274 @@
+#include "platform/store/settings_store.hpp"
+
+#include <fmt/format.h>
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <system_error>
+
+#include "platform/services/log.hpp"
+
+namespace platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
+
+std::string timestamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &local);
+    return buf;
+}
+
+}  // namespace
+
+SettingsStore::SettingsStore(Log& log) : log_(log) {
+    openInMemory();
+}
+
+SettingsStore::~SettingsStore() {
+    close();
+}
+
+fs::path SettingsStore::defaultProfileDir() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg && fs::path(xdg).is_absolute()) return fs::path(xdg) / "tarvok";
+    const char* home = std::getenv("HOME");
+    if (home && *home) return fs::path(home) / ".local" / "share" / "tarvok";
+    return fs::path("tarvok-profile");
+}
+
+fs::path SettingsStore::fileInProfile(const fs::path& profileDir) {
+    return profileDir / "settings.db";
+}
+
+bool SettingsStore::openProfile(const fs::path& profileDir) {
+    return open(fileInProfile(profileDir));
+}
+
+void SettingsStore::close() {
+    get_ = {};
+    set_ = {};
+    has_ = {};
+    delete_ = {};
+    // close_v2 also releases a connection whose statements are still being finalized.
+    if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+    path_.clear();
+}
+
+void SettingsStore::openInMemory() {
+    close();
+    movedAside_.clear();
+    std::string why;
+    if (tryOpen(":memory:", why) != OpenFailure::None) {
+        // Only an out-of-memory machine gets here; nothing else can be done.
+        log_.errorf("settings store: cannot open an in-memory database ({})", why);
+    }
+}
+
+bool SettingsStore::open(const fs::path& file) {
+    close();
+    movedAside_.clear();
+    std::error_code ec;
+    if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+
+    std::string why;
+    OpenFailure failure = tryOpen(file.string(), why);
+    if (failure == OpenFailure::None) {
+        path_ = file;
+        return true;
+    }
+    if (failure == OpenFailure::Bad && fs::exists(fs::symlink_status(file, ec))) {
+        std::string moveError;
+        fs::path aside = moveAside(file, moveError);
+        if (aside.empty()) {
+            log_.errorf(
+                "settings store {} cannot be used ({}) and could not be moved aside ({}); "
+                "settings are kept in memory for this run",
+                file.string(), why, moveError);
+            openInMemory();
+            return false;
+        }
+        movedAside_ = aside;
+        log_.errorf(
+            "settings store {} cannot be used ({}); moved it to {} and starting from defaults",
+            file.string(), why, aside.string());
+        failure = tryOpen(file.string(), why);
+        if (failure == OpenFailure::None) {
+            path_ = file;
+            return true;
+        }
+    }
+    log_.errorf("settings store {} cannot be opened ({}); settings are kept in memory for this run",
+                file.string(), why);
+    fs::path keepAside = movedAside_;
+    openInMemory();
+    movedAside_ = keepAside;
+    return false;
+}
+
+SettingsStore::OpenFailure SettingsStore::tryOpen(const std::string& target, std::string& why) {
+    auto fail = [&](int rc, std::string message) {
+        why = std::move(message);
+        close();
+        // Another process holding the file is not a reason to throw the player's data away.
+        int primary = rc & 0xff;
+        return primary == SQLITE_BUSY || primary == SQLITE_LOCKED ? OpenFailure::Busy
+                                                                  : OpenFailure::Bad;
+    };
+    int rc =
+        sqlite3_open_v2(target.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        return fail(rc, message);
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, 2000);
+
+    {
+        // Reading the whole file once at start-up is cheap for a store this size and catches
+        // damage now rather than at some later write.
+        SqlStatement check(db_, "PRAGMA quick_check");
+        SqlStatement::Step step = check.step();
+        if (step != SqlStatement::Step::Row) {
+            return fail(sqlite3_errcode(db_), sqlite3_errmsg(db_));
+        }
+        std::string verdict = check.columnText(0);
+        if (verdict != "ok") return fail(SQLITE_CORRUPT, "integrity check: " + verdict);
+    }
+    std::string error;
+    // journal_mode is kept in the file; synchronous belongs to this connection.
+    if (!execSql(db_, "PRAGMA journal_mode=WAL", &error) ||
+        !execSql(db_, "PRAGMA synchronous=NORMAL", &error) || !execSql(db_, kSchema, &error)) {
+        return fail(sqlite3_errcode(db_), error);
+    }
+    if (!prepare(error)) return fail(sqlite3_errcode(db_), error);
+    return OpenFailure::None;
+}
+
+bool SettingsStore::prepare(std::string& why) {
+    get_ = SqlStatement(db_, "SELECT value FROM settings WHERE key = ?1");
+    set_ = SqlStatement(db_,
+                        "INSERT INTO settings (key, value) VALUES (?1, ?2) "
+                        "ON CONFLICT (key) DO UPDATE SET value = excluded.value");
+    has_ = SqlStatement(db_, "SELECT 1 FROM settings WHERE key = ?1");
+    delete_ = SqlStatement(db_, "DELETE FROM settings WHERE key = ?1");
+    if (get_.valid() && set_.valid() && has_.valid() && delete_.valid()) return true;
+    why = sqlite3_errmsg(db_);
+    return false;
+}
+
+fs::path SettingsStore::moveAside(const fs::path& file, std::string& why) {
+    std::string base = file.string() + ".corrupt-" + timestamp();
+    fs::path aside = base;
+    std::error_code ec;
+    for (int n = 2; fs::exists(fs::symlink_status(aside, ec)); ++n)
+        aside = fmt::format("{}-{}", base, n);
+    fs::rename(file, aside, ec);
+    if (ec) {
+        why = ec.message();
+        return {};
+    }
+    // The journal files belong to the moved database: keep them beside it, paired by name.
+    for (const char* suffix : {"-wal", "-shm"}) {
+        fs::path companion = file.string() + suffix;
+        if (fs::exists(fs::symlink_status(companion, ec)))
+            fs::rename(companion, aside.string() + suffix, ec);
+    }
+    return aside;
+}
+
+bool SettingsStore::fetch(std::string_view key) {
+    get_.reset();
+    get_.bind(1, key);
+    return get_.step() == SqlStatement::Step::Row;
+}
+
+// Statements are reset straight after reading: a SELECT left open holds a read snapshot, which
+// would keep the WAL from being checkpointed and let it grow without end.
+int32_t SettingsStore::getInt(std::string_view key, int32_t defaultValue) {
+    int32_t value = defaultValue;
+    if (fetch(key) && get_.columnType(0) == SQLITE_INTEGER)
+        value = static_cast<int32_t>(get_.columnInt(0));
+    get_.reset();
+    return value;
+}
+
+float SettingsStore::getFloat(std::string_view key, float defaultValue) {
+    float value = defaultValue;
+    if (fetch(key) && get_.columnType(0) == SQLITE_FLOAT)
+        value = static_cast<float>(get_.columnDouble(0));
+    get_.reset();
+    return value;
+}
+
+std::string SettingsStore::getString(std::string_view key, std::string_view defaultValue) {
+    std::string value(defaultValue);
+    if (fetch(key) && get_.columnType(0) == SQLITE_TEXT) value = get_.columnText(0);
+    get_.reset();
+    return value;
+}
+
+bool SettingsStore::write(std::string_view key, SqlStatement& bound) {
+    bound.bind(1, key);
+    bool ok = bound.run();
+    if (!ok) log_.errorf("settings store: cannot write \"{}\" ({})", key, bound.error());
+    bound.reset();
+    return ok;
+}
+
+bool SettingsStore::setInt(std::string_view key, int32_t value) {
+    set_.reset();
+    set_.bind(2, static_cast<int64_t>(value));
+    return write(key, set_);
+}
+
+bool SettingsStore::setFloat(std::string_view key, float value) {
+    set_.reset();
+    set_.bind(2, static_cast<double>(value));  // exact: every float is a double
+    return write(key, set_);
+}
+
+bool SettingsStore::setString(std::string_view key, std::string_view value) {
+    set_.reset();
+    set_.bind(2, value);
+    return write(key, set_);
+}
+
+bool SettingsStore::hasKey(std::string_view key) {
+    has_.reset();
+    has_.bind(1, key);
+    bool found = has_.step() == SqlStatement::Step::Row;
+    has_.reset();
+    return found;
+}
+
+bool SettingsStore::deleteKey(std::string_view key) {
+    delete_.reset();
+    return write(key, delete_);
+}
+
+bool SettingsStore::deleteAll() {
+    std::string error;
+    if (execSql(db_, "DELETE FROM settings", &error)) return true;
+    log_.errorf("settings store: cannot clear ({})", error);
+    return false;
+}
+
+std::vector<std::string> SettingsStore::keys() {
+    std::vector<std::string> out;
+    SqlStatement all(db_, "SELECT key FROM settings ORDER BY key");
+    while (all.step() == SqlStatement::Step::Row)
+        out.push_back(all.columnText(0));
+    return out;
+}
+
+}  // namespace platform

@@ -1,0 +1,102 @@
+#pragma once
+// The settings store: integers, floats and strings by key, kept across runs in one SQLite file
+// per profile (`<profile>/settings.db`). Progress, money, settings and upgrade values live here.
+//
+// Every write is its own transaction and is committed before the call returns; reads go to the
+// database each time (nothing is cached, so two readers never disagree).
+//
+// Durability. The file uses the WAL journal with `synchronous=NORMAL`. A commit appends to the
+// WAL file with a plain write(), which the kernel keeps even when the process is killed at any
+// moment, so a killed or crashed game loses no acknowledged write and leaves a readable store
+// (SQLite replays or ignores the WAL tail on the next open). What NORMAL gives up is the fsync
+// at each commit: a power cut may lose the last few writes, never the file's integrity. FULL
+// would fsync each write and cost about ten times as much (0.2 ms instead of ~16 µs here); a
+// phone game saves progress far more often than the device loses power, so NORMAL is the choice.
+//
+// A file that cannot be opened, is not a database or fails its integrity check is moved aside
+// (`settings.db.corrupt-<timestamp>`, with its -wal and -shm companions) with an error line
+// naming both files, and the store starts empty, so the game runs from defaults.
+//
+// Each key holds one value of one kind; a read of another kind gives the default (a key written
+// with setFloat reads as the default through getInt).
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/store/sql_statement.hpp"
+
+struct sqlite3;
+
+namespace platform {
+
+class Log;
+
+class SettingsStore {
+  public:
+    /// Starts as an empty in-memory store (nothing persists until open() is called).
+    explicit SettingsStore(Log& log);
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
+    ~SettingsStore();
+
+    /// The profile directory used when none is given: `$XDG_DATA_HOME/tarvok`, else
+    /// `~/.local/share/tarvok`, else `./tarvok-profile` when there is no home directory.
+    static std::filesystem::path defaultProfileDir();
+    /// The store file inside a profile directory.
+    static std::filesystem::path fileInProfile(const std::filesystem::path& profileDir);
+
+    /// Opens (or creates) the store file, creating missing directories. A corrupt or unopenable
+    /// file is moved aside and a fresh one is created. Returns false only when no file could be
+    /// used at all; the store then keeps values in memory for this run (and says so in the log).
+    bool open(const std::filesystem::path& file);
+    /// open(fileInProfile(profileDir)).
+    bool openProfile(const std::filesystem::path& profileDir);
+    /// An empty store in memory (tests, and the engine's default until the game opens a file).
+    void openInMemory();
+    void close();
+
+    /// The open file; empty when the store is in memory.
+    const std::filesystem::path& path() const { return path_; }
+    /// Where the last open() moved a bad file; empty when it moved nothing.
+    const std::filesystem::path& movedAsideTo() const { return movedAside_; }
+
+    int32_t getInt(std::string_view key, int32_t defaultValue = 0);
+    float getFloat(std::string_view key, float defaultValue = 0.0f);
+    std::string getString(std::string_view key, std::string_view defaultValue = {});
+    // Writes are committed before they return; false (and an error line) when the write failed.
+    bool setInt(std::string_view key, int32_t value);
+    bool setFloat(std::string_view key, float value);
+    bool setString(std::string_view key, std::string_view value);
+    bool hasKey(std::string_view key);
+    bool deleteKey(std::string_view key);
+    bool deleteAll();
+    /// Every key, in byte order.
+    std::vector<std::string> keys();
+
+    /// The open connection, for services that keep their own tables in the same file
+    /// (analytics). Never null; replaced by each open, so do not keep it across calls.
+    sqlite3* connection() const { return db_; }
+    Log& log() { return log_; }
+
+  private:
+    enum class OpenFailure { None, Busy, Bad };
+    OpenFailure tryOpen(const std::string& target, std::string& why);
+    bool prepare(std::string& why);
+    bool write(std::string_view key, SqlStatement& bound);
+    // Positions `get_` on the key's row; false when absent.
+    bool fetch(std::string_view key);
+    std::filesystem::path moveAside(const std::filesystem::path& file, std::string& why);
+
+    Log& log_;
+    sqlite3* db_ = nullptr;
+    std::filesystem::path path_;
+    std::filesystem::path movedAside_;
+    SqlStatement get_;
+    SqlStatement set_;
+    SqlStatement has_;
+    SqlStatement delete_;
+};
+
+}  // namespace platform
