@@ -175,7 +175,7 @@ void SetFirstMaterial(platform::Renderer& r, const platform::Material& m) {
 void Evolver::ChangeLaw() {
     platform::Object* laws = lawParent.get();
     if (laws == nullptr || currentGun_ == nullptr) return;
-    for (auto* r : laws->getComponentsInChildren<platform::SkinnedMeshRenderer>())
+    for (auto* r : laws->getComponentsInChildren<platform::SkinnedRenderer>())
         SetFirstMaterial(*r, currentGun_->lawMaterial);
     for (auto* r : laws->getComponentsInChildren<platform::MeshRenderer>())
         SetFirstMaterial(*r, currentGun_->lawMaterial);
@@ -202,7 +202,7 @@ void Evolver::BlinkAndScaleLaws() {
                     rr->engine().tweens().materialColor(*rr, 0, "_BottomColor", back, 0.1f);
             });
     };
-    for (auto* r : laws->getComponentsInChildren<platform::SkinnedMeshRenderer>()) blink(r);
+    for (auto* r : laws->getComponentsInChildren<platform::SkinnedRenderer>()) blink(r);
     for (auto* r : laws->getComponentsInChildren<platform::MeshRenderer>()) blink(r);
 }
 
