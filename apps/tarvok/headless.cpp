@@ -27,9 +27,12 @@ namespace {
 
 const char* resultName(GameStates s) {
     switch (s) {
-        case GameStates::Win: return "Win";
-        case GameStates::Fail: return "Fail";
-        default: return "Timeout";
+        case GameStates::Win:
+            return "Win";
+        case GameStates::Fail:
+            return "Fail";
+        default:
+            return "Timeout";
     }
 }
 
@@ -53,7 +56,8 @@ int RunHeadless(const HeadlessOptions& options) {
             std::fprintf(stderr, "error: the game scene has no game data or level manager\n");
             return 1;
         }
-        const int64_t firstEvent = engine.analytics().nextSequence();
+        const auto before = engine.analytics().events();
+        const int64_t firstEvent = before.empty() ? 0 : before.back().sequence;
         const int32_t moneyStart = data->Money();
         Tarvok::Content::PressStart(engine);
         for (const std::string& d : options.debug) {
@@ -85,7 +89,8 @@ int RunHeadless(const HeadlessOptions& options) {
         Tarvok::Content::AddLevelReport(engine, line);
         nlohmann::ordered_json events = nlohmann::ordered_json::array();
         for (const auto& ev : engine.analytics().eventsSince(firstEvent))
-            events.push_back({{"event", ev.kindName()}, {"level", ev.level}});
+            events.push_back({{"event", std::string(platform::analyticsEventName(ev.kind))},
+                              {"level", ev.level}});
         line["analytics"] = std::move(events);
         std::printf("%s\n", line.dump().c_str());
         std::fflush(stdout);

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "content/game_scene.hpp"
 #include "content/environment_templates.hpp"
+#include "content/game_scene.hpp"
 #include "core/level_editor/level_file.hpp"
 #include "core/main/core.hpp"
 #include "platform/engine/engine.hpp"
@@ -26,7 +26,8 @@ void RegisterLevelAssets(platform::Engine& engine, const std::string& assetsDir)
             std::error_code ec;
             if (!fs::is_regular_file(file, ec)) return nullptr;
             auto result = Tools::LevelEditor::LoadLevelFile(file.string(), e->templates());
-            for (const std::string& line : result.describe(file.string())) e->log().error(line);
+            for (const std::string& line : result.describe(file.string()))
+                e->log().error(line);
             if (!result.level) return nullptr;
             result.level->setPath(path);
             return result.level;
@@ -35,7 +36,8 @@ void RegisterLevelAssets(platform::Engine& engine, const std::string& assetsDir)
         // Levels are numbered from 0 without gaps: count until the first missing one.
         int n = 0;
         std::error_code ec;
-        while (fs::is_regular_file(dir / ("Level " + std::to_string(n) + ".json"), ec)) ++n;
+        while (fs::is_regular_file(dir / ("Level " + std::to_string(n) + ".json"), ec))
+            ++n;
         return n;
     });
 }
@@ -46,10 +48,15 @@ Game::Game(const GameOptions& options) : options_(options) {
     engine_ = std::make_unique<platform::Engine>(ec);
     platform::Engine& e = *engine_;
 
-    std::string profile = options.profileDir.empty() ? platform::SettingsStore::defaultProfileDir()
-                                                     : options.profileDir;
-    e.setStore(platform::SettingsStore::openInDir(profile, e.log()));
-    if (!options.remoteConfigFile.empty()) e.remoteConfig().loadFile(options.remoteConfigFile, e.log());
+    auto store = std::make_unique<platform::SettingsStore>(e.log());
+    if (options.profileDir == ":memory:") {
+        store->openInMemory();
+    } else {
+        store->openProfile(options.profileDir.empty() ? platform::SettingsStore::defaultProfileDir()
+                                                      : fs::path(options.profileDir));
+    }
+    e.setStore(std::move(store));
+    if (!options.remoteConfigFile.empty()) e.remoteConfig().loadFile(options.remoteConfigFile);
 
     config_ = LoadGameConfig(options.assetsDir, e.log());
     if (config_.LevelManager.dataAssetCount <= 0)
@@ -59,7 +66,8 @@ Game::Game(const GameOptions& options) : options_(options) {
     RegisterLevelAssets(e, options.assetsDir);
     GameConfig config = config_;
     GameOptions opts = options_;
-    e.registerScene(kGameSceneIndex, [config, opts](platform::Engine& en) { BuildGameScene(en, config, opts); });
+    e.registerScene(kGameSceneIndex,
+                    [config, opts](platform::Engine& en) { BuildGameScene(en, config, opts); });
 }
 
 Game::~Game() {
@@ -68,6 +76,8 @@ Game::~Game() {
     Main::CORE::Clear();
 }
 
-void Game::loadGameScene() { engine_->loadSceneNow(kGameSceneIndex); }
+void Game::loadGameScene() {
+    engine_->loadSceneNow(kGameSceneIndex);
+}
 
 }  // namespace Tarvok::Content

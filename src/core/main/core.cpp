@@ -9,7 +9,7 @@
 
 namespace Tarvok::Main {
 
-platform::Ref<SDK> CORE::SDK;
+platform::Ref<::Tarvok::Main::SDK> CORE::SDK;
 platform::Ref<FXManager> CORE::FX;
 platform::Ref<UIManager> CORE::UI;
 platform::Ref<GameData> CORE::DATA;

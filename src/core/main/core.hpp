@@ -15,7 +15,7 @@ class Debugger;
 class LevelManager;
 
 struct CORE {
-    static platform::Ref<SDK> SDK;
+    static platform::Ref<::Tarvok::Main::SDK> SDK;
     static platform::Ref<FXManager> FX;
     static platform::Ref<UIManager> UI;
     static platform::Ref<GameData> DATA;

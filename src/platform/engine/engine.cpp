@@ -65,9 +65,7 @@ void Engine::registerScene(int buildIndex, SceneBuilder builder) {
     scenes_[buildIndex] = std::move(builder);
 }
 
-void Engine::loadScene(int buildIndex) {
-    pendingScene_ = buildIndex;
-}
+void Engine::loadScene(int buildIndex) { pendingScene_ = buildIndex; }
 
 void Engine::loadSceneNow(int buildIndex) {
     pendingScene_ = buildIndex;

@@ -33,7 +33,7 @@ struct EngineConfig {
 };
 
 class Engine {
-  public:
+public:
     explicit Engine(const EngineConfig& config = {});
     Engine(const Engine&) = delete;
     ~Engine();
@@ -83,7 +83,7 @@ class Engine {
     int activeScene() const { return activeScene_; }
     int sceneLoadCount() const { return sceneLoads_; }
 
-  private:
+private:
     void physicsPhase();
     void finishSceneLoad();
 

@@ -34,6 +34,8 @@ const char* demangledName(const char* mangled) {
     char* d = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
     std::string name = (status == 0 && d) ? d : mangled;
     std::free(d);
+    while (!name.empty() && (name.back() == '*' || name.back() == ' '))
+        name.pop_back();
     // Drop namespaces: "Tarvok::Main::LevelManager" reads "LevelManager".
     size_t template_start = name.find('<');
     size_t colon = name.rfind("::", template_start);

@@ -127,7 +127,8 @@ void FieldVisitor::field(std::string_view name, T& value) {
         value = static_cast<T>(i);
     } else if constexpr (IsRef<T>::value) {
         using Target = std::remove_pointer_t<decltype(value.get())>;
-        onRef(name, value.base(), detail::demangledName(typeid(Target).name()));
+        // typeid of a pointer works for types that are only declared here.
+        onRef(name, value.base(), detail::demangledName(typeid(Target*).name()));
     } else if constexpr (IsVector<T>::value) {
         detail::VectorAccess<typename T::value_type> access(value);
         onList(name, access);

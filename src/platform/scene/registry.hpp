@@ -2,6 +2,7 @@
 // Slot tables for every object and component of an engine. Handles (SlotId) resolve through
 // here and read as empty once their slot was released, whatever the slot holds later.
 #include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
