@@ -26,10 +26,14 @@ inline float SwipeClampFor(int n) {
 /// The player's collider for 1, 2 or 3 gun slots; none for any other count (left unchanged).
 inline std::optional<PlayerColliderShape> ColliderFor(int n) {
     switch (n) {
-        case 1: return PlayerColliderShape{{0.02f, 0.0f, 0.6f}, {0.4f, 1.0f, 0.7f}};
-        case 2: return PlayerColliderShape{{0.0f, 0.0f, 0.6f}, {0.9f, 1.0f, 0.7f}};
-        case 3: return PlayerColliderShape{{0.0f, 0.0f, 0.6f}, {1.37f, 1.0f, 0.7f}};
-        default: return std::nullopt;
+        case 1:
+            return PlayerColliderShape{{0.02f, 0.0f, 0.6f}, {0.4f, 1.0f, 0.7f}};
+        case 2:
+            return PlayerColliderShape{{0.0f, 0.0f, 0.6f}, {0.9f, 1.0f, 0.7f}};
+        case 3:
+            return PlayerColliderShape{{0.0f, 0.0f, 0.6f}, {1.37f, 1.0f, 0.7f}};
+        default:
+            return std::nullopt;
     }
 }
 

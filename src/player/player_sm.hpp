@@ -24,7 +24,7 @@ using Tarvok::Runner::GridController;
 using Tarvok::Runner::MoldController;
 
 class PlayerSM : public platform::ComponentOf<PlayerSM, States::StateMachine> {
-  public:
+public:
     /// Not read by the game.
     platform::Ref<platform::Rigidbody> rb;
     /// The player's collider for track objects; off in the placement area; resized per gun
@@ -88,7 +88,7 @@ class PlayerSM : public platform::ComponentOf<PlayerSM, States::StateMachine> {
     void start() override;
     void visitFields(platform::FieldVisitor& v) override;
 
-  private:
+private:
     void SetCollider();
     void SetLaws();
     platform::Routine ToppleRoutine(float duration);

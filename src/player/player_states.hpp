@@ -9,7 +9,7 @@ class PlayerSM;
 
 /// Running: forward at the player's speed, steered sideways by every moving finger.
 class Move : public States::State {
-  public:
+public:
     explicit Move(PlayerSM& player) : player(player) {}
     void OnStart() override;
     void OnUpdate() override;
@@ -19,7 +19,7 @@ class Move : public States::State {
     /// time moves the player sideways, within the swipe clamp.
     void HandleFingerTap(const platform::Finger& finger);
 
-  private:
+private:
     void Unsubscribe();
     PlayerSM& player;
     bool subscribed_ = false;
@@ -28,25 +28,25 @@ class Move : public States::State {
 /// Standing in the placement area: shooting and the collider off, the placement camera on,
 /// the grid rows laid out for placing cards, the complete button shown.
 class Idle : public States::State {
-  public:
+public:
     explicit Idle(PlayerSM& player) : player(player) {}
     void OnStart() override;
     void OnUpdate() override {}
     void OnStop() override;
 
-  private:
+private:
     PlayerSM& player;
 };
 
 /// Finished: shooting off, no motion.
 class Die : public States::State {
-  public:
+public:
     explicit Die(PlayerSM& player) : player(player) {}
     void OnStart() override;
     void OnUpdate() override {}
     void OnStop() override {}
 
-  private:
+private:
     PlayerSM& player;
 };
 

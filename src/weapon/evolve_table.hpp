@@ -28,7 +28,7 @@ struct EvolveParameter {
 };
 
 class EvolveTable : public platform::DataAsset {
-  public:
+public:
     std::vector<EvolveParameter> evolveParameters;
 
     /// The tier whose range holds `currency`; the first entry in list order wins. A currency

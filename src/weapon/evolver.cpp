@@ -158,7 +158,8 @@ void Evolver::ChangePattern(bool immediately) {
 void Evolver::ChangeBucket() {
     platform::Object* bucket = bucketParent.get();
     if (bucket == nullptr || currentGun_ == nullptr) return;
-    for (platform::Object* child : bucket->children()) child->setActive(false);
+    for (platform::Object* child : bucket->children())
+        child->setActive(false);
     auto i = static_cast<size_t>(currentGun_->moldIndex);
     if (currentGun_->moldIndex >= 0 && i < bucket->childCount()) bucket->child(i).setActive(true);
 }
@@ -192,8 +193,8 @@ void Evolver::BlinkAndScaleLaws() {
             if (Evolver* e = self.get()) *e->blinkTween = false;
         });
     }
-    platform::Color back = currentGun_ ? currentGun_->lawMaterial.getColor("_BottomColor")
-                                       : platform::Color::white();
+    platform::Color back =
+        currentGun_ ? currentGun_->lawMaterial.getColor("_BottomColor") : platform::Color::white();
     auto blink = [&](platform::Renderer* r) {
         platform::Ref<platform::Renderer> ref(r);
         tweens.materialColor(*r, 0, "_BottomColor", platform::Color::white(), 0.1f)
@@ -202,8 +203,10 @@ void Evolver::BlinkAndScaleLaws() {
                     rr->engine().tweens().materialColor(*rr, 0, "_BottomColor", back, 0.1f);
             });
     };
-    for (auto* r : laws->getComponentsInChildren<platform::SkinnedRenderer>()) blink(r);
-    for (auto* r : laws->getComponentsInChildren<platform::MeshRenderer>()) blink(r);
+    for (auto* r : laws->getComponentsInChildren<platform::SkinnedRenderer>())
+        blink(r);
+    for (auto* r : laws->getComponentsInChildren<platform::MeshRenderer>())
+        blink(r);
 }
 
 void Evolver::visitFields(platform::FieldVisitor& v) {

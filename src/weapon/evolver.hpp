@@ -19,7 +19,7 @@ namespace Tarvok::Runner {
 using Tools::Runner::PlayerSM;
 
 class Evolver : public platform::ComponentOf<Evolver> {
-  public:
+public:
     /// The currency as shown and as used for the tier lookup.
     float EvolveCurrency = 0.0f;
     /// The tier table.
@@ -52,7 +52,7 @@ class Evolver : public platform::ComponentOf<Evolver> {
     void start() override;
     void visitFields(platform::FieldVisitor& v) override;
 
-  private:
+private:
     void CheckEvolve(bool immediately);
     void RestartCurrencyAnimation();
     platform::Routine LerpCurrency();

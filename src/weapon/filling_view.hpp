@@ -6,7 +6,7 @@
 namespace Tarvok::Runner {
 
 class FillingView : public platform::ComponentOf<FillingView> {
-  public:
+public:
     /// Scale at an empty cast, as a multiple of the authored scale.
     float emptyScale = 0.3f;
 
@@ -14,7 +14,7 @@ class FillingView : public platform::ComponentOf<FillingView> {
     void lateUpdate() override;
     void visitFields(platform::FieldVisitor& v) override { v.field("emptyScale", emptyScale); }
 
-  private:
+private:
     platform::Vec3 fullScale_{1.0f};
 };
 

@@ -8,7 +8,7 @@
 namespace Tarvok::Runner {
 
 class GridController : public platform::ComponentOf<GridController> {
-  public:
+public:
     /// The cell's drop target; a card placed on the cell sits under this collider's node.
     platform::Ref<platform::BoxCollider> snapAreaCollider;
 

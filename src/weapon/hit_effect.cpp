@@ -17,7 +17,8 @@ void HitEffect::update() {
     float k = lifetime > 0.0f ? std::clamp(age_ / lifetime, 0.0f, 1.0f) : 1.0f;
     node().setLocalScale(startScale_ * (1.0f + (growth - 1.0f) * k));
     for (platform::Renderer* r : object().getComponentsInChildren<platform::Renderer>())
-        for (platform::Material& m : r->materials()) m.color.a = 1.0f - k;
+        for (platform::Material& m : r->materials())
+            m.color.a = 1.0f - k;
     if (k >= 1.0f) setEnabled(false);
 }
 

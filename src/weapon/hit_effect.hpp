@@ -6,7 +6,7 @@
 namespace Tarvok::Runner {
 
 class HitEffect : public platform::ComponentOf<HitEffect> {
-  public:
+public:
     float lifetime = 0.35f;
     /// Scale reached at the end, as a multiple of the authored scale.
     float growth = 3.0f;
@@ -18,7 +18,7 @@ class HitEffect : public platform::ComponentOf<HitEffect> {
         v.field("growth", growth);
     }
 
-  private:
+private:
     platform::Vec3 startScale_{1.0f};
     float age_ = 0.0f;
 };

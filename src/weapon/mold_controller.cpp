@@ -43,11 +43,11 @@ void MoldController::SwitchPattern(int32_t index) {
     platform::Object* parent = patternParent.get();
     if (parent == nullptr) return;
     if (index < 0 || static_cast<size_t>(index) >= parent->childCount()) {
-        engine().log().errorf("{}: no pattern {} under {}", object().name(), index,
-                              parent->name());
+        engine().log().errorf("{}: no pattern {} under {}", object().name(), index, parent->name());
         return;
     }
-    for (platform::Object* child : parent->children()) child->setActive(false);
+    for (platform::Object* child : parent->children())
+        child->setActive(false);
     platform::Object& pattern = parent->child(static_cast<size_t>(index));
     pattern.setActive(true);
     if (ShootController* s = shooter())
@@ -76,10 +76,14 @@ void MoldController::ShowPattern(int32_t index) {
 
 platform::Vec3 PlacementGridPosition(int i, int n) {
     switch (i) {
-        case 0: return {4.2f, -0.214f, n == 1 ? -0.25f : (n == 2 ? 0.0f : 0.07f)};
-        case 1: return {3.8f, -0.413f, n == 2 ? -0.25f : 0.0f};
-        case 2: return {3.8f, -0.413f, -0.305f};
-        default: return {0.0f, 0.0f, 0.0f};
+        case 0:
+            return {4.2f, -0.214f, n == 1 ? -0.25f : (n == 2 ? 0.0f : 0.07f)};
+        case 1:
+            return {3.8f, -0.413f, n == 2 ? -0.25f : 0.0f};
+        case 2:
+            return {3.8f, -0.413f, -0.305f};
+        default:
+            return {0.0f, 0.0f, 0.0f};
     }
 }
 

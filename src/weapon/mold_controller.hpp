@@ -18,7 +18,7 @@ class ShootController;
 using Tools::Runner::PlayerSM;
 
 class MoldController : public platform::ComponentOf<MoldController> {
-  public:
+public:
     /// How many grid cells this mold may open.
     int32_t maxGridCount = 0;
     /// Not read by the game.
@@ -50,7 +50,7 @@ class MoldController : public platform::ComponentOf<MoldController> {
     void start() override;
     void visitFields(platform::FieldVisitor& v) override;
 
-  private:
+private:
     void SwitchPattern(int32_t index);
     platform::Routine CaptureGridPosition();
 
@@ -64,7 +64,7 @@ platform::Vec3 PlacementGridPosition(int i, int n);
 
 /// On a child object of a mold: when it becomes enabled, adds its mold to the player's Molds.
 class MoldControllerHelper : public platform::ComponentOf<MoldControllerHelper> {
-  public:
+public:
     platform::Ref<MoldController> parentMold;
 
     void onEnable() override;

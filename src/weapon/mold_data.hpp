@@ -14,7 +14,7 @@ class Object;
 namespace Tarvok::Runner {
 
 class MoldData : public platform::DataAsset {
-  public:
+public:
     /// Index of this tier's pattern among the children of every mold's pattern parent, and of
     /// its model among the children of the Evolver's bucket parent.
     int32_t moldIndex = 0;

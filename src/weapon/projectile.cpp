@@ -164,7 +164,8 @@ void Projectile::Ricochet() {
     std::vector<CollidibleObject*> found = scene().findObjectsOfType<CollidibleObject>();
     std::vector<float> z;
     z.reserve(found.size());
-    for (CollidibleObject* c : found) z.push_back(c->node().position().z);
+    for (CollidibleObject* c : found)
+        z.push_back(c->node().position().z);
     platform::Vec3 here = node().position();
     int pick = ChooseRicochetTarget(z, here.z);
     if (pick < 0) return;

@@ -25,7 +25,7 @@ inline float HopDuration(int openCells) {
 }
 
 class Projectile : public platform::ComponentOf<Projectile> {
-  public:
+public:
     /// Effect created where the bullet hits (from the tier).
     platform::Ref<platform::Object> HitParticle;
     /// Damage this bullet deals; read by every target.
@@ -78,7 +78,7 @@ class Projectile : public platform::ComponentOf<Projectile> {
     void fixedUpdate() override;
     void visitFields(platform::FieldVisitor& v) override;
 
-  private:
+private:
     platform::Routine TwinRoutine();
     platform::Routine SlowDown();
     void Ricochet();

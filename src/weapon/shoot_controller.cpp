@@ -63,7 +63,8 @@ void ShootController::WriteFill() {
     if (r == nullptr) return;
     auto& mats = r->materials();
     // The bullet shader fills its first two (or three) materials; further ones stay as they are.
-    for (size_t i = 0; i < mats.size() && i < 3; ++i) mats[i].setFloat("_Filling", currentValue_);
+    for (size_t i = 0; i < mats.size() && i < 3; ++i)
+        mats[i].setFloat("_Filling", currentValue_);
 }
 
 void ShootController::Shoot() {

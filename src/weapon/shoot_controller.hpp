@@ -23,7 +23,7 @@ struct CastStep {
 CastStep AdvanceCast(float timer, float dt, float baseFireRate, float fireRateMultiplier);
 
 class ShootController : public platform::ComponentOf<ShootController> {
-  public:
+public:
     /// The bullet model inside the mold's active pattern: shots start at its position and its
     /// renderer shows the cast progress ("_Filling").
     platform::Ref<platform::Object> bulletGO;
@@ -50,7 +50,7 @@ class ShootController : public platform::ComponentOf<ShootController> {
     void update() override;
     void visitFields(platform::FieldVisitor& v) override;
 
-  private:
+private:
     void Shoot();
     void WriteFill();
 

@@ -66,7 +66,8 @@ platform::Mesh BoxMesh(const Vec3& size) {
         mesh.vertices.push_back(c + du - dv);
         mesh.vertices.push_back(c + du + dv);
         mesh.vertices.push_back(c - du + dv);
-        for (int32_t i : {0, 1, 2, 0, 2, 3}) mesh.indices.push_back(base + i);
+        for (int32_t i : {0, 1, 2, 0, 2, 3})
+            mesh.indices.push_back(base + i);
     }
     return mesh;
 }
@@ -142,7 +143,8 @@ Runner::MoldController& BuildMold(Engine& e, Object& weapon, int index, bool inU
                                Vec3{0.16f + 0.02f * static_cast<float>(t)});
         auto& r = AddMesh(bullet, MeshKind::Sphere, Flat("Bullet Fill", TierColor(t)));
         r.materials().push_back(Flat("Bullet Shell", {1, 1, 1, 0.4f}));
-        for (auto& m : r.materials()) m.setFloat("_Filling", ShootController::startValue);
+        for (auto& m : r.materials())
+            m.setFloat("_Filling", ShootController::startValue);
         bullet.addComponent<FillingView>();
         Object& ring = Child(e, pattern, "Ring", {0.0f, -0.05f, 0.0f},
                              {0.3f, 0.04f + 0.02f * static_cast<float>(t), 0.3f});
@@ -211,9 +213,9 @@ void BuildPlayer(Engine& e, const std::shared_ptr<const Runner::EvolveTable>& ta
     Object& laws = Child(e, root, "Laws", {0.0f, 0.02f, -0.55f});
     evolver.lawParent = &laws;
     for (int n = 1; n <= kPlayerMoldCount; ++n) {
-        Object& law = Child(e, laws, "Law " + std::to_string(n),
-                            {Tools::Runner::FirstChildOffset(n) + 0.25f * static_cast<float>(n),
-                             0.0f, 0.0f});
+        Object& law =
+            Child(e, laws, "Law " + std::to_string(n),
+                  {Tools::Runner::FirstChildOffset(n) + 0.25f * static_cast<float>(n), 0.0f, 0.0f});
         law.setActive(n == 1);
         auto& r = law.addComponent<MeshRenderer>();
         r.mesh = BoxMesh({0.5f * static_cast<float>(n), 0.08f, 0.2f});
@@ -272,12 +274,12 @@ void RegisterPlayerTemplates(Engine& engine, const std::string& assetsDir) {
         if (!t.HitParticleTemplate.empty() && !engine.templates().find(t.HitParticleTemplate))
             BuildHit(engine, t.HitParticleTemplate, c);
     }
-    for (auto& t : tiers) ResolveTier(*t, engine.templates(), log);
+    for (auto& t : tiers)
+        ResolveTier(*t, engine.templates(), log);
 
     text = ReadFile(tableFile, ok);
-    std::shared_ptr<Runner::EvolveTable> table =
-        ok ? ParseEvolveTable(text, tableFile, tiers, log)
-           : std::make_shared<Runner::EvolveTable>();
+    std::shared_ptr<Runner::EvolveTable> table = ok ? ParseEvolveTable(text, tableFile, tiers, log)
+                                                    : std::make_shared<Runner::EvolveTable>();
     if (!ok) log.errorf("{}: cannot be read", tableFile);
     if (table->evolveParameters.empty()) {
         log.errorf("{}: no usable entry; every currency gives the first tier", tableFile);

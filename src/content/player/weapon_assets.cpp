@@ -56,8 +56,8 @@ std::shared_ptr<Runner::EvolveTable> ParseEvolveTable(
         for (const auto& t : tiers)
             if (t->name == p.tier) p.MoldData = t;
         if (!p.MoldData) {
-            log.errorf("{}: evolveParameters[{}].tier: no tier named \"{}\"; entry dropped",
-                       file, i, p.tier);
+            log.errorf("{}: evolveParameters[{}].tier: no tier named \"{}\"; entry dropped", file,
+                       i, p.tier);
             continue;
         }
         if (!(p.EvolveCurrencyRange.x < p.EvolveCurrencyRange.y))
