@@ -1,0 +1,205 @@
+#include "track/multiplier_gate.hpp"
+
+#include "core/main/core.hpp"
+#include "core/main/game_data.hpp"
+#include "platform/engine/engine.hpp"
+#include "platform/json/record.hpp"
+#include "platform/physics/physics_world.hpp"
+#include "platform/physics/rigidbody.hpp"
+#include "platform/render/mesh_renderer.hpp"
+#include "platform/scene/scene.hpp"
+#include "tools/transform_plus.hpp"
+#include "track/gate.hpp"
+#include "track/gate_rules.hpp"
+#include "track/player_contact.hpp"
+#include "track/track_stats.hpp"
+#include "weapon/projectile.hpp"
+
+namespace Tarvok::Runner {
+
+int32_t MultiplierGate::gateVariantIndex() const {
+    auto* data = Main::CORE::DATA.get();
+    return data ? data->GateVariant() : 0;
+}
+
+const char* MultiplierGate::TypeName(PowerType t) {
+    switch (t) {
+        case PowerType::FIRERATE: return "FIRERATE";
+        case PowerType::RANGE: return "RANGE";
+        case PowerType::DAMAGE: return "DAMAGE";
+    }
+    return "FIRERATE";
+}
+
+void MultiplierGate::start() {
+    SetGateVariant();
+    SetValues();
+    SetWoods();
+}
+
+void MultiplierGate::SetGateVariant() {
+    const int32_t index = gateVariantIndex();
+    if (!GateVariants || GateVariants->List.empty() || index < 0 ||
+        static_cast<size_t>(index) >= GateVariants->List.size()) {
+        engine().log().error(
+            "Gate Variant listesinde eleman yok veya liste eleman sayisindan daha büyük bir index "
+            "ile işlem yapiliyor");
+        return;
+    }
+    platform::Object* tpl = GateVariants->List[static_cast<size_t>(index)].get();
+    platform::Object* container = GateContainer.get();
+    if (tpl == nullptr || container == nullptr) return;
+    // A copy of a variant keeps the variant's name: the model shown is already that variant.
+    if (container->childCount() > 0) {
+        if (container->child(0).name() == tpl->name()) return;
+        scene().destroyImmediate(container->child(0));
+    }
+    platform::Object& model = scene().instantiate(*tpl, container);
+    model.setSiblingIndex(0);
+    SetCollider();
+}
+
+void MultiplierGate::SetCollider() {
+    platform::BoxCollider* box = Collider.get();
+    Gate* gate = getComponentInChildren<Gate>();
+    if (box == nullptr || gate == nullptr) return;
+    platform::Bounds b = Extentions::TransformPlus::GetBounds<platform::MeshRenderer>(gate->object());
+    box->center = node().inverseTransformPoint(b.center);
+    box->size = b.size();
+}
+
+void MultiplierGate::SetValues() {
+    Gate* gate = getComponentInChildren<Gate>();
+    if (gate == nullptr) return;
+    if (auto* t = gate->Text_Value.get()) t->text = GateRules::ValueText(Data.value);
+    if (auto* t = gate->Text_Type.get()) t->text = TypeName(Data.Type);
+    if (auto* h = gate->Hologram.get()) h->material().setFloat("_Value", Data.value);
+    if (auto* m = gate->GateMeshRenderer.get()) {
+        platform::Color c = GateRules::FrameColor(Data.value);
+        m->material().setColor("_BASE_COLOR", c);
+        m->material().color = c;  // what our renderer draws
+    }
+}
+
+void MultiplierGate::SetWoods() {
+    if (Data.HP < 0 || static_cast<size_t>(Data.HP) > WoodenPlanks.size()) return;
+    for (size_t i = 0; i < WoodenPlanks.size(); ++i)
+        if (platform::Object* plank = WoodenPlanks[i].get())
+            plank->setActive(i < static_cast<size_t>(Data.HP));
+}
+
+void MultiplierGate::DropWood(int32_t hp) {
+    if (hp < 0 || static_cast<size_t>(hp) >= WoodenPlanks.size()) return;
+    platform::Object* plank = WoodenPlanks[static_cast<size_t>(hp)].get();
+    if (plank == nullptr) return;
+    // The plank flies up, forward and to a random side, then goes.
+    plank->setParent(nullptr, true);
+    auto& body = plank->addComponent<platform::Rigidbody>();
+    body.addForce({engine().random().onUnitSphere().x, 1.0f, 1.0f}, platform::ForceMode::Impulse);
+    plank->addComponent<platform::MeshCollider>().convex = true;
+    WoodenPlanks.erase(WoodenPlanks.begin() + hp);
+    scene().destroy(*plank, 2.0f);
+}
+
+void MultiplierGate::OnBulletHit(const platform::Object& other) {
+    auto* bullet = other.getComponent<Projectile>();
+    if (bullet == nullptr) return;
+    ++TrackStats::Of(scene()).hits;
+    if (Data.HP < 1) {
+        Data.value = GateRules::ValueAfterHit(Data.value, bullet->damage, Data.valueClamp);
+        if (auto* f = onBulletHitMMF.get()) f->Play();
+        SetValues();
+    }
+    const int planks = GateRules::PlanksKnockedOff(bullet->damage, Data.HP);
+    for (int i = 0; i < planks; ++i) {
+        --Data.HP;
+        DropWood(Data.HP);
+    }
+    bullet->Destroy();
+}
+
+void MultiplierGate::OnPlayerHit(const platform::Object& other) {
+    PlayerContactOf(other).forEach([this](PlayerSM& player) { Pass(player); });
+}
+
+void MultiplierGate::Pass(PlayerSM& player) {
+    DisableGates();
+    ++TrackStats::Of(scene()).gatesPassed;
+    if (Data.Type == PowerType::FIRERATE) player.IncreaseFireRate(Data.value);
+}
+
+void MultiplierGate::DisableGates() {
+    platform::BoxCollider* box = Collider.get();
+    platform::Vec3 size = box ? box->size : platform::Vec3(0.0f);
+    std::vector<platform::Collider*> found = engine().physics().overlapBox(
+        node().position(), GateRules::NeighbourHalfExtents(size), node().rotation());
+    // Also this gate itself, whatever the query returns (its collider may be off).
+    bool self = false;
+    for (platform::Collider* c : found) {
+        if (auto* gate = c->object().getComponentInParent<MultiplierGate>(true)) {
+            self = self || gate == this;
+            gate->startRoutine(gate->DisableGate());
+        }
+        // Card gates would play their onPlayerHitMMF here; this track has none yet.
+    }
+    if (!self) startRoutine(DisableGate());
+}
+
+platform::Routine MultiplierGate::DisableGate() {
+    if (sinking_) co_return;
+    sinking_ = true;
+    platform::Ref<platform::Object> container = GateContainer;
+    const platform::Vec3 start = container ? container->node().localPosition() : platform::Vec3(0);
+    float p = 0.0f;
+    while (p < 1.0f) {
+        if (container) container->node().setLocalPosition(GateRules::SinkPosition(start, p));
+        co_await platform::NextFrame{};
+        p += engine().time().deltaTime / GateRules::kSinkSeconds;
+    }
+    if (auto* box = Collider.get()) box->setEnabled(false);
+}
+
+std::string MultiplierGate::SaveParameters() {
+    if (auto* path = Path.get()) {
+        Data.SplinePoints.clear();
+        for (const platform::SplinePoint& sp : path->points()) {
+            SplinePointData d;
+            d.position = sp.position;
+            Data.SplinePoints.push_back(d);
+        }
+    }
+    return platform::saveRecord(Data);
+}
+
+std::string MultiplierGate::LoadParameters(const std::string& json) {
+    std::string problem;
+    if (!json.empty()) problem = platform::loadRecord(Data, json).message;
+    if (auto* path = Path.get(); path && !Data.SplinePoints.empty()) {
+        std::vector<platform::SplinePoint> points;
+        for (const SplinePointData& d : Data.SplinePoints)
+            points.push_back(platform::SplinePoint::at(d.position));
+        path->setPoints(std::move(points));
+    }
+    SetValues();
+    SetWoods();
+    return problem;
+}
+
+void MultiplierGate::onTriggerEnter(platform::Collider& other) {
+    OnPlayerHit(other.object());
+    OnBulletHit(other.object());
+}
+
+void MultiplierGate::visitFields(platform::FieldVisitor& v) {
+    v.field("Data", Data);
+    v.field("GateVariants", GateVariants);
+    v.field("GateContainer", GateContainer);
+    v.field("Collider", Collider);
+    v.field("Path", Path);
+    v.field("WoodenPlanks", WoodenPlanks);
+    v.field("onBulletHitMMF", onBulletHitMMF);
+    v.field("onPlayerHitMMF", onPlayerHitMMF);
+    v.field("onPlayerEffectMMF", onPlayerEffectMMF);
+}
+
+}  // namespace Tarvok::Runner

@@ -1,0 +1,119 @@
+#pragma once
+// A multiplier gate across the track. Bullets knock its planks off first, then move its value
+// within the clamp (green above 0, red otherwise). Running through a FIRERATE gate hands its
+// value to the player's fire-rate bonus; the gate and every gate standing within a box around
+// it then sink 3 units over 0.3 s and stop reacting. The visual model is one of the variants
+// of GateVariants, chosen by the remote configuration.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/level_editor/level_object.hpp"
+#include "platform/feedback/feedback_player.hpp"
+#include "platform/physics/collider.hpp"
+#include "platform/scene/component.hpp"
+#include "platform/spline/spline_path.hpp"
+#include "track/items.hpp"
+
+namespace Tarvok::Runner {
+
+/// One point of a spline path as a level record keeps it.
+struct SplinePointData {
+    /// Tangent mode: 0 smooth mirrored, 1 broken, 2 smooth free.
+    int32_t _type = 0;
+    platform::Vec3 position{0.0f};
+    platform::Color color = platform::Color::white();
+    platform::Vec3 normal{0.0f, 1.0f, 0.0f};
+    float size = 1.0f;
+    platform::Vec3 tangent{0.0f};
+    platform::Vec3 tangent2{0.0f};
+    void visitFields(platform::FieldVisitor& v) {
+        v.field("_type", _type);
+        v.field("position", position);
+        v.field("color", color);
+        v.field("normal", normal);
+        v.field("size", size);
+        v.field("tangent", tangent);
+        v.field("tangent2", tangent2);
+    }
+};
+
+class MultiplierGate : public platform::ComponentOf<MultiplierGate>,
+                       public Tools::LevelEditor::ILevelObject {
+  public:
+    enum class PowerType : int32_t { FIRERATE = 0, RANGE = 1, DAMAGE = 2 };
+
+    struct PrefabData {
+        PowerType Type = PowerType::FIRERATE;
+        float value = 0.0f;
+        /// The value stays within [-valueClamp, valueClamp] after each hit.
+        float valueClamp = 0.0f;
+        /// Planks left (0 to 8).
+        int32_t HP = 0;
+        bool CanMove = false;
+        /// Carried; not read by the game.
+        float LoopDuration = 0.0f;
+        std::vector<SplinePointData> SplinePoints;
+        void visitFields(platform::FieldVisitor& v) {
+            v.field("Type", Type);
+            v.field("value", value);
+            v.field("valueClamp", valueClamp);
+            v.field("HP", HP);
+            v.field("CanMove", CanMove);
+            v.field("LoopDuration", LoopDuration);
+            v.field("SplinePoints", SplinePoints);
+        }
+    };
+
+    PrefabData Data;
+    /// The variant models; may be unset.
+    std::shared_ptr<const Items> GateVariants;
+    /// Parent of the model shown (its first child); the part that sinks.
+    platform::Ref<platform::Object> GateContainer;
+    /// The contact volume: fitted to the model, disabled once the gate has sunk.
+    platform::Ref<platform::BoxCollider> Collider;
+    /// The gate's own path (its points are the record's SplinePoints).
+    platform::Ref<platform::SplinePath> Path;
+    /// The planks in showing order; planks knocked off leave the list.
+    std::vector<platform::Ref<platform::Object>> WoodenPlanks;
+    /// Played when a hit changes the value.
+    platform::Ref<platform::FeedbackPlayer> onBulletHitMMF;
+    /// Not played by the game.
+    platform::Ref<platform::FeedbackPlayer> onPlayerHitMMF;
+    platform::Ref<platform::FeedbackPlayer> onPlayerEffectMMF;
+
+    /// The remote configuration's "GateVariant" (0 without game data).
+    int32_t gateVariantIndex() const;
+    /// The type's name as the type label shows it.
+    static const char* TypeName(PowerType t);
+
+    std::string SaveParameters() override;
+    std::string LoadParameters(const std::string& json) override;
+
+    /// The sinking routine of this gate, to be started on it. A gate sinks once: on a gate
+    /// that is already sinking or has sunk the routine does nothing.
+    platform::Routine DisableGate();
+    bool sinking() const { return sinking_; }
+
+    // Contact handling (a trigger contact began).
+    void OnBulletHit(const platform::Object& other);
+    void OnPlayerHit(const platform::Object& other);
+
+    void start() override;
+    void onTriggerEnter(platform::Collider& other) override;
+    void visitFields(platform::FieldVisitor& v) override;
+
+    void SetValues();
+    void SetWoods();
+
+  private:
+    void SetGateVariant();
+    void SetCollider();
+    void DropWood(int32_t hp);
+    void DisableGates();
+    void Pass(PlayerSM& player);
+
+    bool sinking_ = false;
+};
+
+}  // namespace Tarvok::Runner

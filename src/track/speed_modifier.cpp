@@ -1,0 +1,38 @@
+#include "track/speed_modifier.hpp"
+
+#include "platform/json/record.hpp"
+#include "platform/physics/collider.hpp"
+#include "player/player_sm.hpp"
+
+namespace Tarvok::Runner {
+
+std::string SpeedModifier::SaveParameters() { return platform::saveRecord(Data); }
+
+std::string SpeedModifier::LoadParameters(const std::string& json) {
+    if (json.empty()) return {};
+    std::string problem = platform::loadRecord(Data, json).message;
+    if (started()) SetMaterial();
+    return problem;
+}
+
+void SpeedModifier::SetMaterial() {
+    if (auto* r = ModifierRenderer.get()) r->material().setFloat("_SpeedMultiplier", Data.Multiplier);
+}
+
+void SpeedModifier::OnEnter(const platform::Object& other) {
+    if (auto* p = other.getComponent<PlayerSM>()) p->speed = p->initSpeed() * Data.Multiplier;
+}
+
+void SpeedModifier::OnExit(const platform::Object& other) {
+    if (auto* p = other.getComponent<PlayerSM>()) p->speed = p->initSpeed();
+}
+
+void SpeedModifier::onTriggerEnter(platform::Collider& other) { OnEnter(other.object()); }
+void SpeedModifier::onTriggerExit(platform::Collider& other) { OnExit(other.object()); }
+
+void SpeedModifier::visitFields(platform::FieldVisitor& v) {
+    v.field("ModifierRenderer", ModifierRenderer);
+    v.field("Data", Data);
+}
+
+}  // namespace Tarvok::Runner

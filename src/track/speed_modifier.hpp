@@ -1,0 +1,41 @@
+#pragma once
+// A speed zone: while the player's body is inside, its speed is its initial speed times
+// Multiplier; leaving any zone restores the initial speed. Grid cells do not count.
+#include <string>
+
+#include "core/level_editor/level_object.hpp"
+#include "platform/render/mesh_renderer.hpp"
+#include "platform/scene/component.hpp"
+
+namespace Tarvok::Runner {
+
+class SpeedModifier : public platform::ComponentOf<SpeedModifier>,
+                      public Tools::LevelEditor::ILevelObject {
+  public:
+    struct PrefabData {
+        /// Factor on the player's initial speed inside the zone.
+        float Multiplier = 1.0f;
+        void visitFields(platform::FieldVisitor& v) { v.field("Multiplier", Multiplier); }
+    };
+
+    /// The zone's surface; its material's "_SpeedMultiplier" shows the factor.
+    platform::Ref<platform::MeshRenderer> ModifierRenderer;
+    PrefabData Data;
+
+    std::string SaveParameters() override;
+    /// After a load while the game runs the material follows.
+    std::string LoadParameters(const std::string& json) override;
+
+    void OnEnter(const platform::Object& other);
+    void OnExit(const platform::Object& other);
+
+    void start() override { SetMaterial(); }
+    void onTriggerEnter(platform::Collider& other) override;
+    void onTriggerExit(platform::Collider& other) override;
+    void visitFields(platform::FieldVisitor& v) override;
+
+  private:
+    void SetMaterial();
+};
+
+}  // namespace Tarvok::Runner

@@ -1,0 +1,37 @@
+#pragma once
+// What the track saw during one level, for the run report: the figures live on one object of
+// the scene, made on first use, so every level (a fresh scene) starts from zero.
+#include <cstdint>
+
+#include "platform/scene/component.hpp"
+
+namespace Tarvok::Runner {
+
+class TrackStats : public platform::ComponentOf<TrackStats> {
+  public:
+    /// Projectile hits taken by any track object.
+    int32_t hits = 0;
+    /// Finish capsules whose hit points reached 0 (each counted once).
+    int32_t capsulesBroken = 0;
+    /// Knock-backs given by obstacles.
+    int32_t obstacleTopples = 0;
+    /// Money pickups paid.
+    int32_t pickups = 0;
+    /// Gates passed by the player (contacts that granted).
+    int32_t gatesPassed = 0;
+
+    /// The scene's stats object, made when there is none.
+    static TrackStats& Of(platform::Scene& scene);
+    /// The scene's stats object, or null.
+    static TrackStats* Find(const platform::Scene& scene);
+
+    void visitFields(platform::FieldVisitor& v) override {
+        v.field("hits", hits);
+        v.field("capsulesBroken", capsulesBroken);
+        v.field("obstacleTopples", obstacleTopples);
+        v.field("pickups", pickups);
+        v.field("gatesPassed", gatesPassed);
+    }
+};
+
+}  // namespace Tarvok::Runner
