@@ -51,7 +51,7 @@ struct LoaderFixture : game_testing::GameFixture {
         plain = &t.create("Plain");
     }
     std::shared_ptr<LevelData> parse(const std::string& text, std::vector<LevelFileProblem>* problems = nullptr) {
-        auto r = ParseLevel(text, e().templates());
+        auto r = ParseLevel(text, e());
         if (problems) *problems = r.problems;
         return r.level;
     }
@@ -159,9 +159,34 @@ TEST(LevelFile, ProblemsNameTheObjectAndTheRestStillLoads) {
     std::string deep(200, '[');
     std::vector<LevelFileProblem> problems;
     EXPECT_FALSE(f.parse(deep, &problems));
-    EXPECT_NE(problems[0].message.find("nesting"), std::string::npos);
+    EXPECT_NE(problems[0].message.find("deep"), std::string::npos) << problems[0].message;
 
-    auto r = ParseLevel(cases[0].text, f.e().templates());
+    auto r = ParseLevel(cases[0].text, f.e());
     EXPECT_EQ(r.describe("Level 4.json"),
               (std::vector<std::string>{"Level 4.json: object 1: unknown template \"Nope\""}));
+}
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+TEST(LevelFile, EveryConformanceCaseIsAcceptedOrRefusedWithAMessage) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(TARVOK_SHARED_DIR) / "testdata/json-test-suite/test_parsing";
+    if (!fs::is_directory(dir)) GTEST_SKIP() << "no JSON conformance suite at " << dir;
+    LoaderFixture f;
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        auto r = ParseLevel(ss.str(), f.e());
+        ++files;
+        // None of them is a level: each is refused as a whole, with a message, and nothing more.
+        if (!r.level) {
+            ASSERT_FALSE(r.problems.empty()) << entry.path();
+            EXPECT_FALSE(r.problems[0].message.empty()) << entry.path();
+        }
+    }
+    EXPECT_GT(files, 300);
 }
