@@ -145,8 +145,7 @@ void PlayerSM::SetLaws() {
 
 void PlayerSM::CheckXOffset() {
     if (object().childCount() == 0) return;
-    platform::Node& first = object().child(0).node();
-    engine().tweens().moveLocalX(first, FirstChildOffset(static_cast<int>(Molds.size())), 0.2f);
+    engine().tweens().moveLocalX(object().child(0), FirstChildOffset(static_cast<int>(Molds.size())), 0.2f);
 }
 
 void PlayerSM::SetCollider() {
@@ -181,15 +180,15 @@ void PlayerSM::GetGrid(platform::Node& grid) {
     platform::Object& pickup = grid.object();
     pickup.setParent(nullptr, true);
     auto& tweens = engine().tweens();
-    tweens.scale(grid, {0.84f, 1.15f, 1.0f}, 0.2f);
-    tweens.rotate(grid, {0.0f, 0.0f, 0.0f}, 0.2f);
+    tweens.scale(pickup, {0.84f, 1.15f, 1.0f}, 0.2f);
+    tweens.rotate(pickup, platform::identityRotation(), 0.2f);
 
     GridController* cell = NewGrid();
     if (cell == nullptr) return;
 
     pickup.setParent(&cell->object(), true);
     platform::Ref<platform::Object> target(pickup);
-    tweens.moveLocal(grid, {0.0f, 0.0f, 0.0f}, 0.2f).onComplete([target] {
+    tweens.moveLocal(pickup, {0.0f, 0.0f, 0.0f}, 0.2f).onComplete([target] {
         if (platform::Object* o = target.get()) o->scene().destroy(*o);
     });
 }

@@ -64,7 +64,7 @@ void Idle::OnStart() {
     player.ToggleShooting(false);
     if (auto* c = player.playerCollider.get()) c->setEnabled(false);
     SetActive(player.placementCamera, true);
-    player.engine().tweens().moveLocalX(player.node(), 0.0f, 0.3f);
+    player.engine().tweens().moveLocalX(player.object(), 0.0f, 0.3f);
     if (auto* ui = CORE::UI.get()) SetActive(ui->completeButton, true);
     if (auto* ui = CORE::UI.get()) SetActive(ui->slider, false);
     for (auto& m : player.Molds)

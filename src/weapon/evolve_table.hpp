@@ -17,7 +17,7 @@ namespace Tarvok::Runner {
 struct EvolveParameter {
     /// x: lowest currency of the tier, inclusive; y: upper bound, exclusive.
     platform::Vec2 EvolveCurrencyRange{0.0f, 0.0f};
-    std::shared_ptr<const MoldData> MoldData;
+    std::shared_ptr<const Runner::MoldData> MoldData;
 
     /// As written in the table file: the tier's name.
     std::string tier;

@@ -72,7 +72,7 @@ void Evolver::BulletUpgradeButton() {
                 platform::Ref<Evolver> self(this);
                 engine()
                     .tweens()
-                    .punchScale(bar->node(), platform::Vec3{0.1f}, 0.2f, 10, 1.0f)
+                    .punchScale(*bar, platform::Vec3{0.1f}, 0.2f, 10, 1.0f)
                     .onComplete([self] {
                         if (Evolver* e = self.get()) *e->scaleTween = false;
                     });
@@ -189,7 +189,7 @@ void Evolver::BlinkAndScaleLaws() {
     platform::Ref<Evolver> self(this);
     if (!*blinkTween) {
         *blinkTween = true;
-        tweens.punchScale(laws->node(), platform::Vec3{0.2f}, 0.2f, 1, 1.0f).onComplete([self] {
+        tweens.punchScale(*laws, platform::Vec3{0.2f}, 0.2f, 1, 1.0f).onComplete([self] {
             if (Evolver* e = self.get()) *e->blinkTween = false;
         });
     }
@@ -197,10 +197,10 @@ void Evolver::BlinkAndScaleLaws() {
         currentGun_ ? currentGun_->lawMaterial.getColor("_BottomColor") : platform::Color::white();
     auto blink = [&](platform::Renderer* r) {
         platform::Ref<platform::Renderer> ref(r);
-        tweens.materialColor(*r, 0, "_BottomColor", platform::Color::white(), 0.1f)
+        tweens.materialColor(*r, "_BottomColor", platform::Color::white(), 0.1f)
             .onComplete([ref, back] {
                 if (platform::Renderer* rr = ref.get())
-                    rr->engine().tweens().materialColor(*rr, 0, "_BottomColor", back, 0.1f);
+                    rr->engine().tweens().materialColor(*rr, "_BottomColor", back, 0.1f);
             });
     };
     for (auto* r : laws->getComponentsInChildren<platform::SkinnedRenderer>())

@@ -63,10 +63,10 @@ void MoldController::ChangePattern(int32_t index, bool immediately) {
     }
     auto& tweens = engine().tweens();
     platform::Ref<MoldController> self(this);
-    tweens.scale(parent->node(), platform::Vec3{0.0f}, 0.3f).onComplete([self, index] {
+    tweens.scale(*parent, platform::Vec3{0.0f}, 0.3f).onComplete([self, index] {
         if (MoldController* m = self.get()) m->SwitchPattern(index);
     });
-    tweens.scale(parent->node(), platform::Vec3{1.0f}, 0.3f).delay(0.4f);
+    tweens.scale(*parent, platform::Vec3{1.0f}, 0.3f).delay(0.4f);
 }
 
 void MoldController::ShowPattern(int32_t index) {
@@ -92,8 +92,8 @@ void MoldController::SetGridParent(bool open) {
     if (g == nullptr) return;
     auto& tweens = engine().tweens();
     if (!open) {
-        tweens.scale(g->node(), platform::Vec3{1.0f}, 0.3f);
-        tweens.moveLocal(g->node(), initGridPos, 0.3f);
+        tweens.scale(*g, platform::Vec3{1.0f}, 0.3f);
+        tweens.moveLocal(*g, initGridPos, 0.3f);
         return;
     }
     int i = -1;
@@ -103,8 +103,8 @@ void MoldController::SetGridParent(bool open) {
         auto it = std::find(p->Molds.begin(), p->Molds.end(), platform::Ref<MoldController>(this));
         if (it != p->Molds.end()) i = static_cast<int>(it - p->Molds.begin());
     }
-    tweens.scale(g->node(), {1.5f, 1.25f, 1.75f}, 0.3f);
-    tweens.moveLocal(g->node(), PlacementGridPosition(i, n), 0.3f);
+    tweens.scale(*g, {1.5f, 1.25f, 1.75f}, 0.3f);
+    tweens.moveLocal(*g, PlacementGridPosition(i, n), 0.3f);
 }
 
 void MoldController::visitFields(platform::FieldVisitor& v) {

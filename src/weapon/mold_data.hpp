@@ -6,6 +6,7 @@
 #include "platform/render/material.hpp"
 #include "platform/scene/data_asset.hpp"
 #include "platform/scene/fields.hpp"
+#include "platform/scene/object.hpp"
 
 namespace platform {
 class Object;

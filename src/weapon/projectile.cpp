@@ -68,7 +68,7 @@ void Projectile::JumpAnim() {
     MoldController* m = moldController.get();
     size_t g = static_cast<size_t>(gridIndex);
     if (m == nullptr || g >= m->grids.size()) {
-        tweens.jumpLocal(n, n.localPosition() + 0.25f * kUp + kForward, 0.0f, 1, 0.1f)
+        tweens.jumpLocal(object(), n.localPosition() + 0.25f * kUp + kForward, 0.0f, 1, 0.1f)
             .onComplete(launch);
         return;
     }
@@ -76,13 +76,13 @@ void Projectile::JumpAnim() {
     if (cell != nullptr && cell->object().activeInHierarchy()) {
         object().setParent(&cell->object(), true);
         ++gridIndex;
-        tweens.jumpLocal(n, {0.0f, 0.12f, 0.0f}, 0.5f, 1, 0.3f).onComplete([self] {
+        tweens.jumpLocal(object(), {0.0f, 0.12f, 0.0f}, 0.5f, 1, 0.3f).onComplete([self] {
             if (Projectile* p = self.get()) p->JumpAnim();
         });
         return;
     }
     platform::Vec3 side = gridIndex > 0 ? kForward : kRight;
-    tweens.jumpLocal(n, n.localPosition() + 0.25f * kUp + side, 0.0f, 1, 0.1f).onComplete(launch);
+    tweens.jumpLocal(object(), n.localPosition() + 0.25f * kUp + side, 0.0f, 1, 0.1f).onComplete(launch);
 }
 
 void Projectile::MoveForward() {
@@ -101,7 +101,7 @@ void Projectile::SetUpTwin(Projectile& twin, float xOffset) {
     twin.gridIndex = gridIndex;
     twin.destroyTime = destroyTime - timer;
     platform::Node& tn = twin.node();
-    engine().tweens().moveX(tn, tn.position().x + xOffset, 0.1f);
+    engine().tweens().moveX(twin.object(), tn.position().x + xOffset, 0.1f);
 }
 
 platform::Routine Projectile::TwinRoutine() {
@@ -117,7 +117,7 @@ platform::Routine Projectile::TwinRoutine() {
                  : nullptr;
     if (auto* twin = first.getComponent<Projectile>()) SetUpTwin(*twin, -0.2f);
     if (second == nullptr) {
-        engine().tweens().moveX(node(), node().position().x + 0.2f, 0.1f);
+        engine().tweens().moveX(object(), node().position().x + 0.2f, 0.1f);
     } else {
         if (auto* twin = second->getComponent<Projectile>()) SetUpTwin(*twin, 0.2f);
         isTriple = false;
@@ -134,7 +134,7 @@ void Projectile::fixedUpdate() {
 
 platform::Routine Projectile::SlowDown() {
     if (platform::BoxCollider* c = Collider.get()) c->isTrigger = false;
-    if (platform::Rigidbody* rb = PhysicsBody.get()) rb->setUseGravity(true);
+    if (platform::Rigidbody* rb = PhysicsBody.get()) rb->useGravity = true;
     co_await platform::WaitSeconds{1.0f};
     scene().destroy(object());
 }
@@ -153,7 +153,7 @@ void Projectile::Destroy() {
         spent_ = true;
         damage = 0.0f;
         if (platform::BoxCollider* c = Collider.get()) c->setEnabled(false);
-        engine().tweens().killTarget(node());
+        engine().tweens().killTarget(object());
         scene().destroy(object());
         return;
     }
@@ -175,7 +175,7 @@ void Projectile::Ricochet() {
 }
 
 void Projectile::Bigger() {
-    engine().tweens().scaleLocal(node(), node().localScale() * 1.4f, 0.1f);
+    engine().tweens().scale(object(), node().localScale() * 1.4f, 0.1f);
 }
 
 void Projectile::Cricital() {
