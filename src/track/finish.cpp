@@ -19,7 +19,9 @@ platform::SplinePath* Finish::MapSpline() {
     return _mapSline.get();
 }
 
-std::string Finish::SaveParameters() { return platform::saveRecord(Data); }
+std::string Finish::SaveParameters() {
+    return platform::saveRecord(Data);
+}
 
 std::string Finish::LoadParameters(const std::string& json) {
     if (json.empty()) return {};
@@ -40,7 +42,8 @@ void Finish::start() {
     if (auto* data = Main::CORE::DATA.get()) {
         float best = data->HighScore();
         if (best > 0.0f)
-            if (auto* flag = HighScoreFlag.get()) flag->node().setLocalPosition({-3.0f, 0.0f, best});
+            if (auto* flag = HighScoreFlag.get())
+                flag->node().setLocalPosition({-3.0f, 0.0f, best});
     }
 }
 
@@ -56,8 +59,8 @@ void Finish::LayoutCapsules() {
             const int32_t hp = FinishRules::CapsuleHP(Data.InitialHP, i);
             for (int32_t j = 0; j < FinishRules::kColumns; ++j) {
                 platform::Object& c = scene().instantiate(*tpl, area);
-                c.node().setLocalPosition(FinishRules::CapsulePosition(
-                    Data.DistanceBetweenCapsules, Data.InitialPosition, i, j));
+                c.node().setLocalPosition(FinishRules::CapsulePosition(Data.DistanceBetweenCapsules,
+                                                                       Data.InitialPosition, i, j));
                 if (auto* capsule = c.getComponent<FinishCapsule>()) {
                     capsule->HP = static_cast<float>(hp);
                     capsule->UpdateText();
@@ -83,15 +86,14 @@ void Finish::PlaceShowcase() {
              10.0f});
     platform::SplinePath* path = MapSpline();
     if (path == nullptr) return;
-    std::vector<platform::SplinePoint> points = path->points();
+    std::vector<platform::SplinePoint> points = path->getPoints(platform::SplineSpace::World);
     if (points.size() < 2) {
         engine().log().error("Finish: the track spline has fewer than two points; not trimmed");
         return;
     }
-    // The track ends on the world z axis, level with the showcase.
-    const platform::Node& pn = path->node();
-    points[1].position = pn.inverseTransformPoint({0.0f, 0.0f, showcase.node().position().z});
-    path->setPoints(std::move(points));
+    // The track ends on the world z axis, level with the showcase; only the position moves.
+    points[1].position = {0.0f, 0.0f, showcase.node().position().z};
+    path->setPoints(std::move(points), platform::SplineSpace::World);
 }
 
 platform::Routine Finish::HighScoreRoutine(float duration) {

@@ -13,7 +13,7 @@
 namespace Tarvok::Runner {
 
 class Finish : public platform::ComponentOf<Finish>, public Tools::LevelEditor::ILevelObject {
-  public:
+public:
     struct PrefabData {
         /// Distance along local z between two rows.
         float DistanceBetweenCapsules = 7.0f;
@@ -55,7 +55,7 @@ class Finish : public platform::ComponentOf<Finish>, public Tools::LevelEditor::
     void start() override;
     void visitFields(platform::FieldVisitor& v) override;
 
-  private:
+private:
     void LayoutCapsules();
     void PlaceShowcase();
     platform::Ref<platform::SplinePath> _mapSline;

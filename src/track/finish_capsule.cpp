@@ -38,7 +38,9 @@ void FinishCapsule::OnContact(const platform::Object& other) {
     });
 }
 
-void FinishCapsule::onTriggerEnter(platform::Collider& other) { OnContact(other.object()); }
+void FinishCapsule::onTriggerEnter(platform::Collider& other) {
+    OnContact(other.object());
+}
 
 void FinishCapsule::visitFields(platform::FieldVisitor& v) {
     v.field("OnBulletHitMMF", OnBulletHitMMF);

@@ -8,7 +8,7 @@
 namespace Tarvok::Runner {
 
 class FinishCapsule : public platform::ComponentOf<FinishCapsule> {
-  public:
+public:
     /// Played at every hit, by a bullet or by the player.
     platform::Ref<platform::FeedbackPlayer> OnBulletHitMMF;
     /// Played when the hit points reach 0 or less (hides the capsule in the game's content).

@@ -7,7 +7,7 @@
 namespace Tarvok::Runner {
 
 class Gate : public platform::ComponentOf<Gate> {
-  public:
+public:
     /// Shows the gate's type.
     platform::Ref<platform::TextLabel> Text_Type;
     /// Shows the gate's value.

@@ -6,7 +6,7 @@
 namespace Tarvok::Runner {
 
 class HealthBarHelper : public platform::ComponentOf<HealthBarHelper> {
-  public:
+public:
     /// Blend shape 0 draws the bar (0 = empty).
     platform::Ref<platform::SkinnedRenderer> skinnedMesh;
     /// The drain divisor; set to 10 when the component starts.

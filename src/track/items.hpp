@@ -15,7 +15,7 @@ class Log;
 namespace Tarvok::Runner {
 
 class Items : public platform::DataAsset {
-  public:
+public:
     std::vector<platform::Ref<platform::Object>> List;
 };
 

@@ -42,7 +42,9 @@ void Money::PickUp() {
     }
 }
 
-void Money::onTriggerEnter(platform::Collider& other) { OnPlayerHit(other.object()); }
+void Money::onTriggerEnter(platform::Collider& other) {
+    OnPlayerHit(other.object());
+}
 
 void Money::visitFields(platform::FieldVisitor& v) {
     v.field("OnPlayerPickUpMMF", OnPlayerPickUpMMF);

@@ -10,7 +10,7 @@
 namespace Tarvok::Runner {
 
 class Money : public platform::ComponentOf<Money> {
-  public:
+public:
     platform::Ref<platform::FeedbackPlayer> OnPlayerPickUpMMF;
     /// The money effect template.
     platform::Ref<platform::Object> moneyParticle;
@@ -24,7 +24,7 @@ class Money : public platform::ComponentOf<Money> {
     void onTriggerEnter(platform::Collider& other) override;
     void visitFields(platform::FieldVisitor& v) override;
 
-  private:
+private:
     void PickUp();
 };
 

@@ -24,15 +24,19 @@ int32_t MultiplierGate::gateVariantIndex() const {
 
 const char* MultiplierGate::TypeName(PowerType t) {
     switch (t) {
-        case PowerType::FIRERATE: return "FIRERATE";
-        case PowerType::RANGE: return "RANGE";
-        case PowerType::DAMAGE: return "DAMAGE";
+        case PowerType::FIRERATE:
+            return "FIRERATE";
+        case PowerType::RANGE:
+            return "RANGE";
+        case PowerType::DAMAGE:
+            return "DAMAGE";
     }
     return "FIRERATE";
 }
 
 void MultiplierGate::start() {
     SetGateVariant();
+    SetPathFollower();
     SetValues();
     SetWoods();
 }
@@ -59,11 +63,21 @@ void MultiplierGate::SetGateVariant() {
     SetCollider();
 }
 
+platform::SplinePath* MultiplierGate::Path() const {
+    platform::SplineFollower* f = PathFollower.get();
+    return f ? f->spline.get() : nullptr;
+}
+
+void MultiplierGate::SetPathFollower() {
+    if (auto* f = PathFollower.get()) f->follow = Data.CanMove;
+}
+
 void MultiplierGate::SetCollider() {
     platform::BoxCollider* box = Collider.get();
     Gate* gate = getComponentInChildren<Gate>();
     if (box == nullptr || gate == nullptr) return;
-    platform::Bounds b = Extentions::TransformPlus::GetBounds<platform::MeshRenderer>(gate->object());
+    platform::Bounds b =
+        Extentions::TransformPlus::GetBounds<platform::MeshRenderer>(gate->object());
     box->center = node().inverseTransformPoint(b.center);
     box->size = b.size();
 }
@@ -148,6 +162,7 @@ void MultiplierGate::DisableGates() {
 platform::Routine MultiplierGate::DisableGate() {
     if (sinking_) co_return;
     sinking_ = true;
+    if (auto* f = PathFollower.get()) f->follow = false;
     platform::Ref<platform::Object> container = GateContainer;
     const platform::Vec3 start = container ? container->node().localPosition() : platform::Vec3(0);
     float p = 0.0f;
@@ -160,26 +175,15 @@ platform::Routine MultiplierGate::DisableGate() {
 }
 
 std::string MultiplierGate::SaveParameters() {
-    if (auto* path = Path.get()) {
-        Data.SplinePoints.clear();
-        for (const platform::SplinePoint& sp : path->points()) {
-            SplinePointData d;
-            d.position = sp.position;
-            Data.SplinePoints.push_back(d);
-        }
-    }
+    if (platform::SplinePath* path = Path()) Data.SplinePoints = path->getPoints();
     return platform::saveRecord(Data);
 }
 
 std::string MultiplierGate::LoadParameters(const std::string& json) {
     std::string problem;
     if (!json.empty()) problem = platform::loadRecord(Data, json).message;
-    if (auto* path = Path.get(); path && !Data.SplinePoints.empty()) {
-        std::vector<platform::SplinePoint> points;
-        for (const SplinePointData& d : Data.SplinePoints)
-            points.push_back(platform::SplinePoint::at(d.position));
-        path->setPoints(std::move(points));
-    }
+    if (slotId().empty()) return problem;  // a detached copy (the level check tries records)
+    if (platform::SplinePath* path = Path()) path->setPoints(Data.SplinePoints);
     SetValues();
     SetWoods();
     return problem;
@@ -195,7 +199,7 @@ void MultiplierGate::visitFields(platform::FieldVisitor& v) {
     v.field("GateVariants", GateVariants);
     v.field("GateContainer", GateContainer);
     v.field("Collider", Collider);
-    v.field("Path", Path);
+    v.field("PathFollower", PathFollower);
     v.field("WoodenPlanks", WoodenPlanks);
     v.field("onBulletHitMMF", onBulletHitMMF);
     v.field("onPlayerHitMMF", onPlayerHitMMF);

@@ -12,35 +12,20 @@
 #include "platform/feedback/feedback_player.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/scene/component.hpp"
-#include "platform/spline/spline_path.hpp"
+#include "platform/spline/spline_follower.hpp"
 #include "track/items.hpp"
+
+namespace Tarvok::Tools::Runner {
+class PlayerSM;
+}
 
 namespace Tarvok::Runner {
 
-/// One point of a spline path as a level record keeps it.
-struct SplinePointData {
-    /// Tangent mode: 0 smooth mirrored, 1 broken, 2 smooth free.
-    int32_t _type = 0;
-    platform::Vec3 position{0.0f};
-    platform::Color color = platform::Color::white();
-    platform::Vec3 normal{0.0f, 1.0f, 0.0f};
-    float size = 1.0f;
-    platform::Vec3 tangent{0.0f};
-    platform::Vec3 tangent2{0.0f};
-    void visitFields(platform::FieldVisitor& v) {
-        v.field("_type", _type);
-        v.field("position", position);
-        v.field("color", color);
-        v.field("normal", normal);
-        v.field("size", size);
-        v.field("tangent", tangent);
-        v.field("tangent2", tangent2);
-    }
-};
+using Tools::Runner::PlayerSM;
 
 class MultiplierGate : public platform::ComponentOf<MultiplierGate>,
                        public Tools::LevelEditor::ILevelObject {
-  public:
+public:
     enum class PowerType : int32_t { FIRERATE = 0, RANGE = 1, DAMAGE = 2 };
 
     struct PrefabData {
@@ -53,7 +38,8 @@ class MultiplierGate : public platform::ComponentOf<MultiplierGate>,
         bool CanMove = false;
         /// Carried; not read by the game.
         float LoopDuration = 0.0f;
-        std::vector<SplinePointData> SplinePoints;
+        /// The points of the gate's own path, in the path's local space.
+        std::vector<platform::SplinePoint> SplinePoints;
         void visitFields(platform::FieldVisitor& v) {
             v.field("Type", Type);
             v.field("value", value);
@@ -72,8 +58,8 @@ class MultiplierGate : public platform::ComponentOf<MultiplierGate>,
     platform::Ref<platform::Object> GateContainer;
     /// The contact volume: fitted to the model, disabled once the gate has sunk.
     platform::Ref<platform::BoxCollider> Collider;
-    /// The gate's own path (its points are the record's SplinePoints).
-    platform::Ref<platform::SplinePath> Path;
+    /// Moves the gate along its own path (whose points are the record's SplinePoints).
+    platform::Ref<platform::SplineFollower> PathFollower;
     /// The planks in showing order; planks knocked off leave the list.
     std::vector<platform::Ref<platform::Object>> WoodenPlanks;
     /// Played when a hit changes the value.
@@ -106,9 +92,11 @@ class MultiplierGate : public platform::ComponentOf<MultiplierGate>,
     void SetValues();
     void SetWoods();
 
-  private:
+private:
     void SetGateVariant();
     void SetCollider();
+    void SetPathFollower();
+    platform::SplinePath* Path() const;
     void DropWood(int32_t hp);
     void DisableGates();
     void Pass(PlayerSM& player);

@@ -9,7 +9,9 @@
 
 namespace Tarvok::Runner {
 
-std::string Obstacle::SaveParameters() { return platform::saveRecord(Data); }
+std::string Obstacle::SaveParameters() {
+    return platform::saveRecord(Data);
+}
 
 std::string Obstacle::LoadParameters(const std::string& json) {
     if (json.empty()) return {};
@@ -27,7 +29,9 @@ void Obstacle::OnPlayerHit(const platform::Object& other) {
     });
 }
 
-void Obstacle::onTriggerEnter(platform::Collider& other) { OnPlayerHit(other.object()); }
+void Obstacle::onTriggerEnter(platform::Collider& other) {
+    OnPlayerHit(other.object());
+}
 
 void Obstacle::visitFields(platform::FieldVisitor& v) {
     v.field("Data", Data);

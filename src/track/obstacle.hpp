@@ -10,9 +10,8 @@
 
 namespace Tarvok::Runner {
 
-class Obstacle : public platform::ComponentOf<Obstacle>,
-                 public Tools::LevelEditor::ILevelObject {
-  public:
+class Obstacle : public platform::ComponentOf<Obstacle>, public Tools::LevelEditor::ILevelObject {
+public:
     struct PrefabData {
         /// Hit points left.
         float HP = 2.0f;

@@ -3,8 +3,8 @@
 // player's own body (a PlayerSM on it), and it may be a grid cell of the player's weapon (a
 // GridController on it, whose PlayerSM is on it or an ancestor). Each check that holds counts
 // as a contact of its own.
-#include "player/player_sm.hpp"
 #include "platform/scene/object.hpp"
+#include "player/player_sm.hpp"
 
 namespace Tarvok::Runner {
 

@@ -6,7 +6,9 @@
 
 namespace Tarvok::Runner {
 
-std::string SpeedModifier::SaveParameters() { return platform::saveRecord(Data); }
+std::string SpeedModifier::SaveParameters() {
+    return platform::saveRecord(Data);
+}
 
 std::string SpeedModifier::LoadParameters(const std::string& json) {
     if (json.empty()) return {};
@@ -16,7 +18,8 @@ std::string SpeedModifier::LoadParameters(const std::string& json) {
 }
 
 void SpeedModifier::SetMaterial() {
-    if (auto* r = ModifierRenderer.get()) r->material().setFloat("_SpeedMultiplier", Data.Multiplier);
+    if (auto* r = ModifierRenderer.get())
+        r->material().setFloat("_SpeedMultiplier", Data.Multiplier);
 }
 
 void SpeedModifier::OnEnter(const platform::Object& other) {
@@ -27,8 +30,12 @@ void SpeedModifier::OnExit(const platform::Object& other) {
     if (auto* p = other.getComponent<PlayerSM>()) p->speed = p->initSpeed();
 }
 
-void SpeedModifier::onTriggerEnter(platform::Collider& other) { OnEnter(other.object()); }
-void SpeedModifier::onTriggerExit(platform::Collider& other) { OnExit(other.object()); }
+void SpeedModifier::onTriggerEnter(platform::Collider& other) {
+    OnEnter(other.object());
+}
+void SpeedModifier::onTriggerExit(platform::Collider& other) {
+    OnExit(other.object());
+}
 
 void SpeedModifier::visitFields(platform::FieldVisitor& v) {
     v.field("ModifierRenderer", ModifierRenderer);

@@ -11,7 +11,7 @@ namespace Tarvok::Runner {
 
 class SpeedModifier : public platform::ComponentOf<SpeedModifier>,
                       public Tools::LevelEditor::ILevelObject {
-  public:
+public:
     struct PrefabData {
         /// Factor on the player's initial speed inside the zone.
         float Multiplier = 1.0f;
@@ -34,7 +34,7 @@ class SpeedModifier : public platform::ComponentOf<SpeedModifier>,
     void onTriggerExit(platform::Collider& other) override;
     void visitFields(platform::FieldVisitor& v) override;
 
-  private:
+private:
     void SetMaterial();
 };
 

@@ -8,7 +8,7 @@
 namespace Tarvok::Runner {
 
 class TrackStats : public platform::ComponentOf<TrackStats> {
-  public:
+public:
     /// Projectile hits taken by any track object.
     int32_t hits = 0;
     /// Finish capsules whose hit points reached 0 (each counted once).
