@@ -145,7 +145,8 @@ void PlayerSM::SetLaws() {
 
 void PlayerSM::CheckXOffset() {
     if (object().childCount() == 0) return;
-    engine().tweens().moveLocalX(object().child(0), FirstChildOffset(static_cast<int>(Molds.size())), 0.2f);
+    engine().tweens().moveLocalX(object().child(0),
+                                 FirstChildOffset(static_cast<int>(Molds.size())), 0.2f);
 }
 
 void PlayerSM::SetCollider() {

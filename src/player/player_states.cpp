@@ -19,13 +19,13 @@ using Main::CORE;
 void Move::OnStart() {
     Unsubscribe();
     player.engine().input().onFingerUpdate.add(
-        [this](const platform::Finger& f) { HandleFingerTap(f); }, platform::Ref(player));
+        [this](const platform::Finger& f) { HandleFingerTap(f); }, platform::Ref<PlayerSM>(player));
     subscribed_ = true;
 }
 
 void Move::Unsubscribe() {
     if (!subscribed_) return;
-    player.engine().input().onFingerUpdate.removeOwner(platform::Ref(player).base());
+    player.engine().input().onFingerUpdate.removeOwner(platform::Ref<PlayerSM>(player).base());
     subscribed_ = false;
 }
 

@@ -23,7 +23,7 @@ public:
     /// The currency as shown and as used for the tier lookup.
     float EvolveCurrency = 0.0f;
     /// The tier table.
-    std::shared_ptr<const EvolveTable> EvolveTable;
+    std::shared_ptr<const Runner::EvolveTable> EvolveTable;
     /// Parent of the bucket models, one child per tier (child i for moldIndex i).
     platform::Ref<platform::Object> bucketParent;
     /// Parent of the law objects, one child per number of gun slots (1 to 3).

@@ -82,7 +82,8 @@ void Projectile::JumpAnim() {
         return;
     }
     platform::Vec3 side = gridIndex > 0 ? kForward : kRight;
-    tweens.jumpLocal(object(), n.localPosition() + 0.25f * kUp + side, 0.0f, 1, 0.1f).onComplete(launch);
+    tweens.jumpLocal(object(), n.localPosition() + 0.25f * kUp + side, 0.0f, 1, 0.1f)
+        .onComplete(launch);
 }
 
 void Projectile::MoveForward() {

@@ -112,7 +112,7 @@ TEST(PlayerCheckNewGrid, OnePassPerRequestEveryMoldWithRoomOpens) {
     EXPECT_EQ(s.molds[1]->unlockedGridCount(), 1);
     EXPECT_EQ(s.player->Molds.size(), 2u);
 
-    s.player->NewGrid();  // mold 1 fills
+    s.player->NewGrid();       // mold 1 fills
     s.player->CheckNewGrid();  // two passes: no room, so a third slot with its first cell;
     EXPECT_EQ(s.player->Molds.size(), 3u);  // then the new slot opens its second
     EXPECT_EQ(s.molds[2]->unlockedGridCount(), 2);
@@ -124,7 +124,8 @@ TEST(PlayerCheckNewGrid, StopsAtOnceWithThreeFullSlots) {
     o.maxGridCount = 0;
     WeaponScene s(o);
     s.frames(1);
-    for (int i = 0; i < 4; ++i) s.player->NewGrid();
+    for (int i = 0; i < 4; ++i)
+        s.player->NewGrid();
     s.player->CheckNewGrid();
     EXPECT_EQ(s.player->Molds.size(), 3u);
 }

@@ -1,6 +1,7 @@
 // The player: fire multipliers, running and steering, toppling, the placement area and the end.
 #include <gtest/gtest.h>
 
+#include "core/main/level_manager.hpp"
 #include "core/main/ui_manager.hpp"
 #include "player/player_states.hpp"
 #include "weapon_fixture.hpp"

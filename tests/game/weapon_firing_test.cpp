@@ -14,8 +14,8 @@ TEST(CastStep, ProgressPassingOneFiresOnceAndDropsTheRest) {
     };
     for (const Case& c : {
              Case{0.0f, 0.1f, 2.0f, 1.5f, 0.3f, false},
-             Case{0.9f, 0.1f, 1.0f, 1.0f, 1.0f, false},  // exactly 1 is not past 1
-             Case{0.9f, 1.6f, 1.0f, 1.0f, 0.0f, true},   // 0.9 to 2.5: one shot, restart at 0
+             Case{0.9f, 0.1f, 1.0f, 1.0f, 1.0f, false},   // exactly 1 is not past 1
+             Case{0.9f, 1.6f, 1.0f, 1.0f, 0.0f, true},    // 0.9 to 2.5: one shot, restart at 0
              Case{0.5f, 10.0f, 1.0f, 0.0f, 0.5f, false},  // a multiplier of 0 never fires
          }) {
         CastStep s = AdvanceCast(c.timer, c.dt, c.rate, c.mult);
@@ -56,7 +56,8 @@ TEST(Firing, TheBulletModelFillsFromStartToEndValueOnEveryFilledMaterial) {
     s.player->ToggleShooting(true);
     s.frames(1, 0.5f);
     float half = -0.63f + 0.5f * (-0.2f + 0.63f);
-    for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(model->materials()[i].getFloat("_Filling"), half, 1e-5f);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_NEAR(model->materials()[i].getFloat("_Filling"), half, 1e-5f);
     EXPECT_FALSE(model->materials()[3].hasFloat("_Filling"));  // only the first three
 
     // Hiding the mold freezes the cast and the fill where they are.
@@ -80,7 +81,8 @@ TEST(Firing, ATierChangeMidCastKeepsTheProgressAndTakesTheNewRate) {
     ASSERT_EQ(s.evolver->CurrentGun(), s.tiers[1].get());
     EXPECT_NEAR(s.shooter(0).timer(), 0.6f, 1e-5f);
     EXPECT_FALSE(s.shooter(0).canShoot);
-    for (int i = 0; i < 30 && !s.shooter(0).canShoot; ++i) s.frames(1, 0.1f);
+    for (int i = 0; i < 30 && !s.shooter(0).canShoot; ++i)
+        s.frames(1, 0.1f);
     ASSERT_TRUE(s.shooter(0).canShoot);
     EXPECT_NEAR(s.shooter(0).timer(), 0.6f, 1e-5f);  // the pause kept the progress
     s.frames(1, 0.1f);

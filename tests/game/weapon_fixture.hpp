@@ -11,6 +11,7 @@
 #include "core/main/game_data.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/physics/collider.hpp"
+#include "platform/physics/physics_world.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/scene/object.hpp"
@@ -40,16 +41,16 @@ struct TierSpec {
 };
 
 struct Options {
-    int molds = 3;           // molds under the player
-    int inUse = 1;           // the first ones are gun slots from the start
-    int cellsPerMold = 2;    // grid cells listed on each mold
-    int maxGridCount = 2;    // cells each mold may open
+    int molds = 3;         // molds under the player
+    int inUse = 1;         // the first ones are gun slots from the start
+    int cellsPerMold = 2;  // grid cells listed on each mold
+    int maxGridCount = 2;  // cells each mold may open
     std::vector<TierSpec> tiers = {{0, 10}, {10, 25}, {25, 1000}};
     bool withGameData = true;
 };
 
 class WeaponScene {
-  public:
+public:
     platform::Engine e;
     Tarvok::Main::GameData* data = nullptr;
     Object* playerObject = nullptr;
@@ -74,7 +75,8 @@ class WeaponScene {
 
     /// Runs `n` frames of `dt` seconds.
     void frames(int n, float dt = 0.1f) {
-        for (int i = 0; i < n; ++i) e.runFrame(dt);
+        for (int i = 0; i < n; ++i)
+            e.runFrame(dt);
     }
     /// Runs frames of `dt` until `seconds` have passed (rounded to whole frames).
     void run(float seconds, float dt = 0.02f) { frames(static_cast<int>(seconds / dt + 0.5f), dt); }
@@ -94,7 +96,7 @@ class WeaponScene {
         return -1;
     }
 
-  private:
+private:
     Object& BulletTemplate(const std::string& name) {
         Object& root = e.templates().create(name);
         auto& body = root.addComponent<platform::Rigidbody>();
@@ -176,7 +178,8 @@ class WeaponScene {
         auto& box = playerObject->addComponent<platform::BoxCollider>();
         box.isTrigger = true;
         player->playerCollider = &box;
-        for (int m = 0; m < o.inUse; ++m) player->Molds.emplace_back(molds[static_cast<size_t>(m)]);
+        for (int m = 0; m < o.inUse; ++m)
+            player->Molds.emplace_back(molds[static_cast<size_t>(m)]);
 
         evolver = &playerObject->addComponent<Evolver>();
         evolver->EvolveTable = table;

@@ -14,7 +14,8 @@ namespace {
 Projectile& Shoot(WeaponScene& s, float destroyTime = 5.0f, int mold = 0) {
     Object& tpl = *s.tiers[0]->Projectile;
     MoldController& m = *s.molds[static_cast<size_t>(mold)];
-    Vec3 at = m.shooter()->bulletGO ? m.shooter()->bulletGO->node().position() : m.node().position();
+    Vec3 at =
+        m.shooter()->bulletGO ? m.shooter()->bulletGO->node().position() : m.node().position();
     Object& o = s.e.scene().instantiate(tpl, at, platform::identityRotation(), &m.object());
     auto& p = *o.getComponent<Projectile>();
     p.speed = 10.0f;
@@ -47,7 +48,8 @@ TEST(ProjectileHop, HoldsPointThreeSecondsPerOpenCellPlusATenth) {
         o.maxGridCount = 3;
         WeaponScene s(o);
         s.frames(1, 0.02f);
-        for (int i = 0; i < open; ++i) s.molds[0]->OpenNewGrid();
+        for (int i = 0; i < open; ++i)
+            s.molds[0]->OpenNewGrid();
         Projectile& p = Shoot(s);
         platform::Ref<Projectile> ref(p);
         int frames = 0;
@@ -68,7 +70,8 @@ TEST(ProjectileHop, WithNoOpenCellItRisesAndStepsAlongTheMoldsXThenFliesForward)
     Projectile& p = Shoot(s);
     Vec3 start = p.node().position();
     platform::Ref<Projectile> ref(p);
-    while (!Launched(*ref)) s.e.runFrame(0.02f);
+    while (!Launched(*ref))
+        s.e.runFrame(0.02f);
     Vec3 d = ref->node().position() - start;
     EXPECT_NEAR(d.x, 1.0f, 1e-3f);
     EXPECT_NEAR(d.y, 0.25f, 1e-3f);
@@ -161,7 +164,8 @@ TEST(ProjectileTwins, TripleIsThreeInARowPointTwoApartAroundTheLaunchedOne) {
     auto bullets = s.bullets();
     ASSERT_EQ(bullets.size(), 3u);
     std::vector<float> xs;
-    for (auto* b : bullets) xs.push_back(b->node().position().x);
+    for (auto* b : bullets)
+        xs.push_back(b->node().position().x);
     std::sort(xs.begin(), xs.end());
     EXPECT_NEAR(xs[0], -0.2f, 1e-3f);
     EXPECT_NEAR(xs[1], 0.0f, 1e-3f);
@@ -198,10 +202,10 @@ TEST(ProjectileRicochet, TargetChoice) {
         int expected;
     };
     for (const Case& c : {
-             Case{{5, 3, 8}, 0, 1},     // the nearest ahead
-             Case{{1, 4}, 0, 1},        // exactly one unit ahead is skipped
-             Case{{3, 6, 3}, 0, 0},     // equal keys keep the scene order
-             Case{{-5, 0.5f}, 0, -1},   // nothing more than one ahead
+             Case{{5, 3, 8}, 0, 1},    // the nearest ahead
+             Case{{1, 4}, 0, 1},       // exactly one unit ahead is skipped
+             Case{{3, 6, 3}, 0, 0},    // equal keys keep the scene order
+             Case{{-5, 0.5f}, 0, -1},  // nothing more than one ahead
              Case{{}, 0, -1},
              Case{{12, 10.5f, 11.2f}, 10, 2},
          }) {
@@ -262,9 +266,9 @@ TEST(ProjectileHit, ABulletWithOneHitGoesAtOnceAndDealsNoSecondHit) {
     EXPECT_EQ(copies, 1);
     s.run(1.1f);  // the effect goes after a second
     effects = s.e.scene().roots();
-    EXPECT_EQ(std::count_if(effects.begin(), effects.end(),
-                            [](Object* o) { return o->name() == "Hit"; }),
-              0);
+    EXPECT_EQ(
+        std::count_if(effects.begin(), effects.end(), [](Object* o) { return o->name() == "Hit"; }),
+        0);
 }
 
 TEST(ProjectileHit, WithOneRicochetCardItSurvivesTheFirstHitAndGoesAtTheSecond) {
@@ -288,7 +292,8 @@ TEST(ProjectileExpiry, TheFlightTimeRunningOutDuringTheHopStillRemovesItASecondL
     o.maxGridCount = 3;
     WeaponScene s(o);
     s.frames(1, 0.02f);
-    for (int i = 0; i < 3; ++i) s.molds[0]->OpenNewGrid();  // a 1 s hop
+    for (int i = 0; i < 3; ++i)
+        s.molds[0]->OpenNewGrid();  // a 1 s hop
     Projectile& p = Shoot(s, 0.3f);
     platform::Ref<Projectile> ref(p);
     s.run(0.4f);
