@@ -20,19 +20,19 @@ void FinishCapsule::OnContact(const platform::Object& other) {
     if (auto* bullet = other.getComponent<Projectile>()) {
         TrackStats& stats = TrackStats::Of(scene());
         ++stats.hits;
-        if (auto* f = OnBulletHitMMF.get()) f->PlayAt(at, 1.0f);
+        if (auto* f = OnBulletHitMMF.get()) f->playAt(at, 1.0f);
         const bool wasStanding = HP > 0.0f;
         HP -= bullet->damage;
         UpdateText();
         if (HP <= 0.0f) {
             if (wasStanding) ++stats.capsulesBroken;
-            if (auto* f = OnDestroyMMF.get()) f->PlayAt(at, 1.0f);
+            if (auto* f = OnDestroyMMF.get()) f->playAt(at, 1.0f);
             if (auto* data = Main::CORE::DATA.get()) data->SaveMoney();
         }
         bullet->Destroy();
     }
     PlayerContactOf(other).forEach([&](PlayerSM& player) {
-        if (auto* f = OnBulletHitMMF.get()) f->PlayAt(at, 1.0f);
+        if (auto* f = OnBulletHitMMF.get()) f->playAt(at, 1.0f);
         player.Die();
         if (auto* lm = Main::CORE::LEVELMANAGER.get()) lm->FinishGame();
     });

@@ -32,7 +32,7 @@ void Money::PickUp() {
     Main::GameData* data = Main::CORE::DATA.get();
     if (data == nullptr) return;
     data->SetMoney(data->Money() + Value());
-    if (auto* f = OnPlayerPickUpMMF.get()) f->Play();
+    if (auto* f = OnPlayerPickUpMMF.get()) f->play();
     data->SaveMoney();
     ++TrackStats::Of(scene()).pickups;
     if (platform::Object* tpl = moneyParticle.get()) {

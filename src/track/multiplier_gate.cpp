@@ -121,7 +121,7 @@ void MultiplierGate::OnBulletHit(const platform::Object& other) {
     ++TrackStats::Of(scene()).hits;
     if (Data.HP < 1) {
         Data.value = GateRules::ValueAfterHit(Data.value, bullet->damage, Data.valueClamp);
-        if (auto* f = onBulletHitMMF.get()) f->Play();
+        if (auto* f = onBulletHitMMF.get()) f->play();
         SetValues();
     }
     const int planks = GateRules::PlanksKnockedOff(bullet->damage, Data.HP);

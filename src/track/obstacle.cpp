@@ -25,7 +25,7 @@ void Obstacle::OnPlayerHit(const platform::Object& other) {
         ++TrackStats::Of(scene()).obstacleTopples;
         player.Topple();
         if (Data.HP <= 0.0f)
-            if (auto* f = OnDestroyMMF.get()) f->Play();
+            if (auto* f = OnDestroyMMF.get()) f->play();
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/json/record.hpp"
 #include "platform/physics/collider.hpp"
+#include "platform/scene/object.hpp"
 #include "player/player_sm.hpp"
 
 namespace Tarvok::Runner {

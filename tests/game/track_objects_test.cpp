@@ -71,10 +71,22 @@ struct TrackScene : ::testing::Test {
         return b;
     }
     TrackStats& stats() { return TrackStats::Of(scene); }
-    // A feedback player on a child object; counts its plays.
-    Ref<platform::FeedbackPlayer> feedback(Object& parent, const char* name) {
-        return Ref<platform::FeedbackPlayer>(
-            scene.createObject(name, &parent).addComponent<platform::FeedbackPlayer>());
+    // A feedback player on a child object whose one step leaves a mark named after it, so
+    // that its plays can be counted.
+    Ref<platform::FeedbackPlayer> feedback(Object& parent, const std::string& name) {
+        engine.templates().create("Mark " + name);
+        auto& f = scene.createObject(name, &parent).addComponent<platform::FeedbackPlayer>();
+        platform::FeedbackStep mark;
+        mark.kind = platform::FeedbackKind::SpawnTemplate;
+        mark.templateName = "Mark " + name;
+        mark.duration = 0.0f;
+        f.steps.push_back(mark);
+        return Ref<platform::FeedbackPlayer>(f);
+    }
+    int plays(const std::string& name) const {
+        int n = 0;
+        for (Object* o : scene.roots()) n += o->name() == "Mark " + name && !o->isDestroying();
+        return n;
     }
 };
 
@@ -87,13 +99,13 @@ TEST_F(TrackScene, ObstacleTopplesOncePerContactAndBreaksAtZero) {
     obstacle.OnPlayerHit(player->object());
     EXPECT_EQ(obstacle.Data.HP, 1.0f);
     EXPECT_LT(player->speed, 0.0f);  // thrown back
-    EXPECT_EQ(obstacle.OnDestroyMMF->plays, 0);
+    EXPECT_EQ(plays("OnDestroy"), 0);
 
     obstacle.OnPlayerHit(*cell);  // a grid cell counts as the player too
     EXPECT_EQ(obstacle.Data.HP, 0.0f);
-    EXPECT_EQ(obstacle.OnDestroyMMF->plays, 1);
+    EXPECT_EQ(plays("OnDestroy"), 1);
     obstacle.OnPlayerHit(player->object());  // still there: again
-    EXPECT_EQ(obstacle.OnDestroyMMF->plays, 2);
+    EXPECT_EQ(plays("OnDestroy"), 2);
     EXPECT_EQ(stats().obstacleTopples, 3);
 
     obstacle.OnPlayerHit(bullet(5));  // bullets are ignored
@@ -139,7 +151,7 @@ TEST_F(TrackScene, MoneyPaysByLevelForEveryContact) {
     money.OnPlayerHit(bullet(1));  // not a pickup
     EXPECT_EQ(data->Money(), 100);
     EXPECT_EQ(engine.store().getInt("Money", 0), 100);
-    EXPECT_EQ(money.OnPlayerPickUpMMF->plays, 2);
+    EXPECT_EQ(plays("Pickup"), 2);
     EXPECT_EQ(stats().pickups, 2);
 }
 
@@ -171,7 +183,7 @@ TEST_F(TrackScene, CapsuleWearsDownBreaksOnceAndEndsTheRunOnTouch) {
     Object& c = scene.createObject("Capsule");
     auto& capsule = c.addComponent<FinishCapsule>();
     capsule.OnBulletHitMMF = feedback(c, "Hit");
-    capsule.OnDestroyMMF = feedback(c, "Destroy");
+    capsule.OnDestroyMMF = feedback(c, "OnDestroy");
     Object& label = scene.createObject("HP", &c);
     capsule.hpText = Ref<platform::TextLabel>(label.addComponent<platform::TextLabel>());
     capsule.HP = 3.0f;
@@ -180,11 +192,11 @@ TEST_F(TrackScene, CapsuleWearsDownBreaksOnceAndEndsTheRunOnTouch) {
     Object& b = bullet(5);
     capsule.OnContact(b);
     EXPECT_EQ(capsule.hpText->text, "-2");
-    EXPECT_EQ(capsule.OnDestroyMMF->plays, 1);
-    EXPECT_EQ(b.getComponent<Projectile>()->destroys, 1);
+    EXPECT_EQ(plays("OnDestroy"), 1);
+    EXPECT_TRUE(b.getComponent<Projectile>()->spent());
     EXPECT_EQ(engine.store().getInt("Money", 0), 70);  // the total is stored, nothing added
     capsule.OnContact(bullet(1));
-    EXPECT_EQ(capsule.OnDestroyMMF->plays, 2);  // a further hit plays it again
+    EXPECT_EQ(plays("OnDestroy"), 2);  // a further hit plays it again
     EXPECT_EQ(stats().capsulesBroken, 1);       // but it broke once
     EXPECT_EQ(stats().hits, 2);
 

@@ -1,0 +1,123 @@
+#include "content/autopilot/autopilot.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "core/main/core.hpp"
+#include "core/main/game_data.hpp"
+#include "platform/engine/engine.hpp"
+#include "platform/input/input.hpp"
+#include "platform/physics/collider.hpp"
+#include "platform/scene/scene.hpp"
+#include "player/player_sm.hpp"
+#include "tools/canvas.hpp"
+#include "track/finish_capsule.hpp"
+#include "track/money.hpp"
+#include "track/multiplier_gate.hpp"
+#include "track/obstacle.hpp"
+
+namespace Tarvok::Content {
+
+namespace {
+
+using Runner::MultiplierGate;
+
+// World x of a box collider's centre and half its world width; `fallback` without one.
+std::pair<float, float> Span(const platform::Object& o, const platform::BoxCollider* box,
+                             float fallback) {
+    if (box == nullptr) return {o.node().position().x, fallback};
+    const platform::Node& n = box->node();
+    return {n.transformPoint(box->center).x, std::abs(box->size.x * n.lossyScale().x) * 0.5f};
+}
+
+std::vector<TrackThing> Gather(const platform::Scene& scene) {
+    std::vector<TrackThing> out;
+    for (MultiplierGate* g : scene.findObjectsOfType<MultiplierGate>()) {
+        if (g->sinking()) continue;
+        auto [x, half] = Span(g->object(), g->Collider.get(), 1.3f);
+        const float value =
+            g->Data.Type == MultiplierGate::PowerType::FIRERATE ? g->Data.value : 0.0f;
+        out.push_back({TrackThing::Kind::Gate, x, half, g->node().position().z, value});
+    }
+    for (Runner::Obstacle* o : scene.findObjectsOfType<Runner::Obstacle>()) {
+        auto [x, half] = Span(o->object(), o->getComponent<platform::BoxCollider>(), 0.8f);
+        out.push_back({TrackThing::Kind::Obstacle, x, half, o->node().position().z, 0.0f});
+    }
+    for (Runner::Money* m : scene.findObjectsOfType<Runner::Money>()) {
+        auto [x, half] = Span(m->object(), m->getComponent<platform::BoxCollider>(), 0.5f);
+        out.push_back({TrackThing::Kind::Money, x, half, m->node().position().z, 0.0f});
+    }
+    for (Runner::FinishCapsule* c : scene.findObjectsOfType<Runner::FinishCapsule>()) {
+        if (c->HP <= 0.0f) continue;
+        out.push_back({TrackThing::Kind::Target, c->node().position().x, 0.8f,
+                       c->node().position().z, 0.0f});
+    }
+    return out;
+}
+
+}  // namespace
+
+platform::Vec2 Autopilot::RestPoint() const {
+    const platform::Vec2 screen = engine().screenSize();
+    // Low in the middle of the screen, where the thumb rests; never on the HUD.
+    for (float h : {0.25f, 0.4f, 0.15f, 0.55f, 0.7f}) {
+        platform::Vec2 p{screen.x * 0.5f, screen.y * h};
+        if (!Extentions::Canvas::IsOverUI(scene(), p)) return p;
+    }
+    return {screen.x * 0.5f, screen.y * 0.25f};
+}
+
+void Autopilot::Release() {
+    if (!down_) return;
+    engine().input().pushFingerUp(fingerId, finger_);
+    down_ = false;
+}
+
+void Autopilot::update() {
+    Main::GameData* data = Main::CORE::DATA.get();
+    Runner::PlayerSM* player = scene().findObjectOfType<Runner::PlayerSM>();
+    if (data == nullptr || player == nullptr || !Main::IsInPlay(data->GameState())) {
+        Release();
+        return;
+    }
+    const platform::Node& pn = player->node();
+    const float worldX = pn.position().x, localX = pn.localPosition().x;
+    float half = 0.5f;
+    if (platform::BoxCollider* box = player->playerCollider.get())
+        half = std::abs(box->size.x * box->node().lossyScale().x) * 0.5f;
+    // Lanes are chosen in world x; steering moves the local x by the same amount.
+    const float laneWorld =
+        ChooseLane(worldX, pn.position().z, half, player->swipeClamp, Gather(scene()), settings) +
+        (worldX - localX);
+    target_ = laneWorld;
+
+    if (!down_) {
+        finger_ = RestPoint();
+        engine().input().pushFingerDown(fingerId, finger_);
+        down_ = true;
+        return;
+    }
+    // The player's x moves by (pixels moved this frame) x (frame time), so pixels per frame
+    // are world units per second of sideways speed.
+    const float dx = (target_ - worldX);
+    const float pixels = std::clamp(dx * 12.0f, -maxSideSpeed, maxSideSpeed);
+    finger_.x += pixels;
+    if (std::abs(finger_.x - RestPoint().x) > engine().screenSize().x * 0.4f) {
+        Release();  // lift and put the thumb down again in the middle next frame
+        return;
+    }
+    engine().input().pushFingerMove(fingerId, finger_);
+}
+
+void Autopilot::onDisable() { Release(); }
+
+void Autopilot::visitFields(platform::FieldVisitor& v) {
+    v.field("lookAhead", settings.lookAhead);
+    v.field("laneStep", settings.laneStep);
+    v.field("travelCost", settings.travelCost);
+    v.field("maxSideSpeed", maxSideSpeed);
+    v.field("fingerId", fingerId);
+}
+
+}  // namespace Tarvok::Content

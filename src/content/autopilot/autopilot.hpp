@@ -1,0 +1,36 @@
+#pragma once
+// The autopilot: plays the level through the same input a user has. While the level is in
+// play it holds one finger on the screen and slides it sideways, so that the player's own
+// swipe steering carries it to the lane chosen by ChooseLane. It never moves the player
+// itself.
+#include "content/autopilot/lane_choice.hpp"
+#include "platform/math/types.hpp"
+#include "platform/scene/component.hpp"
+
+namespace Tarvok::Content {
+
+class Autopilot : public platform::ComponentOf<Autopilot> {
+  public:
+    LaneChoiceSettings settings;
+    /// Fastest sideways movement it asks for, world units per second.
+    float maxSideSpeed = 9.0f;
+    /// The id of its finger (well away from real fingers and the mouse's).
+    int32_t fingerId = 917;
+
+    /// The lane it is heading for (world x), for tests and the debug view.
+    float targetX() const { return target_; }
+    bool fingerDown() const { return down_; }
+
+    void update() override;
+    void onDisable() override;
+    void visitFields(platform::FieldVisitor& v) override;
+
+  private:
+    void Release();
+    platform::Vec2 RestPoint() const;
+    float target_ = 0.0f;
+    bool down_ = false;
+    platform::Vec2 finger_{0.0f};
+};
+
+}  // namespace Tarvok::Content

@@ -1,0 +1,36 @@
+#pragma once
+// The autopilot's choice of lane, apart from the scene: given what stands ahead, the local x
+// the player should run at.
+#include <vector>
+
+namespace Tarvok::Content {
+
+struct TrackThing {
+    enum class Kind { Gate, Obstacle, Money, Target };
+    Kind kind = Kind::Target;
+    /// World x of its centre and half its width.
+    float x = 0.0f;
+    float halfWidth = 0.5f;
+    /// World z of its front.
+    float z = 0.0f;
+    /// Gates: what passing grants (0 for gates that grant nothing).
+    float value = 0.0f;
+};
+
+struct LaneChoiceSettings {
+    /// How far ahead things count, world units.
+    float lookAhead = 32.0f;
+    /// Candidate lanes are this far apart.
+    float laneStep = 0.25f;
+    /// Score per world unit of sideways travel (keeps the player from wobbling).
+    float travelCost = 0.4f;
+};
+
+/// The x in [-clamp, clamp] that runs through the best of what lies ahead: FIRERATE gates
+/// worth their value (negative ones cost as much), clear of obstacles, over money, and
+/// otherwise lined up with the most things the bullets can hit. Things behind the player
+/// (z below playerZ - 0.5) are ignored. Ties keep the lane nearest the player.
+float ChooseLane(float playerX, float playerZ, float playerHalfWidth, float clamp,
+                 const std::vector<TrackThing>& things, const LaneChoiceSettings& settings = {});
+
+}  // namespace Tarvok::Content
