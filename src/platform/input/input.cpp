@@ -58,15 +58,17 @@ void Input::collect() {
     raiseFingers();
 
     // Hover, enter and exit follow where the pointer is at the end of the frame's events.
-    Object* over = pick(mousePosition_);
-    Object* before = hovered_.get();
-    if (over != before) {
-        hovered_ = Ref<Object>(over);
-        if (before) send(before, PointerCall::Exit);
-        if (over && hovered_) send(over, PointerCall::Enter);
-    }
+    hoverOver(pick(mousePosition_));
     if (Object* h = hovered_.get()) send(h, PointerCall::Hover);
     if (Object* p = pressed_.get(); p && held_[0] && !pressedThisFrame_) send(p, PointerCall::Drag);
+}
+
+void Input::hoverOver(Object* over) {
+    Object* before = hovered_.get();
+    if (over == before) return;
+    hovered_ = Ref<Object>(over);
+    if (before) send(before, PointerCall::Exit);
+    if (over && hovered_) send(over, PointerCall::Enter);
 }
 
 void Input::apply(const InputEvent& e) {
@@ -101,6 +103,7 @@ void Input::mouseButton(int button, bool down, bool fromFinger) {
     if (down) {
         pressedThisFrame_ = true;
         Object* hit = pick(mousePosition_);
+        hoverOver(hit);  // a touch lands without moving there first: enter comes before down
         pressed_ = Ref<Object>(hit);
         if (hit) send(hit, PointerCall::Down);
     } else {

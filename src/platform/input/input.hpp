@@ -124,6 +124,7 @@ private:
     void fingerEvent(InputEvent::Kind kind, int id, const Vec2& pos, bool fromMouse);
     void mouseButton(int button, bool down, bool fromFinger);
     Object* pick(const Vec2& screen);
+    void hoverOver(Object* over);
     void send(Object* object, PointerCall call);
     void raiseFingers();
 
