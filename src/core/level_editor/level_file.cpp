@@ -155,7 +155,7 @@ LevelFileResult ParseLevel(std::string_view text, const platform::TemplateLibrar
         // Parse again with exceptions only to learn where it failed.
         std::string where = "malformed JSON";
         try {
-            (void)Json::parse(text.begin(), text.end());
+            [[maybe_unused]] Json again = Json::parse(text.begin(), text.end());
         } catch (const Json::parse_error& e) {
             where = fmt::format("malformed JSON (byte {}): {}", e.byte, e.what());
         }
