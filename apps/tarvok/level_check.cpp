@@ -14,7 +14,7 @@ int RunLevelCheck(const Tarvok::Content::GameOptions& options, const std::vector
     Tarvok::Content::Game game(opts);
     int bad = 0;
     for (const std::string& file : files) {
-        auto result = Tarvok::Tools::LevelEditor::LoadLevelFile(file, game.engine().templates());
+        auto result = Tarvok::Tools::LevelEditor::LoadLevelFile(file, game.engine());
         if (result.ok()) {
             std::printf("%s: OK (%zu objects)\n", file.c_str(), result.level->levelObjects.size());
             continue;

@@ -33,6 +33,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> files;
     check->add_option("files", files, "Level files")->required();
     level->require_subcommand(1);
+    level->fallthrough();
+    check->fallthrough();
 
     CLI11_PARSE(app, argc, argv);
 

@@ -25,7 +25,7 @@ void RegisterLevelAssets(platform::Engine& engine, const std::string& assetsDir)
             const fs::path file = dir / (name + ".json");
             std::error_code ec;
             if (!fs::is_regular_file(file, ec)) return nullptr;
-            auto result = Tools::LevelEditor::LoadLevelFile(file.string(), e->templates());
+            auto result = Tools::LevelEditor::LoadLevelFile(file.string(), *e);
             for (const std::string& line : result.describe(file.string()))
                 e->log().error(line);
             if (!result.level) return nullptr;

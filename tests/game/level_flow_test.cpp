@@ -29,3 +29,165 @@ TEST(RemoteList, SplitsAtStarsAndRefusesBadPieces) {
     for (const char* bad : {"1**2", "", "1*", "a*1", "1.5", "99999999999", "*"})
         EXPECT_FALSE(ParseRemoteList(bad).has_value()) << bad;
 }
+
+// --- the level flow on a hand-driven scene --------------------------------------------------
+
+#include "core/main/game_debug_options.hpp"
+#include "platform/debug/debug_console.hpp"
+#include "platform/scene/template_library.hpp"
+#include "platform/services/analytics.hpp"
+#include "support_game_fixture.hpp"
+
+using Tarvok::Main::GameStates;
+
+namespace {
+
+std::vector<std::string> analyticsLines(platform::Engine& e) {
+    std::vector<std::string> out;
+    for (const auto& ev : e.analytics().events())
+        out.push_back(std::string(platform::analyticsEventName(ev.kind)) + " " + std::to_string(ev.level));
+    return out;
+}
+
+class LevelAsset : public platform::DataAsset {};
+
+}  // namespace
+
+TEST(LevelFlow, FreshInstallDefaultsAndStoredFlags) {
+    game_testing::GameFixture f;
+    f.build();
+    auto& d = *f.data;
+    EXPECT_TRUE(d.Sound());
+    EXPECT_TRUE(d.Vibration());
+    EXPECT_FALSE(d.FPS());
+    EXPECT_EQ(d.FireRateValue(), 1.0f);
+    EXPECT_EQ(d.FireRangeValue(), 1.0f);
+    EXPECT_EQ(d.Bullet(), 0.0f);
+    EXPECT_EQ(d.Income(), 1.0f);
+    EXPECT_EQ(d.LastLevel(), 0);
+    EXPECT_EQ(d.Money(), 0);
+    EXPECT_FALSE(d.TutorialFinished());
+    EXPECT_TRUE(f.store().keys().empty()) << "reads write nothing";
+    f.store().setInt("Sound", 2);
+    EXPECT_FALSE(d.Sound()) << "only 1 reads as on";
+    d.SetSound(false);
+    EXPECT_EQ(f.e().audio().volume(), 0.0f);
+}
+
+TEST(LevelFlow, FinishAndGameOverActOnlyInPlayAndReportTheLevelPlayed) {
+    game_testing::GameFixture f;
+    f.store().setInt("LastLevel", 4);
+    f.store().setInt("TutorialFinished", 1);
+    f.build();
+    f.frame();
+    int ends = 0;
+    f.levels->OnLevelEnd.add([&] { ++ends; });
+
+    f.levels->FinishGame();  // PreGame: nothing
+    EXPECT_EQ(ends, 0);
+    EXPECT_EQ(f.data->LastLevel(), 4);
+
+    f.levels->StartGame();
+    EXPECT_EQ(f.data->GameState(), GameStates::OnGame);
+    f.levels->FinishGame();
+    f.levels->FinishGame();  // a second finish capsule awards nothing
+    f.levels->GameOver();
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(f.data->GameState(), GameStates::Win);
+    EXPECT_EQ(f.data->LastLevel(), 5);
+    EXPECT_EQ(analyticsLines(f.e()), (std::vector<std::string>{"level_started 5", "level_completed 5"}));
+    EXPECT_EQ(f.ui->levelText->text, "Level 5");
+}
+
+TEST(LevelFlow, CustomLevelPlaysItsNumberButProgressStillAdvances) {
+    game_testing::GameFixture f;
+    f.store().setInt("LastLevel", 7);
+    f.build([](Tarvok::Main::LevelManager& m) {
+        m.customLevel = true;
+        m.customLevelNo = 2;
+    });
+    f.frame();
+    EXPECT_EQ(f.levels->currentLevel, 2);
+    EXPECT_EQ(f.ui->levelText->text, "Level 3");
+    f.levels->StartGame();
+    EXPECT_EQ(f.data->GameState(), GameStates::Tutorial) << "tutorial not finished";
+    f.levels->GameOver();
+    EXPECT_EQ(f.data->GameState(), GameStates::Fail);
+    EXPECT_EQ(f.data->LastLevel(), 7) << "a loss does not level up";
+    EXPECT_EQ(analyticsLines(f.e()), (std::vector<std::string>{"level_started 8", "level_failed 8"}));
+}
+
+TEST(LevelFlow, ADataAssetOfAnotherKindBuildsNothingButStillReportsTheLoad) {
+    game_testing::GameFixture f;
+    auto other = std::make_shared<LevelAsset>();
+    int loads = 0;
+    f.build([&](Tarvok::Main::LevelManager& m) {
+        m.LevelListType = Tarvok::Main::LevelListTypes::DataAssetList;
+        m.levelDataAssets = {other};
+        m.OnLevelLoad.add([&] { ++loads; });
+    });
+    f.frame();
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(f.levelParent->childCount(), 0u);
+
+    // No level at all: nothing built, no load event, the level text still shown.
+    game_testing::GameFixture g;
+    int gLoads = 0;
+    g.build([&](Tarvok::Main::LevelManager& m) {
+        m.LevelListType = Tarvok::Main::LevelListTypes::DataAssetFromFolder;
+        m.SOFolderPath = "Levels";
+        m.dataAssetCount = 3;  // but no such assets
+        m.OnLevelLoad.add([&] { ++gLoads; });
+    });
+    g.frame();
+    EXPECT_EQ(gLoads, 0);
+    EXPECT_EQ(g.ui->levelText->text, "Level 1");
+}
+
+TEST(LevelFlow, DebugOptionsWriteTheStoreDirectly) {
+    game_testing::GameFixture f;
+    f.build();
+    f.frame();
+    auto& console = f.e().debugConsole();
+    EXPECT_TRUE(console.apply("Set Level/LastLevel=-5").ok);
+    EXPECT_EQ(f.store().getInt("LastLevel", -1), 0);
+    EXPECT_TRUE(console.apply("Set Level/LastLevel=6").ok);
+    EXPECT_EQ(f.data->LastLevel(), 6);
+    EXPECT_TRUE(console.apply("Settings/Money=-20").ok);
+    EXPECT_EQ(f.store().getInt("Money", -1), 0);
+    EXPECT_TRUE(console.apply("Settings/Money=250").ok);
+    EXPECT_EQ(f.data->Money(), 0) << "the money in memory is not touched";
+    EXPECT_TRUE(console.apply("Set Level/TutorialFinished=true").ok);
+    EXPECT_TRUE(f.data->TutorialFinished());
+    EXPECT_FALSE(console.apply("Level Manager/NoSuchOption").ok);
+
+    f.levels->StartGame();
+    EXPECT_TRUE(console.apply("Level Manager/FinishGame").ok);
+    EXPECT_EQ(f.data->GameState(), GameStates::Win);
+    console.apply("Set Level/Reset");
+    f.frame();
+    EXPECT_EQ(f.e().sceneLoadCount(), 0) << "no scene registered in this fixture: nothing replaced";
+}
+
+TEST(LevelFlow, SaveMoneyWithBonusMultipliesOnlyTheLevelGain) {
+    game_testing::GameFixture f;
+    f.store().setInt("Money", 100);
+    f.build();
+    auto& d = *f.data;
+    EXPECT_EQ(d.Money(), 100);
+    EXPECT_EQ(f.ui->moneyText->text, "") << "the HUD registered after the data: written at HUD start";
+    f.frame();
+    EXPECT_EQ(f.ui->moneyText->text, "100");
+    d.SetInitials();
+    d.SetMoney(250);
+    EXPECT_EQ(f.ui->moneyText->text, "250");
+    d.SaveMoneyWithBonus(3.0f);
+    EXPECT_EQ(f.store().getInt("Money", 0), 700);
+    EXPECT_EQ(d.Money(), 250) << "memory and HUD unchanged";
+    d.SaveMoneyWithBonus(0.0f);
+    EXPECT_EQ(f.store().getInt("Money", 0), 250);
+    d.SetMoney(40);  // spent more than earned
+    EXPECT_EQ(d.totalMoneyFromLevel(), -60);
+    d.SaveMoneyWithBonus(2.0f);
+    EXPECT_EQ(f.store().getInt("Money", 0), -80);
+}

@@ -314,6 +314,14 @@ TEST_F(UiFixture, TopmostGraphicIsHit) {
     EXPECT_EQ(raycastUI(engine.scene(), centre), &front);
     popupCanvas.getComponent<Canvas>()->sortOrder = 1;
     EXPECT_EQ(raycastUI(engine.scene(), centre), &popup);
+    popupCanvas.getComponent<Canvas>()->setEnabled(false);  // its UI is not drawn any more
+    EXPECT_EQ(raycastUI(engine.scene(), centre), &front);
+
+    // UI outside any canvas is neither drawn nor hit.
+    Object& loose = engine.scene().createObject("Loose");
+    loose.addComponent<RectNode>().sizeDelta = {2000.0f, 2000.0f};
+    loose.addComponent<UIImage>();
+    EXPECT_EQ(raycastUI(engine.scene(), {5, 5}), nullptr);
 }
 
 TEST_F(UiFixture, ClicksReachTheButtonUnderTheirLabel) {

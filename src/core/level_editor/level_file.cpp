@@ -3,45 +3,20 @@
 #include <fmt/format.h>
 
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/engine/engine.hpp"
+#include "platform/json/json_text.hpp"
 #include "platform/scene/object.hpp"
+#include "platform/scene/scene.hpp"
 #include "platform/scene/template_library.hpp"
 
 namespace Tarvok::Tools::LevelEditor {
 
 namespace {
 
-using Json = nlohmann::json;
-using OJson = nlohmann::ordered_json;
-constexpr int kMaxDepth = 64;
-
-// Nesting depth of JSON text, counted before any parse so that deep input costs nothing.
-bool depthWithin(std::string_view text, int maxDepth) {
-    int depth = 0;
-    bool inString = false, escape = false;
-    for (char c : text) {
-        if (inString) {
-            if (escape) {
-                escape = false;
-            } else if (c == '\\') {
-                escape = true;
-            } else if (c == '"') {
-                inString = false;
-            }
-            continue;
-        }
-        if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > maxDepth) return false;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return true;
-}
+using Json = platform::Json;
+using OJson = platform::Json;
 
 const char* typeName(const Json& j) {
     switch (j.type()) {
@@ -111,15 +86,14 @@ std::string readTransform(const Json& j, TransformInfo& t, const std::string& wh
     return {};
 }
 
-// Tries the parameters on a detached copy of the template's parameter component.
-std::string checkParameters(const platform::Object& tpl, const std::string& json) {
-    auto* target = tpl.getComponentInChildren<ILevelObject>();
-    if (target == nullptr || json.empty()) return {};
-    auto* component = dynamic_cast<platform::Component*>(target);
-    if (component == nullptr) return {};
-    std::unique_ptr<platform::Component> probe = component->clone();
-    auto* probeTarget = dynamic_cast<ILevelObject*>(probe.get());
-    return probeTarget ? probeTarget->LoadParameters(json) : std::string();
+// Tries the parameters on a stored (never live) copy of the template.
+std::string checkParameters(platform::Engine& engine, const platform::Object& tpl, const std::string& json) {
+    if (json.empty() || tpl.getComponentInChildren<ILevelObject>() == nullptr) return {};
+    platform::Object& probe = engine.scene().instantiateStored(tpl);
+    std::string problem;
+    if (auto* target = probe.getComponentInChildren<ILevelObject>()) problem = target->LoadParameters(json);
+    engine.scene().destroyImmediate(probe);
+    return problem;
 }
 
 OJson transformJson(const TransformInfo& t) {
@@ -144,24 +118,15 @@ std::vector<std::string> LevelFileResult::describe(std::string_view fileName) co
     return out;
 }
 
-LevelFileResult ParseLevel(std::string_view text, const platform::TemplateLibrary& templates) {
+LevelFileResult ParseLevel(std::string_view text, platform::Engine& engine) {
+    const platform::TemplateLibrary& templates = engine.templates();
     LevelFileResult result;
-    if (!depthWithin(text, kMaxDepth)) {
-        result.problems.push_back({-1, fmt::format("nesting deeper than {} levels", kMaxDepth)});
+    platform::JsonParseResult parsed = platform::parseJson(text);
+    if (!parsed.ok) {
+        result.problems.push_back({-1, parsed.message});
         return result;
     }
-    Json doc = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (doc.is_discarded()) {
-        // Parse again with exceptions only to learn where it failed.
-        std::string where = "malformed JSON";
-        try {
-            [[maybe_unused]] Json again = Json::parse(text.begin(), text.end());
-        } catch (const Json::parse_error& e) {
-            where = fmt::format("malformed JSON (byte {}): {}", e.byte, e.what());
-        }
-        result.problems.push_back({-1, where});
-        return result;
-    }
+    const Json& doc = parsed.value;
     if (!doc.is_object()) {
         result.problems.push_back({-1, fmt::format("expected an object, found {}", typeName(doc))});
         return result;
@@ -225,7 +190,7 @@ LevelFileResult ParseLevel(std::string_view text, const platform::TemplateLibrar
             if (auto c = item.find("ChildTransfrom"); c != item.end())
                 err = readTransform(*c, lo.ChildTransfrom, "ChildTransfrom");
         if (err.empty()) {
-            std::string p = checkParameters(*tpl, lo.ParametersJSON);
+            std::string p = checkParameters(engine, *tpl, lo.ParametersJSON);
             if (!p.empty()) err = fmt::format("ParametersJSON of \"{}\": {}", lo.templateName, p);
         }
         if (!err.empty()) {
@@ -238,7 +203,7 @@ LevelFileResult ParseLevel(std::string_view text, const platform::TemplateLibrar
     return result;
 }
 
-LevelFileResult LoadLevelFile(const std::string& path, const platform::TemplateLibrary& templates) {
+LevelFileResult LoadLevelFile(const std::string& path, platform::Engine& engine) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         LevelFileResult r;
@@ -247,7 +212,7 @@ LevelFileResult LoadLevelFile(const std::string& path, const platform::TemplateL
     }
     std::stringstream ss;
     ss << in.rdbuf();
-    return ParseLevel(ss.str(), templates);
+    return ParseLevel(ss.str(), engine);
 }
 
 std::string SaveLevel(const LevelData& level) {

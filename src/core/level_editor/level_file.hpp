@@ -13,7 +13,7 @@
 #include "core/level_editor/level_object.hpp"
 
 namespace platform {
-class TemplateLibrary;
+class Engine;
 }
 
 namespace Tarvok::Tools::LevelEditor {
@@ -32,9 +32,10 @@ struct LevelFileResult {
 };
 
 /// Parses level JSON. Objects with problems are reported; the rest are kept, so a level with
-/// one bad object still loads without it. Templates are resolved by name in `templates`.
-LevelFileResult ParseLevel(std::string_view text, const platform::TemplateLibrary& templates);
-LevelFileResult LoadLevelFile(const std::string& path, const platform::TemplateLibrary& templates);
+/// one bad object still loads without it. Templates are resolved by name in the engine's
+/// template library, and each object's parameters are tried on a stored copy of its kind.
+LevelFileResult ParseLevel(std::string_view text, platform::Engine& engine);
+LevelFileResult LoadLevelFile(const std::string& path, platform::Engine& engine);
 
 /// Writes a level as pretty JSON (four-space indentation).
 std::string SaveLevel(const LevelData& level);

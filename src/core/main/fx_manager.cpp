@@ -40,7 +40,7 @@ void FXManager::Play(const std::string& name) {
         }
         return;
     }
-    it->second->Play();
+    it->second->play();
 }
 
 void FXManager::visitFields(platform::FieldVisitor& v) {

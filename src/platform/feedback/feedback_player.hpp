@@ -1,12 +1,53 @@
 #pragma once
-// Placeholder until the feedback module lands.
+// A feedback player: plays an ordered sequence of feedback steps (feedback_step.hpp) set up
+// by the game's content, such as a punch, a flash, a sound and a floating text for a hit.
+//
+// play() starts the sequence at the player's own position, playAt() at a world position with
+// an intensity that scales punch and shake amounts and sound gains. Steps without a delay run
+// at once, inside the call; later ones in the player's frame updates (scaled time). Playing
+// again restarts the sequence; a punch, shake or flash of the previous play is completed
+// first, so repeated hits never leave a node or a colour off its rest value.
+// Deactivating or disabling the player drops the steps that have not run yet.
+#include <vector>
+
+#include "platform/feedback/feedback_step.hpp"
 #include "platform/scene/component.hpp"
+#include "platform/tween/tween_system.hpp"
 
 namespace platform {
 
 class FeedbackPlayer : public ComponentOf<FeedbackPlayer> {
   public:
-    void Play() {}
+    std::vector<FeedbackStep> steps;
+
+    FeedbackPlayer() = default;
+    /// A copy gets the steps; nothing of a running play.
+    FeedbackPlayer(const FeedbackPlayer& other) : ComponentOf(other), steps(other.steps) {}
+
+    void play();
+    void playAt(const Vec3& worldPosition, float intensity = 1.0f);
+    /// Drops the steps that have not run; what already runs (tweens, spawned objects) goes on.
+    void stop();
+    /// From play until the last step has run and lasted its duration.
+    bool isPlaying() const { return playing_; }
+
+    void update() override;
+    void onDisable() override { stop(); }
+    void visitFields(FieldVisitor& v) override { v.field("steps", steps); }
+
+  private:
+    void runDue();
+    void run(size_t index);
+    Object& targetOf(const FeedbackStep& step) const;
+
+    bool playing_ = false;
+    uint32_t playCount_ = 0;  // tells runDue that a step played the sequence again
+    float elapsed_ = 0.0f;
+    float endTime_ = 0.0f;
+    float intensity_ = 1.0f;
+    Vec3 position_{0.0f};
+    std::vector<uint8_t> done_;        // per step: ran in this play
+    std::vector<TweenHandle> tweens_;  // per step: its tween of the last play
 };
 
 }  // namespace platform

@@ -42,7 +42,10 @@ class Ref {
         return p;
     }
     T& operator*() const { return *operator->(); }
-    void reset() { base_.id = {}; }
+    void reset() {
+        base_.id = {};
+        base_.registry = nullptr;
+    }
     bool empty() const { return get() == nullptr; }
 
     /// Rebuilds a typed reference from its erased part (the caller vouches for the type).
@@ -67,7 +70,7 @@ namespace platform {
 
 template <class T>
 T* Ref<T>::get() const {
-    if (base_.registry == nullptr) return nullptr;
+    if (base_.registry == nullptr || base_.id.empty()) return nullptr;
     if constexpr (std::is_same_v<std::remove_const_t<T>, Object>) {
         return base_.registry->objects.resolve(base_.id);
     } else {

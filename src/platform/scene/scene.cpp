@@ -256,6 +256,7 @@ void Scene::destroyTree(Object& o) {
     std::vector<Ref<Object>> order;
     std::function<void(Object&)> collect = [&](Object& x) {
         x.dying_ = true;
+        x.destroying_ = true;  // callbacks of the tree see it as going (isDestroying)
         order.emplace_back(&x);
         for (Object* c : x.children_)
             collect(*c);

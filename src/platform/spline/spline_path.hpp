@@ -1,24 +1,82 @@
 #pragma once
-// Placeholder until the spline module lands: the track keeps its two end points.
+// A spline path: a curve through points, made of cubic Bezier segments between neighbours
+// (see spline_point.hpp), optionally closed from the last point back to the first.
+//
+// The points are stored in the local space of the path's object and can be read and written
+// in either space. Evaluation is in world space, by percent (0..1 spread evenly over the
+// segments, so a long segment goes by faster) or by distance along the curve in world units
+// (through an arc-length table that is rebuilt after the points or the object's placement
+// change).
 #include <vector>
 
-#include "platform/math/types.hpp"
 #include "platform/scene/component.hpp"
+#include "platform/spline/spline_point.hpp"
 
 namespace platform {
 
-struct SplinePoint {
+enum class SplineSpace : int32_t { Local, World };
+
+/// What a path gives at one place along it (world space).
+struct SplineSample {
     Vec3 position{0.0f};
-    static SplinePoint at(const Vec3& p) { return {p}; }
+    /// Unit direction of travel toward higher percents.
+    Vec3 direction = kForward;
+    Vec3 normal = kUp;
+    Color color = Color::white();
+    float size = 1.0f;
+    double percent = 0.0;
 };
 
 class SplinePath : public ComponentOf<SplinePath> {
   public:
-    void setPoints(std::vector<SplinePoint> points) { points_ = std::move(points); }
+    /// Joins the last point back to the first.
+    bool closed = false;
+    /// Samples per segment of the arc-length table (more: finer distances, slower rebuilds).
+    int samplesPerSegment = 24;
+
+    size_t pointCount() const { return points_.size(); }
+    /// Segments of the curve: points - 1, or points when closed (0 below two points).
+    int segmentCount() const;
+
     const std::vector<SplinePoint>& points() const { return points_; }
+    std::vector<SplinePoint> getPoints(SplineSpace space = SplineSpace::Local) const;
+    void setPoints(std::vector<SplinePoint> points, SplineSpace space = SplineSpace::Local);
+    SplinePoint getPoint(size_t index, SplineSpace space = SplineSpace::Local) const;
+    void setPoint(size_t index, const SplinePoint& point, SplineSpace space = SplineSpace::Local);
+    /// Tells the path its points were edited in place (see editPoints).
+    void markChanged() { measured_ = false; }
+    /// Direct access to the local points; marks the path for measuring again.
+    std::vector<SplinePoint>& editPoints() {
+        measured_ = false;
+        return points_;
+    }
+
+    /// The curve at `percent` (clamped to 0..1; taken modulo 1 when closed).
+    SplineSample evaluate(double percent) const;
+    Vec3 evaluatePosition(double percent) const { return evaluate(percent).position; }
+    /// The curve `distance` world units from its start (clamped to the length).
+    SplineSample evaluateAtDistance(float distance) const;
+
+    /// Length of the curve in world units.
+    float length() const;
+    float distanceAtPercent(double percent) const;
+    double percentAtDistance(float distance) const;
+
+    void visitFields(FieldVisitor& v) override;
 
   private:
+    static SplinePoint transformed(const SplinePoint& p, const Mat4& m);
+    SplinePoint toWorld(const SplinePoint& p) const;
+    SplinePoint toLocal(const SplinePoint& p) const;
+    /// Segment index and local parameter for a percent.
+    void locate(double percent, int& segment, float& t) const;
+    void measure() const;
+
     std::vector<SplinePoint> points_;
+    // Arc-length table: cumulative world distance at percents k / (size - 1).
+    mutable std::vector<float> table_;
+    mutable Mat4 measuredWith_{0.0f};
+    mutable bool measured_ = false;
 };
 
 }  // namespace platform

@@ -29,6 +29,23 @@ struct ScreenRect {
     }
 };
 
+/// How a subtree of the UI lies on the screen: a rect in layout space (the screen before the
+/// local scales of the node and its ancestors) and the map from layout space to the screen.
+struct UILayout {
+    ScreenRect rect;
+    Vec2 pivot{0.0f};  // layout space
+    Vec2 scale{1.0f};
+    Vec2 offset{0.0f};
+
+    /// The whole screen, unscaled (what a Canvas gives its children).
+    static UILayout screen(const Vec2& size) {
+        return {{Vec2(0.0f), size}, size * 0.5f, Vec2(1.0f), Vec2(0.0f)};
+    }
+    Vec2 toScreen(const Vec2& p) const { return p * scale + offset; }
+    /// The rect on the screen, in pixels.
+    ScreenRect screenRect() const;
+};
+
 class RectNode : public ComponentOf<RectNode> {
   public:
     Vec2 anchorMin{0.5f, 0.5f};
@@ -57,9 +74,10 @@ class RectNode : public ComponentOf<RectNode> {
         v.field("sizeDelta", sizeDelta);
     }
 
-  private:
-    struct Layout;
-    Layout resolve() const;
+    /// This node's layout inside its parent's, with `canvasScale` pixels per canvas unit.
+    UILayout layoutIn(const UILayout& parent, float canvasScale) const;
+    /// This node's layout, resolved from the canvas down.
+    UILayout layout() const;
 };
 
 }  // namespace platform

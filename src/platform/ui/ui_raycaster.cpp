@@ -14,61 +14,72 @@ namespace platform {
 
 namespace {
 
-struct Keyed {
+// Appends the drawn graphics of `o` and its active descendants in drawing order, laying the
+// rects out on the way down.
+void collect(const Object& o, const UILayout& parent, float k, bool isCanvas,
+             std::vector<UIDrawItem>& out) {
+    if (!o.activeInHierarchy() || o.isDestroying()) return;
+    UILayout layout = parent;
+    bool hasRect = isCanvas;
+    if (!isCanvas)
+        if (const RectNode* r = o.getComponent<RectNode>()) {
+            layout = r->layoutIn(parent, k);
+            hasRect = true;
+        }
+    ScreenRect rect = layout.screenRect();
+    for (const auto& c : o.components())
+        if (auto* g = dynamic_cast<UIGraphic*>(c.get()); g != nullptr && g->isActiveAndEnabled())
+            out.push_back({g, rect, hasRect});
+    for (const Object* child : o.children())
+        collect(*child, layout, k, false, out);
+}
+
+struct CanvasKey {
     int sortOrder;
     std::vector<int32_t> path;  // sibling indices from the scene root down
-    UIGraphic* graphic;
+    const Canvas* canvas;
 };
-
-Keyed keyOf(UIGraphic* g) {
-    Keyed k{0, {}, g};
-    const Object* o = &g->object();
-    for (; o != nullptr; o = o->parent())
-        k.path.push_back(o->siblingIndex());
-    std::reverse(k.path.begin(), k.path.end());
-    if (const Canvas* c = g->getComponentInParent<Canvas>(true)) k.sortOrder = c->sortOrder;
-    return k;
-}
 
 }  // namespace
 
-std::vector<UIGraphic*> uiDrawOrder(const Scene& scene) {
-    std::vector<Keyed> keyed;
-    for (UIGraphic* g : scene.findObjectsOfType<UIGraphic>())
-        if (g->isActiveAndEnabled()) keyed.push_back(keyOf(g));
-    // A parent's path is a prefix of its children's, so it sorts first; components on one
-    // object keep their order.
-    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+std::vector<UIDrawItem> uiDrawList(const Scene& scene) {
+    // Only outermost canvases order the drawing; a canvas inside another draws with it.
+    std::vector<CanvasKey> canvases;
+    for (Canvas* c : scene.findObjectsOfType<Canvas>()) {
+        const Object* o = &c->object();
+        if (!c->isActiveAndEnabled()) continue;
+        if (o->parent() != nullptr && o->parent()->getComponentInParent<Canvas>() != nullptr)
+            continue;
+        CanvasKey k{c->sortOrder, {}, c};
+        for (; o != nullptr; o = o->parent())
+            k.path.push_back(o->siblingIndex());
+        std::reverse(k.path.begin(), k.path.end());
+        canvases.push_back(std::move(k));
+    }
+    std::sort(canvases.begin(), canvases.end(), [](const CanvasKey& a, const CanvasKey& b) {
         if (a.sortOrder != b.sortOrder) return a.sortOrder < b.sortOrder;
         return a.path < b.path;
     });
-    std::vector<UIGraphic*> out;
-    out.reserve(keyed.size());
-    for (const Keyed& k : keyed)
-        out.push_back(k.graphic);
+    std::vector<UIDrawItem> out;
+    for (const CanvasKey& k : canvases)
+        collect(k.canvas->object(), UILayout::screen(k.canvas->screenSize()),
+                k.canvas->scaleFactor(), true, out);
     return out;
 }
 
 std::vector<UIGraphic*> raycastUIAll(const Scene& scene, const Vec2& p) {
-    std::vector<UIGraphic*> order = uiDrawOrder(scene);
+    std::vector<UIDrawItem> list = uiDrawList(scene);
     std::vector<UIGraphic*> hits;
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        UIGraphic* g = *it;
-        if (!g->raycastTarget) continue;
-        const RectNode* r = g->rectNode();
-        if (r != nullptr && r->containsScreenPoint(p)) hits.push_back(g);
-    }
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+        if (it->graphic->raycastTarget && it->hasRect && it->rect.contains(p))
+            hits.push_back(it->graphic);
     return hits;
 }
 
 UIGraphic* raycastUI(const Scene& scene, const Vec2& p) {
-    std::vector<UIGraphic*> order = uiDrawOrder(scene);
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        UIGraphic* g = *it;
-        if (!g->raycastTarget) continue;
-        const RectNode* r = g->rectNode();
-        if (r != nullptr && r->containsScreenPoint(p)) return g;
-    }
+    std::vector<UIDrawItem> list = uiDrawList(scene);
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+        if (it->graphic->raycastTarget && it->hasRect && it->rect.contains(p)) return it->graphic;
     return nullptr;
 }
 

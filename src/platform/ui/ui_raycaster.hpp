@@ -1,9 +1,11 @@
 #pragma once
 // Hit tests of the UI: which element is under a screen point.
 //
-// UI draws canvas by canvas (lower sortOrder first), each in hierarchy order: a parent before
-// its children, earlier siblings before later ones; what draws later is on top and is hit
-// first. Only active and enabled graphics with raycastTarget set and a RectNode take part.
+// UI draws canvas by canvas (lower sortOrder first; equal orders in hierarchy order), each in
+// hierarchy order: a parent before its children, earlier siblings before later ones; what draws
+// later is on top and is hit first. A canvas inside another canvas draws as part of it. Only
+// graphics under an active and enabled canvas are drawn; only active and enabled graphics with
+// raycastTarget set and a RectNode take part in hit tests.
 //
 // A hit belongs to a control (button, toggle, slider) when the control sits on the hit object
 // or one of its ancestors; the nearest one takes it, even when it is not interactable (it
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "platform/math/types.hpp"
+#include "platform/ui/rect_node.hpp"
 
 namespace platform {
 
@@ -19,8 +22,15 @@ class Object;
 class UIGraphic;
 class UISelectable;
 
-/// Every active and enabled graphic of the scene, back to front.
-std::vector<UIGraphic*> uiDrawOrder(const Scene& scene);
+/// A graphic to draw and where (graphics without a RectNode fill their parent's rect).
+struct UIDrawItem {
+    UIGraphic* graphic;
+    ScreenRect rect;
+    bool hasRect;
+};
+
+/// Every drawn graphic of the scene, back to front (what the window draws, in its order).
+std::vector<UIDrawItem> uiDrawList(const Scene& scene);
 
 /// Every graphic under `screenPoint` that takes ray casts, topmost first.
 std::vector<UIGraphic*> raycastUIAll(const Scene& scene, const Vec2& screenPoint);

@@ -1,0 +1,158 @@
+#include "platform/feedback/feedback_player.hpp"
+
+#include <algorithm>
+
+#include "platform/engine/engine.hpp"
+#include "platform/render/renderer.hpp"
+#include "platform/render/text_label.hpp"
+#include "platform/scene/scene.hpp"
+#include "platform/scene/template_library.hpp"
+
+namespace platform {
+
+void FeedbackPlayer::play() {
+    playAt(node().position(), 1.0f);
+}
+
+void FeedbackPlayer::playAt(const Vec3& worldPosition, float intensity) {
+    if (!isActiveAndEnabled()) return;
+    position_ = worldPosition;
+    intensity_ = intensity;
+    elapsed_ = 0.0f;
+    endTime_ = 0.0f;
+    for (const FeedbackStep& s : steps)
+        endTime_ = std::max(endTime_, std::max(0.0f, s.delay) + std::max(0.0f, s.duration));
+    done_.assign(steps.size(), 0);
+    tweens_.resize(steps.size());
+    playing_ = true;
+    ++playCount_;
+    runDue();
+}
+
+void FeedbackPlayer::stop() {
+    playing_ = false;
+    done_.clear();
+}
+
+void FeedbackPlayer::update() {
+    if (!playing_) return;
+    elapsed_ += engine().time().deltaTime;
+    runDue();
+}
+
+void FeedbackPlayer::runDue() {
+    // A step may destroy this player's object or play the player again: re-check each time.
+    Ref<FeedbackPlayer> self(this);
+    bool pending = false;
+    for (size_t i = 0; i < done_.size() && i < steps.size(); ++i) {
+        if (done_[i]) continue;
+        if (steps[i].delay > elapsed_) {
+            pending = true;
+            continue;
+        }
+        done_[i] = 1;
+        uint32_t play = playCount_;
+        run(i);
+        if (!self || !playing_ || playCount_ != play || done_.size() != steps.size()) return;
+    }
+    if (!pending && elapsed_ >= endTime_) playing_ = false;
+}
+
+Object& FeedbackPlayer::targetOf(const FeedbackStep& step) const {
+    Object* o = step.target.get();
+    return o ? *o : object();
+}
+
+void FeedbackPlayer::run(size_t index) {
+    const FeedbackStep& s = steps[index];
+    Engine& e = engine();
+    TweenSystem& tw = e.tweens();
+    // The previous play's tween of this step returns its target to rest before a new one
+    // starts from there.
+    TweenHandle& last = tweens_[index];
+    switch (s.kind) {
+        case FeedbackKind::PunchPosition:
+        case FeedbackKind::PunchScale:
+        case FeedbackKind::PunchRotation:
+        case FeedbackKind::ShakePosition:
+        case FeedbackKind::ShakeRotation: {
+            tw.kill(last, true);
+            Object& t = targetOf(s);
+            Vec3 a = s.amount * intensity_;
+            switch (s.kind) {
+                case FeedbackKind::PunchPosition:
+                    last = tw.punchPosition(t, a, s.duration, s.vibrato, s.elasticity);
+                    break;
+                case FeedbackKind::PunchScale:
+                    last = tw.punchScale(t, a, s.duration, s.vibrato, s.elasticity);
+                    break;
+                case FeedbackKind::PunchRotation:
+                    last = tw.punchRotation(t, a, s.duration, s.vibrato, s.elasticity);
+                    break;
+                case FeedbackKind::ShakePosition:
+                    last = tw.shakePosition(t, a, s.duration, s.vibrato);
+                    break;
+                default:
+                    last = tw.shakeRotation(t, a, s.duration, s.vibrato);
+                    break;
+            }
+            last.ease(Ease::Linear);
+            break;
+        }
+        case FeedbackKind::FlashColor: {
+            tw.kill(last, true);
+            Renderer* r = s.renderer.get();
+            if (!r) r = getComponent<Renderer>();
+            if (!r) {
+                e.log().warningf("feedback '{}' step {}: no renderer to flash", object().name(),
+                                 index);
+                break;
+            }
+            last = tw.materialColor(*r, s.property, s.color, s.duration * 0.5f)
+                       .loops(2, LoopType::Yoyo)
+                       .ease(Ease::Linear);
+            break;
+        }
+        case FeedbackKind::SetActive:
+            targetOf(s).setActive(s.active);
+            break;
+        case FeedbackKind::Destroy:
+            scene().destroy(targetOf(s));
+            break;
+        case FeedbackKind::SpawnTemplate: {
+            Object* t = e.templates().find(s.templateName);
+            if (!t) {
+                e.log().warningf("feedback '{}' step {}: no template '{}'", object().name(), index,
+                                 s.templateName);
+                break;
+            }
+            Object& o = scene().instantiate(*t, position_ + s.offset, t->node().localRotation());
+            if (s.duration > 0.0f) scene().destroy(o, s.duration);
+            break;
+        }
+        case FeedbackKind::PlaySound:
+            e.audio().playSound(s.sound, s.gain * intensity_);
+            break;
+        case FeedbackKind::Haptic:
+            e.audio().pulseHaptics(s.duration);
+            break;
+        case FeedbackKind::FloatingText: {
+            Object& o = scene().createObject("FloatingText");
+            Vec3 start = position_ + s.offset;
+            o.node().setPosition(start);
+            TextLabel& label = o.addComponent<TextLabel>();
+            label.text = s.text;
+            label.color = s.color;
+            label.size = s.size;
+            Ref<TextLabel> ref(label);
+            tw.moveY(o, start.y + s.rise, s.duration);
+            tw.value([ref] { return ref->color.a; }, [ref](float a) { ref->color.a = a; }, 0.0f,
+                     s.duration, ref.base())
+                .ease(Ease::InQuad);
+            scene().destroy(o, s.duration);
+            break;
+        }
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,12 @@
+#include "platform/physics/collider.hpp"
+
+#include "platform/engine/engine.hpp"
+#include "platform/physics/physics_world.hpp"
+
+namespace platform {
+
+Rigidbody* Collider::attachedRigidbody() const { return engine().physics().bodyOf(*this); }
+void Collider::onEnable() { engine().physics().addCollider(*this); }
+void Collider::onDisable() { engine().physics().removeCollider(*this); }
+
+}  // namespace platform

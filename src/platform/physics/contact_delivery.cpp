@@ -1,0 +1,270 @@
+// Touching pairs of a step and the begin, stay and end callbacks made from them.
+//
+// Pairs are keyed by the two collider records, so rebuilding a body's Bullet objects (a
+// collider switched from trigger to solid, a body made kinematic) does not end its contacts.
+#include <algorithm>
+
+#include "platform/physics/world_impl.hpp"
+#include "platform/scene/object.hpp"
+
+namespace platform {
+
+namespace {
+
+uint64_t pairKey(int a, int b) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32) | static_cast<uint32_t>(b);
+}
+
+bool receives(const Object* o) { return o && o->activeInHierarchy() && !o->isDestroying(); }
+
+Vec3 velocityOf(const btCollisionObject* o) {
+    const btRigidBody* body = btRigidBody::upcast(o);
+    return body ? fromBt(body->getLinearVelocity()) : Vec3(0.0f);
+}
+
+// Collects every trigger a swept body passes (the sweep would otherwise stop at the first).
+class SweepCallback : public btCollisionWorld::ConvexResultCallback {
+public:
+    SweepCallback(PhysicsWorld::Impl& w, const PhysicsWorld::Impl::Sim& self) : w_(w), self_(self) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* other = PhysicsWorld::Impl::simOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+        if (other == nullptr || other == &self_) return false;
+        return (self_.trigger || other->trigger) && w_.simsInteract(self_, *other);
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override {
+        auto* other = PhysicsWorld::Impl::simOf(r.m_hitCollisionObject);
+        int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
+        int c = other ? other->colliderAt(index) : -1;
+        if (c >= 0) hits.push_back(c);
+        return m_closestHitFraction;  // keep looking: every trigger along the way counts
+    }
+
+    std::vector<int> hits;
+
+private:
+    PhysicsWorld::Impl& w_;
+    const PhysicsWorld::Impl::Sim& self_;
+};
+
+}  // namespace
+
+void PhysicsWorld::Impl::addTouch(int a, int b, const btManifoldPoint* point) {
+    const ColliderRec& ra = colliders[static_cast<size_t>(a)];
+    const ColliderRec& rb = colliders[static_cast<size_t>(b)];
+    if (ra.collider == nullptr || rb.collider == nullptr) return;
+    int la = std::clamp(ra.layer, 0, kLayerCount - 1), lb = std::clamp(rb.layer, 0, kLayerCount - 1);
+    if (!((layerMatrix[static_cast<size_t>(la)] >> lb) & 1u)) return;
+    bool swapped = a > b;
+    if (swapped) std::swap(a, b);
+    uint64_t key = pairKey(a, b);
+    if (current.empty() || current.back().key != key) {
+        PairRec p;
+        p.key = key;
+        p.a = a;
+        p.b = b;
+        p.trigger = ra.trigger || rb.trigger;
+        p.firstContact = static_cast<uint32_t>(contacts.size());
+        current.push_back(p);
+    }
+    if (point == nullptr) return;
+    PairRec& p = current.back();
+    if (p.firstContact + p.contactCount != contacts.size()) return;  // merged later by key
+    // Bullet's normal points from the manifold's second body towards its first; ours points
+    // towards the pair's first collider.
+    bool firstIsA = !swapped;
+    ContactPoint cp;
+    cp.point = fromBt(point->getPositionWorldOnB());
+    cp.normal = fromBt(point->m_normalWorldOnB) * (firstIsA ? 1.0f : -1.0f);
+    cp.separation = point->getDistance();
+    contacts.push_back(cp);
+    ++p.contactCount;
+}
+
+void PhysicsWorld::Impl::gatherPairs() {
+    current.clear();
+    contacts.clear();
+    int n = dispatcher.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        int points = m->getNumContacts();
+        if (points == 0) continue;
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        Sim* s0 = simOf(o0);
+        Sim* s1 = simOf(o1);
+        if (s0 == nullptr || s1 == nullptr) continue;
+        bool trigger = s0->trigger || s1->trigger;
+        size_t before = current.size();
+        for (int j = 0; j < points; ++j) {
+            const btManifoldPoint& p = m->getContactPoint(j);
+            if (p.getDistance() > 0.0f) continue;
+            int c0 = s0->colliderAt(p.m_index0), c1 = s1->colliderAt(p.m_index1);
+            if (c0 < 0 || c1 < 0 || c0 == c1) continue;
+            addTouch(c0, c1, trigger ? nullptr : &p);  // c0 is on the manifold's body 0
+        }
+        if (!trigger)
+            for (size_t k = before; k < current.size(); ++k) {
+                PairRec& pr = current[k];
+                const btCollisionObject* oa = colliders[static_cast<size_t>(pr.a)].sim ==
+                                                      o0->getUserIndex()
+                                                  ? o0
+                                                  : o1;
+                const btCollisionObject* ob = oa == o0 ? o1 : o0;
+                pr.relativeVelocity = velocityOf(oa) - velocityOf(ob);
+            }
+        // A no-response point can outlive the overlap along the motion and delay the end by
+        // steps; the next step finds the real ones again. A pair asleep on both sides is not
+        // tested again, so its points are kept.
+        if (trigger && (o0->isActive() || o1->isActive())) m->clearManifold();
+    }
+}
+
+void PhysicsWorld::Impl::sweepTriggers() {
+    for (const Sweep& sw : sweeps) {
+        Sim* s = sims[static_cast<size_t>(sw.sim)].get();
+        if (s == nullptr || s->sweepShape == nullptr || s->colliders.size() != 1) continue;
+        btTransform from = sw.from * s->sweepOffset;
+        btTransform to = s->object->getWorldTransform() * s->sweepOffset;
+        if ((to.getOrigin() - from.getOrigin()).length2() <= 0.0f) continue;
+        SweepCallback cb(*this, *s);
+        world.convexSweepTest(s->sweepShape, from, to, cb, 0.0f);
+        for (int c : cb.hits) addTouch(s->colliders[0], c, nullptr);
+    }
+}
+
+void PhysicsWorld::Impl::diffPairs() {
+    std::sort(current.begin(), current.end(),
+              [](const PairRec& x, const PairRec& y) { return x.key < y.key; });
+    size_t w = 0;
+    for (size_t r = 0; r < current.size(); ++r) {
+        if (w > 0 && current[w - 1].key == current[r].key) {
+            if (current[w - 1].contactCount == 0) {
+                current[w - 1].firstContact = current[r].firstContact;
+                current[w - 1].contactCount = current[r].contactCount;
+                current[w - 1].relativeVelocity = current[r].relativeVelocity;
+            }
+            continue;
+        }
+        current[w++] = current[r];
+    }
+    current.resize(w);
+
+    auto push = [&](Phase phase, const PairRec& p) {
+        const ColliderRec& ra = colliders[static_cast<size_t>(p.a)];
+        const ColliderRec& rb = colliders[static_cast<size_t>(p.b)];
+        Event e;
+        e.phase = phase;
+        e.trigger = p.trigger;
+        e.refA = ra.ref;
+        e.refB = rb.ref;
+        e.rawA = ra.collider;
+        e.rawB = rb.collider;
+        e.objectA = Ref<Object>(&ra.collider->object());
+        e.objectB = Ref<Object>(&rb.collider->object());
+        if (phase != Phase::Exit) {
+            e.firstContact = p.firstContact;
+            e.contactCount = p.contactCount;
+            e.relativeVelocity = p.relativeVelocity;
+        }
+        events.push_back(e);
+    };
+    size_t i = 0, j = 0;
+    while (i < current.size() || j < previous.size()) {
+        if (j == previous.size() || (i < current.size() && current[i].key < previous[j].key)) {
+            push(Phase::Enter, current[i++]);
+        } else if (i == current.size() || previous[j].key < current[i].key) {
+            push(Phase::Exit, previous[j++]);
+        } else {
+            push(Phase::Stay, current[i]);
+            ++i;
+            ++j;
+        }
+    }
+    previous.swap(current);
+    current.clear();
+}
+
+void PhysicsWorld::Impl::endPairsOf(int id) {
+    for (const PairRec& p : previous) {
+        if (p.a != id && p.b != id) continue;
+        const ColliderRec& ra = colliders[static_cast<size_t>(p.a)];
+        const ColliderRec& rb = colliders[static_cast<size_t>(p.b)];
+        Event e;
+        e.phase = Phase::Exit;
+        e.trigger = p.trigger;
+        e.refA = ra.ref;
+        e.refB = rb.ref;
+        e.rawA = ra.collider;
+        e.rawB = rb.collider;
+        e.objectA = Ref<Object>(&ra.collider->object());
+        e.objectB = Ref<Object>(&rb.collider->object());
+        events.push_back(e);
+    }
+    std::erase_if(previous, [id](const PairRec& p) { return p.a == id || p.b == id; });
+}
+
+void PhysicsWorld::Impl::deliverAll() {
+    if (delivering) return;  // the running loop picks up what was queued
+    delivering = true;
+    for (size_t k = 0; k < events.size(); ++k) {
+        Event e = events[k];  // the list may grow while we deliver
+        deliver(e);
+    }
+    events.clear();
+    delivering = false;
+}
+
+void PhysicsWorld::Impl::deliver(const Event& e) {
+    // An end names colliders that may have left the scene during this frame: their memory
+    // lives until the end of the frame, and they are handed out only to receivers that remain.
+    bool exit = e.phase == Phase::Exit;
+    Collider* a = exit ? e.rawA : e.refA.get();
+    Collider* b = exit ? e.rawB : e.refB.get();
+    if (a == nullptr || b == nullptr) return;
+    if (Object* oa = e.objectA.get(); receives(oa)) deliverSide(*oa, *b, e, 1.0f);
+    if (!exit) {
+        a = e.refA.get();
+        b = e.refB.get();
+        if (a == nullptr || b == nullptr) return;
+    }
+    if (Object* ob = e.objectB.get(); receives(ob)) deliverSide(*ob, *a, e, -1.0f);
+}
+
+void PhysicsWorld::Impl::deliverSide(Object& receiver, Collider& other, const Event& e, float sign) {
+    if (!e.trigger) {
+        collision.collider = &other;
+        collision.object = &other.object();
+        collision.relativeVelocity = e.relativeVelocity * sign;
+        collision.contacts.clear();
+        for (uint32_t i = 0; i < e.contactCount; ++i) {
+            ContactPoint cp = contacts[e.firstContact + i];
+            cp.normal *= sign;
+            collision.contacts.push_back(cp);
+        }
+    }
+    Ref<Object> keep(&receiver);
+    size_t n = receiver.components().size();
+    for (size_t i = 0; i < n; ++i) {
+        Object* o = keep.get();
+        if (!receives(o) || i >= o->components().size()) return;
+        Component* c = o->components()[i].get();
+        if (!c->isActiveAndEnabled()) continue;
+        if (e.trigger) {
+            switch (e.phase) {
+                case Phase::Enter: c->onTriggerEnter(other); break;
+                case Phase::Stay: c->onTriggerStay(other); break;
+                case Phase::Exit: c->onTriggerExit(other); break;
+            }
+        } else {
+            switch (e.phase) {
+                case Phase::Enter: c->onCollisionEnter(collision); break;
+                case Phase::Stay: c->onCollisionStay(collision); break;
+                case Phase::Exit: c->onCollisionExit(collision); break;
+            }
+        }
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,784 @@
+// Structure of the physics world: records for colliders and bodies, their Bullet objects,
+// placements pushed before a step and bodies written back after it.
+#include "platform/physics/physics_world.hpp"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+#include "platform/engine/engine.hpp"
+#include "platform/physics/world_impl.hpp"
+#include "platform/scene/object.hpp"
+
+namespace platform {
+
+namespace {
+
+// Bullet's default margin, kept smaller on small shapes so they do not grow noticeably.
+constexpr float kMaxMargin = 0.04f;
+constexpr float kMinExtent = 1e-4f;
+// Positions and rotations closer than this to the written-back ones count as unmoved.
+constexpr float kMovedEpsilon = 1e-5f;
+
+float maxAbs(const Vec3& v) { return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)}); }
+
+btTransform transformOf(const Vec3& p, const Quat& q) { return btTransform(toBt(q), toBt(p)); }
+
+}  // namespace
+
+// --- Impl: set-up ------------------------------------------------------------------------------
+
+PhysicsWorld::Impl::Impl(Engine& e) : engine(e) {
+    broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+    world.setGravity(toBt(gravity));
+    // Static colliders are moved by hand only; they get their bounds updated then.
+    world.setForceUpdateAllAabbs(false);
+    layerNames[0] = "Default";
+    layerMatrix.fill(0xffffffffu);
+}
+
+PhysicsWorld::Impl::~Impl() {
+    for (auto& s : sims)
+        if (s && s->object) world.removeCollisionObject(s->object.get());
+    sims.clear();
+    colliders.clear();
+}
+
+bool PhysicsWorld::Impl::Filter::needBroadphaseCollision(btBroadphaseProxy* p0,
+                                                         btBroadphaseProxy* p1) const {
+    auto* a = simOf(static_cast<btCollisionObject*>(p0->m_clientObject));
+    auto* b = simOf(static_cast<btCollisionObject*>(p1->m_clientObject));
+    if (a == nullptr || b == nullptr) return true;  // query objects
+    return impl_.simsInteract(*a, *b);
+}
+
+bool PhysicsWorld::Impl::simsInteract(const Sim& a, const Sim& b) const {
+    if (a.colliders.empty() || b.colliders.empty()) return false;
+    if (a.body >= 0 && a.body == b.body) return false;
+    bool aBody = a.kind != SimKind::Static, bBody = b.kind != SimKind::Static;
+    if (!aBody && !bBody) return false;
+    bool anyTrigger = a.trigger || b.trigger;
+    bool anyDynamic = a.kind == SimKind::Dynamic || b.kind == SimKind::Dynamic;
+    if (!anyTrigger && !anyDynamic) return false;
+    int la = std::clamp(a.layer, 0, kLayerCount - 1), lb = std::clamp(b.layer, 0, kLayerCount - 1);
+    return (layerMatrix[static_cast<size_t>(la)] >> lb) & 1u;
+}
+
+float PhysicsWorld::Impl::dampingFactor(float drag) const {
+    // Bullet keeps (1 - d)^dt of the velocity per step; we want 1 / (1 + dt * drag).
+    float dt = engine.time().fixedDeltaTime;
+    if (drag <= 0.0f || dt <= 0.0f) return 0.0f;
+    return std::clamp(1.0f - std::pow(1.0f + dt * drag, -1.0f / dt), 0.0f, 1.0f);
+}
+
+// --- Impl: shapes ------------------------------------------------------------------------------
+
+ShapeKey PhysicsWorld::Impl::keyOf(const Collider& c) const {
+    ColliderShape s = c.shape();
+    ShapeKey k;
+    k.kind = s.kind;
+    k.center = s.center;
+    k.size = s.size;
+    k.radius = s.radius;
+    k.height = s.height;
+    k.direction = s.direction;
+    if (s.points) {
+        k.pointCount = s.points->size();
+        for (const Vec3& p : *s.points) k.pointSum += p.x + 3.0f * p.y + 7.0f * p.z;
+    }
+    k.scale = c.node().lossyScale();
+    return k;
+}
+
+std::unique_ptr<btCollisionShape> PhysicsWorld::Impl::buildShape(const ColliderShape& s,
+                                                                const Vec3& scale) {
+    Vec3 sc = glm::abs(scale);
+    std::unique_ptr<btCollisionShape> shape;
+    float smallest = 0.0f;
+    switch (s.kind) {
+        case ColliderShape::Kind::Box: {
+            Vec3 half = glm::max(glm::abs(s.size) * sc * 0.5f, Vec3(kMinExtent));
+            shape = std::make_unique<btBoxShape>(toBt(half));
+            smallest = std::min({half.x, half.y, half.z});
+            break;
+        }
+        case ColliderShape::Kind::Sphere: {
+            float r = std::max(std::abs(s.radius) * maxAbs(sc), kMinExtent);
+            shape = std::make_unique<btSphereShape>(r);
+            smallest = r;
+            break;
+        }
+        case ColliderShape::Kind::Capsule: {
+            int axis = std::clamp(s.direction, 0, 2);
+            float across = 0.0f;
+            for (int i = 0; i < 3; ++i)
+                if (i != axis) across = std::max(across, sc[i]);
+            float r = std::max(std::abs(s.radius) * across, kMinExtent);
+            float h = std::abs(s.height) * sc[axis];
+            float cylinder = std::max(h - 2.0f * r, 0.0f);
+            if (axis == 0) shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
+            if (axis == 1) shape = std::make_unique<btCapsuleShape>(r, cylinder);
+            if (axis == 2) shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
+            smallest = r;
+            break;
+        }
+        case ColliderShape::Kind::Convex: {
+            if (s.points == nullptr || s.points->size() < 4) {
+                // Too few points for a solid: a unit box keeps the object physical.
+                Vec3 half = glm::max(sc * 0.5f, Vec3(kMinExtent));
+                shape = std::make_unique<btBoxShape>(toBt(half));
+                smallest = std::min({half.x, half.y, half.z});
+                break;
+            }
+            auto hull = std::make_unique<btConvexHullShape>();
+            for (const Vec3& p : *s.points) hull->addPoint(toBt(p * scale), false);
+            hull->recalcLocalAabb();
+            btVector3 mn, mx;
+            hull->getAabb(btTransform::getIdentity(), mn, mx);
+            btVector3 ext = (mx - mn) * 0.5f;
+            smallest = std::max(std::min({ext.x(), ext.y(), ext.z()}), kMinExtent);
+            shape = std::move(hull);
+            break;
+        }
+    }
+    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE ||
+        shape->getShapeType() == CONVEX_HULL_SHAPE_PROXYTYPE)
+        shape->setMargin(std::min(kMaxMargin, 0.25f * smallest));
+    return shape;
+}
+
+// --- Impl: ownership ---------------------------------------------------------------------------
+
+int PhysicsWorld::Impl::nearestBody(const Collider& c) const {
+    for (const Object* o = &c.object(); o; o = o->parent())
+        for (const auto& comp : o->components())
+            if (auto* rb = dynamic_cast<const Rigidbody*>(comp.get()))
+                if (rb->bodyId_ >= 0) return rb->bodyId_;
+    return -1;
+}
+
+void PhysicsWorld::Impl::rebuildLater(int id) {
+    ColliderRec& rec = colliders[static_cast<size_t>(id)];
+    if (rec.body >= 0) {
+        tearDownBody(rec.body);
+    } else if (rec.sim >= 0) {
+        destroySim(rec.sim);
+        rec.sim = -1;
+    }
+    structureDirty = true;
+}
+
+void PhysicsWorld::Impl::attach(int id, int bodyId) {
+    ColliderRec& rec = colliders[static_cast<size_t>(id)];
+    rec.body = bodyId;
+    if (bodyId >= 0) {
+        bodies[static_cast<size_t>(bodyId)].colliders.push_back(id);
+        tearDownBody(bodyId);
+    }
+    structureDirty = true;
+}
+
+void PhysicsWorld::Impl::detach(int id) {
+    ColliderRec& rec = colliders[static_cast<size_t>(id)];
+    rebuildLater(id);
+    if (rec.body >= 0) {
+        auto& list = bodies[static_cast<size_t>(rec.body)].colliders;
+        list.erase(std::remove(list.begin(), list.end(), id), list.end());
+    }
+    rec.body = -1;
+}
+
+// --- Impl: sims --------------------------------------------------------------------------------
+
+int PhysicsWorld::Impl::newSim(SimKind kind) {
+    int id;
+    if (!freeSims.empty()) {
+        id = freeSims.back();
+        freeSims.pop_back();
+    } else {
+        id = static_cast<int>(sims.size());
+        sims.emplace_back();
+    }
+    sims[static_cast<size_t>(id)] = std::make_unique<Sim>();
+    sims[static_cast<size_t>(id)]->kind = kind;
+    return id;
+}
+
+void PhysicsWorld::Impl::destroySim(int id) {
+    auto& s = sims[static_cast<size_t>(id)];
+    if (!s) return;
+    if (s->object) world.removeCollisionObject(s->object.get());
+    for (int c : s->colliders)
+        if (colliders[static_cast<size_t>(c)].sim == id) colliders[static_cast<size_t>(c)].sim = -1;
+    s.reset();
+    freeSims.push_back(id);
+}
+
+btTransform PhysicsWorld::Impl::colliderPlacement(const ColliderRec& rec) const {
+    const Node& node = rec.collider->node();
+    Vec3 center = rec.key.kind == ColliderShape::Kind::Convex ? Vec3(0.0f) : rec.key.center;
+    Vec3 p = Vec3(node.localToWorld() * Vec4(center, 1.0f));
+    return transformOf(p, node.rotation());
+}
+
+void PhysicsWorld::Impl::buildNodeSim(int id, SimKind kind, int bodyId) {
+    ColliderRec& rec = colliders[static_cast<size_t>(id)];
+    int sid = newSim(kind);
+    Sim& s = *sims[static_cast<size_t>(sid)];
+    s.trigger = rec.trigger;
+    s.layer = rec.layer;
+    s.body = bodyId;
+    s.colliders.push_back(id);
+    btTransform t = colliderPlacement(rec);
+    if (kind == SimKind::Static) {
+        s.object = std::make_unique<btCollisionObject>();
+        s.object->setCollisionShape(rec.shape.get());
+        s.object->setWorldTransform(t);
+    } else {
+        // A kinematic body: Bullet derives its velocity from the placements we push.
+        btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, rec.shape.get());
+        info.m_startWorldTransform = t;
+        auto body = std::make_unique<btRigidBody>(info);
+        body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        body->setActivationState(DISABLE_DEACTIVATION);
+        s.object = std::move(body);
+    }
+    if (rec.trigger)
+        s.object->setCollisionFlags(s.object->getCollisionFlags() |
+                                    btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    s.object->setUserPointer(&s);
+    s.object->setUserIndex(sid);
+    if (auto* rb = btRigidBody::upcast(s.object.get()))
+        world.addRigidBody(rb, 1, -1);
+    else
+        world.addCollisionObject(s.object.get(), 1, -1);
+    rec.sim = sid;
+    rec.child = 0;
+    rec.placed = rec.collider->node().localToWorld();
+}
+
+btRigidBody* PhysicsWorld::Impl::dynamicBody(const BodyRec& b) const {
+    if (b.sim < 0) return nullptr;
+    return btRigidBody::upcast(sims[static_cast<size_t>(b.sim)]->object.get());
+}
+
+void PhysicsWorld::Impl::tearDownBody(int bodyId) {
+    BodyRec& b = bodies[static_cast<size_t>(bodyId)];
+    if (btRigidBody* body = dynamicBody(b)) {
+        b.velocity = fromBt(body->getLinearVelocity());
+        b.angular = fromBt(body->getAngularVelocity());
+        b.force += fromBt(body->getTotalForce());
+        b.torque += fromBt(body->getTotalTorque());
+    }
+    if (b.sim >= 0) destroySim(b.sim);
+    b.sim = -1;
+    for (int c : b.colliders) {
+        ColliderRec& rec = colliders[static_cast<size_t>(c)];
+        if (rec.sim >= 0) destroySim(rec.sim);
+        rec.sim = -1;
+    }
+    b.dirty = true;
+    structureDirty = true;
+}
+
+void PhysicsWorld::Impl::buildBody(int bodyId) {
+    BodyRec& b = bodies[static_cast<size_t>(bodyId)];
+    Rigidbody& rb = *b.rb;
+    b.dirty = false;
+    b.kinematic = rb.isKinematic;
+    b.gravity = rb.useGravity;
+    b.mass = rb.mass;
+    b.drag = rb.drag;
+    b.angularDrag = rb.angularDrag;
+    if (b.kinematic) {
+        for (int c : b.colliders) buildNodeSim(c, SimKind::Kinematic, bodyId);
+        return;
+    }
+    std::vector<int> solids, triggers;
+    for (int c : b.colliders) (colliders[static_cast<size_t>(c)].trigger ? triggers : solids).push_back(c);
+    const std::vector<int>& main = solids.empty() ? triggers : solids;
+
+    int sid = newSim(SimKind::Dynamic);
+    Sim& s = *sims[static_cast<size_t>(sid)];
+    s.trigger = solids.empty();
+    s.layer = rb.object().layer();
+    s.body = bodyId;
+    s.colliders = main;
+
+    const Node& node = rb.node();
+    Vec3 bodyPos = node.position();
+    Quat bodyRot = node.rotation();
+    Quat inverseRot = glm::inverse(bodyRot);
+    btCollisionShape* shape = nullptr;
+    if (main.empty()) {
+        // A body without colliders still falls; it touches nothing (see simsInteract).
+        s.ownedShape = std::make_unique<btSphereShape>(0.05f);
+        shape = s.ownedShape.get();
+    } else if (main.size() == 1 && &colliders[static_cast<size_t>(main[0])].collider->object() ==
+                                       &rb.object() &&
+               colliders[static_cast<size_t>(main[0])].key.center == Vec3(0.0f)) {
+        shape = colliders[static_cast<size_t>(main[0])].shape.get();
+    } else {
+        auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(main.size()));
+        for (int c : main) {
+            ColliderRec& rec = colliders[static_cast<size_t>(c)];
+            btTransform world = colliderPlacement(rec);
+            Vec3 p = inverseRot * (fromBt(world.getOrigin()) - bodyPos);
+            Quat q = inverseRot * fromBt(world.getRotation());
+            compound->addChildShape(transformOf(p, q), rec.shape.get());
+        }
+        shape = compound.get();
+        s.ownedShape = std::move(compound);
+    }
+    for (size_t i = 0; i < main.size(); ++i) {
+        ColliderRec& rec = colliders[static_cast<size_t>(main[i])];
+        rec.sim = sid;
+        rec.child = static_cast<int>(i);
+    }
+    if (main.size() == 1) {
+        ColliderRec& rec = colliders[static_cast<size_t>(main[0])];
+        if (rec.shape->isConvex()) {
+            s.sweepShape = static_cast<const btConvexShape*>(rec.shape.get());
+            btTransform world = colliderPlacement(rec);
+            s.sweepOffset = transformOf(inverseRot * (fromBt(world.getOrigin()) - bodyPos),
+                                        inverseRot * fromBt(world.getRotation()));
+            btVector3 mn, mx;
+            rec.shape->getAabb(btTransform::getIdentity(), mn, mx);
+            btVector3 ext = (mx - mn) * 0.5f;
+            s.sweepDistance = std::min({ext.x(), ext.y(), ext.z()});
+        }
+    }
+
+    float mass = std::max(rb.mass, 0.001f);
+    btVector3 inertia(0, 0, 0);
+    shape->calculateLocalInertia(mass, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+    info.m_startWorldTransform = transformOf(bodyPos, bodyRot);
+    auto body = std::make_unique<btRigidBody>(info);
+    if (s.trigger)
+        body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    body->setUserPointer(&s);
+    body->setUserIndex(sid);
+    btRigidBody* raw = body.get();
+    s.object = std::move(body);
+    world.addRigidBody(raw, 1, -1);
+    // Gravity must be set after adding: adding gives the body the world's gravity.
+    raw->setGravity(b.gravity ? toBt(gravity) : btVector3(0, 0, 0));
+    raw->setDamping(dampingFactor(b.drag), dampingFactor(b.angularDrag));
+    raw->setLinearVelocity(toBt(b.velocity));
+    raw->setAngularVelocity(toBt(b.angular));
+    if (b.force != Vec3(0.0f)) raw->applyCentralForce(toBt(b.force));
+    if (b.torque != Vec3(0.0f)) raw->applyTorque(toBt(b.torque));
+    b.force = b.torque = Vec3(0.0f);
+    b.sim = sid;
+    b.lastPosition = bodyPos;
+    b.lastRotation = bodyRot;
+
+    if (!solids.empty())
+        for (int c : triggers) buildNodeSim(c, SimKind::Kinematic, bodyId);
+}
+
+// --- Impl: per-step passes ---------------------------------------------------------------------
+
+void PhysicsWorld::Impl::sync() {
+    // Changes made to components since the last step.
+    for (size_t i = 0; i < colliders.size(); ++i) {
+        ColliderRec& rec = colliders[i];
+        if (rec.collider == nullptr) continue;
+        const Collider& c = *rec.collider;
+        int id = static_cast<int>(i);
+        Object* parent = c.object().parent();
+        if (parent != rec.parent) {
+            rec.parent = parent;
+            int owner = nearestBody(c);
+            if (owner != rec.body) {
+                detach(id);
+                attach(id, owner);
+            }
+        }
+        bool trigger = c.isTrigger;
+        int layer = c.object().layer();
+        ShapeKey key = keyOf(c);
+        bool reshape = !(key == rec.key);
+        if (trigger != rec.trigger || layer != rec.layer || reshape || refilterAll) {
+            rebuildLater(id);
+            rec.trigger = trigger;
+            rec.layer = layer;
+            if (reshape) {
+                rec.key = key;
+                rec.shape = buildShape(c.shape(), key.scale);
+            }
+        }
+    }
+    refilterAll = false;
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        BodyRec& b = bodies[i];
+        if (b.rb == nullptr) continue;
+        const Rigidbody& rb = *b.rb;
+        if (rb.isKinematic != b.kinematic && !b.dirty) tearDownBody(static_cast<int>(i));
+        btRigidBody* body = dynamicBody(b);
+        if (body == nullptr) continue;
+        if (rb.mass != b.mass) {
+            b.mass = rb.mass;
+            float mass = std::max(rb.mass, 0.001f);
+            btVector3 inertia(0, 0, 0);
+            body->getCollisionShape()->calculateLocalInertia(mass, inertia);
+            body->setMassProps(mass, inertia);
+            body->updateInertiaTensor();
+        }
+        if (rb.useGravity != b.gravity) {
+            b.gravity = rb.useGravity;
+            body->setGravity(b.gravity ? toBt(gravity) : btVector3(0, 0, 0));
+            body->activate(true);
+        }
+        if (rb.drag != b.drag || rb.angularDrag != b.angularDrag) {
+            b.drag = rb.drag;
+            b.angularDrag = rb.angularDrag;
+            body->setDamping(dampingFactor(b.drag), dampingFactor(b.angularDrag));
+        }
+    }
+    if (!structureDirty) return;
+    structureDirty = false;
+    for (size_t i = 0; i < bodies.size(); ++i)
+        if (bodies[i].rb != nullptr && bodies[i].dirty) buildBody(static_cast<int>(i));
+    for (size_t i = 0; i < colliders.size(); ++i) {
+        ColliderRec& rec = colliders[i];
+        if (rec.collider != nullptr && rec.body < 0 && rec.sim < 0)
+            buildNodeSim(static_cast<int>(i), SimKind::Static, -1);
+    }
+}
+
+void PhysicsWorld::Impl::pushPlacements() {
+    for (auto& rec : colliders) {
+        if (rec.collider == nullptr || rec.sim < 0) continue;
+        Sim& s = *sims[static_cast<size_t>(rec.sim)];
+        if (s.kind == SimKind::Dynamic) continue;
+        const Mat4& m = rec.collider->node().localToWorld();
+        if (m == rec.placed) continue;
+        rec.placed = m;
+        s.object->setWorldTransform(colliderPlacement(rec));
+        if (s.kind == SimKind::Static) world.updateSingleAabb(s.object.get());
+    }
+    for (auto& b : bodies) {
+        btRigidBody* body = b.rb ? dynamicBody(b) : nullptr;
+        if (body == nullptr) continue;
+        const Node& node = b.rb->node();
+        Vec3 p = node.position();
+        Quat q = node.rotation();
+        float tolerance = kMovedEpsilon * (1.0f + maxAbs(p));
+        if (glm::all(glm::lessThan(glm::abs(p - b.lastPosition), Vec3(tolerance))) &&
+            std::abs(glm::dot(q, b.lastRotation)) > 1.0f - kMovedEpsilon)
+            continue;
+        // Moved by hand since the last write-back: the body jumps there.
+        btTransform t = transformOf(p, q);
+        body->setWorldTransform(t);
+        body->setInterpolationWorldTransform(t);
+        body->activate(true);
+        world.updateSingleAabb(body);
+        b.lastPosition = p;
+        b.lastRotation = q;
+    }
+}
+
+// --- PhysicsWorld ------------------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::simulate(float step) {
+    Impl& w = *impl_;
+    if (step <= 0.0f) return;
+    w.sync();
+    w.pushPlacements();
+
+    // Bodies fast enough to pass through a thin trigger within one step are swept after it.
+    w.sweeps.clear();
+    for (auto& b : w.bodies) {
+        btRigidBody* body = b.rb ? w.dynamicBody(b) : nullptr;
+        if (body == nullptr) continue;
+        const Impl::Sim& s = *w.sims[static_cast<size_t>(b.sim)];
+        if (s.sweepShape && body->getLinearVelocity().length() * step > s.sweepDistance)
+            w.sweeps.push_back({b.sim, body->getWorldTransform()});
+    }
+
+    w.world.stepSimulation(step, 0, step);
+
+    for (auto& b : w.bodies) {
+        btRigidBody* body = b.rb ? w.dynamicBody(b) : nullptr;
+        if (body == nullptr || !body->isActive()) continue;
+        const btTransform& t = body->getWorldTransform();
+        b.lastPosition = fromBt(t.getOrigin());
+        b.lastRotation = fromBt(t.getRotation());
+        b.rb->node().setPositionAndRotation(b.lastPosition, b.lastRotation);
+    }
+
+    w.gatherPairs();
+    w.sweepTriggers();
+    w.diffPairs();
+    w.deliverAll();
+}
+
+Vec3 PhysicsWorld::gravity() const { return impl_->gravity; }
+
+void PhysicsWorld::setGravity(const Vec3& g) {
+    Impl& w = *impl_;
+    w.gravity = g;
+    w.world.setGravity(toBt(g));
+    for (auto& b : w.bodies)
+        if (btRigidBody* body = b.rb ? w.dynamicBody(b) : nullptr) {
+            if (b.gravity) body->setGravity(toBt(g));
+            body->activate(true);
+        }
+}
+
+size_t PhysicsWorld::colliderCount() const { return impl_->liveColliders; }
+size_t PhysicsWorld::bodyCount() const { return impl_->liveBodies; }
+size_t PhysicsWorld::touchingPairCount() const { return impl_->previous.size(); }
+
+// --- layers ------------------------------------------------------------------------------------
+
+int PhysicsWorld::layerIndex(std::string_view name) {
+    Impl& w = *impl_;
+    for (int i = 0; i < kLayerCount; ++i)
+        if (w.layerNames[static_cast<size_t>(i)] == name) return i;
+    for (int i = 1; i < kLayerCount; ++i)
+        if (w.layerNames[static_cast<size_t>(i)].empty()) {
+            w.layerNames[static_cast<size_t>(i)] = std::string(name);
+            return i;
+        }
+    w.engine.log().errorf("physics: no free layer for \"{}\" (all {} are taken)", name, kLayerCount);
+    return -1;
+}
+
+const std::string& PhysicsWorld::layerName(int layer) const {
+    static const std::string none;
+    if (layer < 0 || layer >= kLayerCount) return none;
+    return impl_->layerNames[static_cast<size_t>(layer)];
+}
+
+uint32_t PhysicsWorld::layerMask(std::initializer_list<std::string_view> names) {
+    uint32_t mask = 0;
+    for (auto n : names) {
+        int i = layerIndex(n);
+        if (i >= 0) mask |= 1u << i;
+    }
+    return mask;
+}
+
+void PhysicsWorld::setLayersCollide(int a, int b, bool collide) {
+    assert(a >= 0 && a < kLayerCount && b >= 0 && b < kLayerCount);
+    Impl& w = *impl_;
+    if (layersCollide(a, b) == collide) return;
+    auto& ma = w.layerMatrix[static_cast<size_t>(a)];
+    auto& mb = w.layerMatrix[static_cast<size_t>(b)];
+    if (collide) {
+        ma |= 1u << b;
+        mb |= 1u << a;
+    } else {
+        ma &= ~(1u << b);
+        mb &= ~(1u << a);
+    }
+    w.refilterAll = true;  // pairs already found were filtered with the old matrix
+}
+
+bool PhysicsWorld::layersCollide(int a, int b) const {
+    if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) return false;
+    return (impl_->layerMatrix[static_cast<size_t>(a)] >> b) & 1u;
+}
+
+// --- registration ------------------------------------------------------------------------------
+
+void PhysicsWorld::addCollider(Collider& c) {
+    Impl& w = *impl_;
+    if (c.colliderId_ >= 0 || c.object().isStored()) return;
+    int id;
+    if (!w.freeColliders.empty()) {
+        id = w.freeColliders.back();
+        w.freeColliders.pop_back();
+    } else {
+        id = static_cast<int>(w.colliders.size());
+        w.colliders.emplace_back();
+    }
+    Impl::ColliderRec& rec = w.colliders[static_cast<size_t>(id)];
+    rec = Impl::ColliderRec{};
+    rec.collider = &c;
+    rec.ref = Ref<Collider>(&c);
+    rec.serial = w.nextSerial++;
+    rec.trigger = c.isTrigger;
+    rec.layer = c.object().layer();
+    rec.parent = c.object().parent();
+    rec.key = w.keyOf(c);
+    rec.shape = w.buildShape(c.shape(), rec.key.scale);
+    c.colliderId_ = id;
+    ++w.liveColliders;
+    w.attach(id, w.nearestBody(c));
+}
+
+void PhysicsWorld::removeCollider(Collider& c) {
+    Impl& w = *impl_;
+    int id = c.colliderId_;
+    if (id < 0) return;
+    w.endPairsOf(id);
+    w.detach(id);
+    Impl::ColliderRec& rec = w.colliders[static_cast<size_t>(id)];
+    rec.shape.reset();
+    rec.collider = nullptr;
+    rec.ref.reset();
+    c.colliderId_ = -1;
+    w.freeColliders.push_back(id);
+    --w.liveColliders;
+    w.deliverAll();
+}
+
+void PhysicsWorld::addBody(Rigidbody& rb) {
+    Impl& w = *impl_;
+    if (rb.bodyId_ >= 0 || rb.object().isStored()) return;
+    int id;
+    if (!w.freeBodies.empty()) {
+        id = w.freeBodies.back();
+        w.freeBodies.pop_back();
+    } else {
+        id = static_cast<int>(w.bodies.size());
+        w.bodies.emplace_back();
+    }
+    Impl::BodyRec& b = w.bodies[static_cast<size_t>(id)];
+    b = Impl::BodyRec{};
+    b.rb = &rb;
+    b.kinematic = rb.isKinematic;
+    rb.bodyId_ = id;
+    ++w.liveBodies;
+    w.structureDirty = true;
+    // Colliders below it that now belong to it.
+    for (Collider* c : rb.object().getComponentsInChildren<Collider>()) {
+        if (c->colliderId_ < 0) continue;
+        int owner = w.nearestBody(*c);
+        if (owner == w.colliders[static_cast<size_t>(c->colliderId_)].body) continue;
+        w.detach(c->colliderId_);
+        w.attach(c->colliderId_, owner);
+    }
+}
+
+void PhysicsWorld::removeBody(Rigidbody& rb) {
+    Impl& w = *impl_;
+    int id = rb.bodyId_;
+    if (id < 0) return;
+    w.tearDownBody(id);
+    rb.bodyId_ = -1;
+    std::vector<int> list = std::move(w.bodies[static_cast<size_t>(id)].colliders);
+    w.bodies[static_cast<size_t>(id)] = Impl::BodyRec{};
+    w.freeBodies.push_back(id);
+    --w.liveBodies;
+    for (int c : list) {
+        w.colliders[static_cast<size_t>(c)].body = -1;
+        w.attach(c, w.nearestBody(*w.colliders[static_cast<size_t>(c)].collider));
+    }
+}
+
+Rigidbody* PhysicsWorld::bodyOf(const Collider& c) const {
+    if (c.colliderId_ < 0) return nullptr;
+    int b = impl_->colliders[static_cast<size_t>(c.colliderId_)].body;
+    return b < 0 ? nullptr : impl_->bodies[static_cast<size_t>(b)].rb;
+}
+
+// --- body state --------------------------------------------------------------------------------
+
+Vec3 PhysicsWorld::velocity(const Rigidbody& rb) const {
+    if (rb.bodyId_ < 0) return Vec3(0.0f);
+    const auto& b = impl_->bodies[static_cast<size_t>(rb.bodyId_)];
+    if (btRigidBody* body = impl_->dynamicBody(b)) return fromBt(body->getLinearVelocity());
+    return b.velocity;
+}
+
+void PhysicsWorld::setVelocity(Rigidbody& rb, const Vec3& v) {
+    if (rb.bodyId_ < 0) return;
+    auto& b = impl_->bodies[static_cast<size_t>(rb.bodyId_)];
+    if (btRigidBody* body = impl_->dynamicBody(b)) {
+        body->setLinearVelocity(toBt(v));
+        body->activate(true);
+    } else {
+        b.velocity = v;
+    }
+}
+
+Vec3 PhysicsWorld::angularVelocity(const Rigidbody& rb) const {
+    if (rb.bodyId_ < 0) return Vec3(0.0f);
+    const auto& b = impl_->bodies[static_cast<size_t>(rb.bodyId_)];
+    if (btRigidBody* body = impl_->dynamicBody(b)) return fromBt(body->getAngularVelocity());
+    return b.angular;
+}
+
+void PhysicsWorld::setAngularVelocity(Rigidbody& rb, const Vec3& v) {
+    if (rb.bodyId_ < 0) return;
+    auto& b = impl_->bodies[static_cast<size_t>(rb.bodyId_)];
+    if (btRigidBody* body = impl_->dynamicBody(b)) {
+        body->setAngularVelocity(toBt(v));
+        body->activate(true);
+    } else {
+        b.angular = v;
+    }
+}
+
+void PhysicsWorld::addForce(Rigidbody& rb, const Vec3& f, ForceMode mode) {
+    if (rb.bodyId_ < 0 || rb.isKinematic) return;
+    auto& b = impl_->bodies[static_cast<size_t>(rb.bodyId_)];
+    float mass = std::max(rb.mass, 0.001f);
+    Vec3 force = mode == ForceMode::Acceleration ? f * mass : f;
+    Vec3 dv = mode == ForceMode::Impulse ? f / mass : f;
+    bool continuous = mode == ForceMode::Force || mode == ForceMode::Acceleration;
+    if (btRigidBody* body = impl_->dynamicBody(b)) {
+        if (continuous)
+            body->applyCentralForce(toBt(force));
+        else
+            body->setLinearVelocity(body->getLinearVelocity() + toBt(dv));
+        body->activate(true);
+    } else if (continuous) {
+        b.force += force;
+    } else {
+        b.velocity += dv;
+    }
+}
+
+void PhysicsWorld::addTorque(Rigidbody& rb, const Vec3& t, ForceMode mode) {
+    if (rb.bodyId_ < 0 || rb.isKinematic) return;
+    auto& b = impl_->bodies[static_cast<size_t>(rb.bodyId_)];
+    bool continuous = mode == ForceMode::Force || mode == ForceMode::Acceleration;
+    btRigidBody* body = impl_->dynamicBody(b);
+    if (body == nullptr) {
+        // Before the first step the inertia is not known yet: treat it as unit inertia.
+        if (continuous)
+            b.torque += t;
+        else
+            b.angular += t;
+        return;
+    }
+    if (continuous) {
+        btVector3 torque = toBt(t);
+        if (mode == ForceMode::Acceleration) {
+            // Scale by the inertia so the angular acceleration is `t` whatever the mass.
+            const btVector3& inv = body->getInvInertiaDiagLocal();
+            btVector3 local = body->getWorldTransform().getBasis().transpose() * torque;
+            for (int i = 0; i < 3; ++i) local[i] = inv[i] > 0 ? local[i] / inv[i] : local[i];
+            torque = body->getWorldTransform().getBasis() * local;
+        }
+        body->applyTorque(torque);
+    } else if (mode == ForceMode::Impulse) {
+        body->applyTorqueImpulse(toBt(t));
+    } else {
+        body->setAngularVelocity(body->getAngularVelocity() + toBt(t));
+    }
+    body->activate(true);
+}
+
+bool PhysicsWorld::isSleeping(const Rigidbody& rb) const {
+    if (rb.bodyId_ < 0) return false;
+    btRigidBody* body = impl_->dynamicBody(impl_->bodies[static_cast<size_t>(rb.bodyId_)]);
+    return body && body->getActivationState() == ISLAND_SLEEPING;
+}
+
+void PhysicsWorld::wakeUp(Rigidbody& rb) {
+    if (rb.bodyId_ < 0) return;
+    if (btRigidBody* body = impl_->dynamicBody(impl_->bodies[static_cast<size_t>(rb.bodyId_)]))
+        body->activate(true);
+}
+
+}  // namespace platform

@@ -1,0 +1,205 @@
+#pragma once
+// Inside of the physics world (not part of the public interface): the records that tie
+// colliders and bodies to Bullet objects, and the bookkeeping of touching pairs.
+//
+// A "sim" is one Bullet collision object. Static colliders, the colliders of kinematic bodies
+// and the triggers of a dynamic body that also has solid colliders each get a sim of their
+// own, placed from their node before every step. A dynamic body is one sim holding its
+// solid colliders (or its triggers when it has no solid one): the collider's own shape when
+// it is alone on the body's object and centred, a compound of them otherwise.
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/physics/collider.hpp"
+#include "platform/physics/physics_world.hpp"
+#include "platform/physics/rigidbody.hpp"
+
+namespace platform {
+
+inline btVector3 toBt(const Vec3& v) { return {v.x, v.y, v.z}; }
+inline Vec3 fromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion toBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
+inline Quat fromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+
+/// What a collider's Bullet shape was built from; a change rebuilds it.
+struct ShapeKey {
+    ColliderShape::Kind kind = ColliderShape::Kind::Box;
+    Vec3 center{0.0f};
+    Vec3 size{0.0f};
+    float radius = 0.0f;
+    float height = 0.0f;
+    int direction = 0;
+    size_t pointCount = 0;
+    float pointSum = 0.0f;
+    Vec3 scale{0.0f};
+    friend bool operator==(const ShapeKey&, const ShapeKey&) = default;
+};
+
+enum class SimKind : uint8_t { Static, Kinematic, Dynamic };
+
+struct PhysicsWorld::Impl {
+    struct ColliderRec {
+        Collider* collider = nullptr;  // null while the slot is free
+        Ref<Collider> ref;
+        uint32_t serial = 0;  // changes with every registration in this slot
+        int body = -1;        // owning body record, -1 when static
+        int sim = -1;         // the sim holding it, -1 until built
+        int child = 0;        // index within its sim
+        bool trigger = false;
+        int layer = 0;
+        Object* parent = nullptr;  // the object's parent when the owner was found
+        ShapeKey key;
+        std::unique_ptr<btCollisionShape> shape;
+        Mat4 placed{0.0f};  // node matrix last pushed (own sims only)
+    };
+
+    struct BodyRec {
+        Rigidbody* rb = nullptr;  // null while the slot is free
+        std::vector<int> colliders;
+        int sim = -1;  // the dynamic sim, -1 while kinematic or not built
+        bool dirty = true;
+        // What was applied to Bullet.
+        bool kinematic = false;
+        bool gravity = true;
+        float mass = 1.0f;
+        float drag = 0.0f;
+        float angularDrag = 0.0f;
+        // Kept while no Bullet body exists (and the kinematic velocity).
+        Vec3 velocity{0.0f};
+        Vec3 angular{0.0f};
+        Vec3 force{0.0f};
+        Vec3 torque{0.0f};
+        // Placement written back last, to notice nodes moved by hand.
+        Vec3 lastPosition{0.0f};
+        Quat lastRotation = identityRotation();
+    };
+
+    struct Sim {
+        SimKind kind = SimKind::Static;
+        bool trigger = false;
+        int layer = 0;
+        int body = -1;
+        std::vector<int> colliders;  // by child index
+        std::unique_ptr<btCollisionObject> object;
+        std::unique_ptr<btCollisionShape> ownedShape;  // compound or placeholder
+        // Sweeping fast bodies against triggers.
+        const btConvexShape* sweepShape = nullptr;
+        btTransform sweepOffset = btTransform::getIdentity();
+        float sweepDistance = 0.0f;  // moves longer than this in one step are swept
+
+        int colliderAt(int index) const {
+            if (colliders.size() == 1 || index < 0 || index >= static_cast<int>(colliders.size()))
+                return colliders.empty() ? -1 : colliders[0];
+            return colliders[static_cast<size_t>(index)];
+        }
+    };
+
+    struct PairRec {
+        uint64_t key = 0;
+        int a = -1, b = -1;  // collider ids, a < b
+        bool trigger = false;
+        uint32_t firstContact = 0;
+        uint32_t contactCount = 0;
+        Vec3 relativeVelocity{0.0f};  // a's body minus b's
+    };
+
+    enum class Phase : uint8_t { Enter, Stay, Exit };
+    struct Event {
+        Phase phase = Phase::Stay;
+        bool trigger = false;
+        Ref<Collider> refA, refB;
+        Collider* rawA = nullptr;  // for ends: kept in memory until the end of the frame
+        Collider* rawB = nullptr;
+        Ref<Object> objectA, objectB;
+        uint32_t firstContact = 0;
+        uint32_t contactCount = 0;
+        Vec3 relativeVelocity{0.0f};
+    };
+
+    struct Sweep {
+        int sim;
+        btTransform from;
+    };
+
+    class Filter : public btOverlapFilterCallback {
+    public:
+        explicit Filter(Impl& impl) : impl_(impl) {}
+        bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+
+    private:
+        Impl& impl_;
+    };
+
+    explicit Impl(Engine& e);
+    ~Impl();
+
+    // Structure.
+    int nearestBody(const Collider& c) const;
+    ShapeKey keyOf(const Collider& c) const;
+    std::unique_ptr<btCollisionShape> buildShape(const ColliderShape& s, const Vec3& scale);
+    void attach(int colliderId, int bodyId);
+    void detach(int colliderId);
+    void rebuildLater(int colliderId);
+    void tearDownBody(int bodyId);
+    void buildBody(int bodyId);
+    int newSim(SimKind kind);
+    void destroySim(int simId);
+    void buildNodeSim(int colliderId, SimKind kind, int bodyId);
+    btTransform colliderPlacement(const ColliderRec& rec) const;
+    void sync();
+    void pushPlacements();
+    bool simsInteract(const Sim& a, const Sim& b) const;
+    static Sim* simOf(const btCollisionObject* o) { return static_cast<Sim*>(o->getUserPointer()); }
+    btRigidBody* dynamicBody(const BodyRec& b) const;
+    float dampingFactor(float drag) const;
+
+    // Pairs and delivery.
+    /// A touching pair; `point` (solid contacts only) is a point of a manifold whose body 0
+    /// holds collider a.
+    void addTouch(int a, int b, const btManifoldPoint* point);
+    void gatherPairs();
+    void sweepTriggers();
+    void diffPairs();
+    void endPairsOf(int colliderId);
+    void deliverAll();
+    void deliver(const Event& e);
+    void deliverSide(Object& receiver, Collider& other, const Event& e, float sign);
+
+    Engine& engine;
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    Filter filter{*this};
+    Vec3 gravity{0.0f, -9.81f, 0.0f};
+
+    std::vector<ColliderRec> colliders;
+    std::vector<int> freeColliders;
+    size_t liveColliders = 0;
+    std::vector<BodyRec> bodies;
+    std::vector<int> freeBodies;
+    size_t liveBodies = 0;
+    std::vector<std::unique_ptr<Sim>> sims;
+    std::vector<int> freeSims;
+    uint32_t nextSerial = 1;
+    bool structureDirty = false;  // some body or collider waits for its sims
+    bool refilterAll = false;     // the layer matrix changed
+
+    std::array<std::string, kLayerCount> layerNames;
+    std::array<uint32_t, kLayerCount> layerMatrix{};
+
+    std::vector<PairRec> current;  // this step's touching pairs
+    std::vector<PairRec> previous; // the last step's, sorted by key
+    std::vector<ContactPoint> contacts;
+    std::vector<Event> events;
+    std::vector<Sweep> sweeps;
+    Collision collision;  // reused for every collision callback
+    bool delivering = false;
+};
+
+}  // namespace platform
