@@ -47,7 +47,7 @@ void Move::HandleFingerTap(const platform::Finger& finger) {
     platform::Node& node = player.node();
     platform::Vec3 p = node.localPosition();
     float dt = player.engine().time().deltaTime;
-    p.x = std::clamp(p.x + finger.deltaPosition.x * dt, -player.swipeClamp, player.swipeClamp);
+    p.x = std::clamp(p.x + finger.screenDelta.x * dt, -player.swipeClamp, player.swipeClamp);
     node.setLocalPosition(p);
 }
 

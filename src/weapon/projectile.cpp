@@ -50,6 +50,17 @@ MoldController* Projectile::mold() const {
     return moldController.get();
 }
 
+namespace {
+/// Physics time as the next step will read it: a step in progress counts as done.
+double PhysicsClock(const platform::Time& t) {
+    return t.fixedTime + (t.inFixedStep ? t.fixedDeltaTime : 0.0f);
+}
+}  // namespace
+
+void Projectile::awake() {
+    timerOrigin_ = PhysicsClock(engine().time());
+}
+
 void Projectile::start() {
     if (moldController.empty())
         if (platform::Object* parent = object().parent())
@@ -89,6 +100,7 @@ void Projectile::JumpAnim() {
 void Projectile::MoveForward() {
     startRoutine(TwinRoutine());
     timer = 0.0f;
+    timerOrigin_ = PhysicsClock(engine().time());
     object().setParent(nullptr, true);
     if (platform::BoxCollider* c = Collider.get()) c->setEnabled(true);
     object().setLayer(engine().physics().layerIndex("Bullet"));
@@ -126,7 +138,9 @@ platform::Routine Projectile::TwinRoutine() {
 }
 
 void Projectile::fixedUpdate() {
-    timer += engine().time().fixedDeltaTime;
+    // The flight time counted in physics steps: this step included.
+    const platform::Time& time = engine().time();
+    timer = static_cast<float>(time.fixedTime - timerOrigin_) + time.fixedDeltaTime;
     if (timer >= destroyTime && !expiring_) {
         expiring_ = true;
         *slowDownCor = startRoutine(SlowDown());

@@ -74,6 +74,7 @@ public:
     bool spent() const { return spent_; }
     MoldController* mold() const;
 
+    void awake() override;
     void start() override;
     void fixedUpdate() override;
     void visitFields(platform::FieldVisitor& v) override;
@@ -87,6 +88,9 @@ private:
     int32_t gridIndex = 0;
     platform::Ref<MoldController> moldController;
     float timer = 0.0f;
+    /// Physics time at creation or at the last launch; `timer` is measured from it, so a
+    /// bullet that starts a step late (a twin made mid-frame) still expires on time.
+    double timerOrigin_ = 0.0;
     bool expiring_ = false;
     bool spent_ = false;
     Fresh<platform::RoutineHandle> slowDownCor;

@@ -52,28 +52,42 @@ TEST(PlayerRunning, MovesForwardOnlyWhileInMove) {
 
 TEST(PlayerSteering, FingerPixelsTimesFrameTimeWithinTheClamp) {
     WeaponScene s;
+    const float dt = 1.0f / 60.0f;
+    s.frames(1, dt);
     StartRunning(s);
     s.player->swipeClamp = 2.6f;
-    s.e.time().deltaTime = 1.0f / 60.0f;
-    auto* move = dynamic_cast<Move*>(s.player->currentStateObject().get());
-    ASSERT_NE(move, nullptr);
+    auto& input = s.e.input();
+    auto x = [&] { return s.playerObject->node().localPosition().x; };
 
-    platform::Finger f;
-    f.deltaPosition = {60.0f, 30.0f};  // 60 px in one frame at 60 fps: one unit sideways
-    move->HandleFingerTap(f);
-    EXPECT_NEAR(s.playerObject->node().localPosition().x, 1.0f, 1e-5f);
+    input.pushFingerDown(0, {100, 500});
+    s.frames(1, dt);
+    EXPECT_FLOAT_EQ(x(), 0.0f);
+    input.pushFingerMove(0, {160, 530});  // 60 px in one frame at 60 fps: one unit sideways
+    s.frames(1, dt);
+    EXPECT_NEAR(x(), 1.0f, 1e-4f);
     EXPECT_FLOAT_EQ(s.playerObject->node().localPosition().y, 0.0f);
+    s.frames(3, dt);  // a finger that does not move changes nothing
+    EXPECT_NEAR(x(), 1.0f, 1e-4f);
 
-    f.deltaPosition = {6000.0f, 0.0f};  // far past the clamp: stops exactly on it
-    move->HandleFingerTap(f);
-    EXPECT_FLOAT_EQ(s.playerObject->node().localPosition().x, 2.6f);
-    f.deltaPosition = {-60000.0f, 0.0f};
-    move->HandleFingerTap(f);
-    EXPECT_FLOAT_EQ(s.playerObject->node().localPosition().x, -2.6f);
+    input.pushFingerDown(1, {300, 500});  // two fingers add their movements
+    s.frames(1, dt);
+    input.pushFingerMove(0, {190, 530});
+    input.pushFingerMove(1, {330, 500});
+    s.frames(1, dt);
+    EXPECT_NEAR(x(), 2.0f, 1e-4f);
 
-    f.deltaPosition = {0.0f, 0.0f};  // a finger that does not move changes nothing
-    move->HandleFingerTap(f);
-    EXPECT_FLOAT_EQ(s.playerObject->node().localPosition().x, -2.6f);
+    input.pushFingerMove(0, {1190, 530});  // far past the clamp: stops exactly on it
+    s.frames(1, dt);
+    EXPECT_FLOAT_EQ(x(), 2.6f);
+    input.pushFingerMove(0, {-5000, 530});
+    s.frames(1, dt);
+    EXPECT_FLOAT_EQ(x(), -2.6f);
+
+    s.player->ChangeState(std::make_shared<Tarvok::Tools::Runner::Idle>(*s.player));
+    s.frames(20, dt);  // centred, and no longer steered
+    input.pushFingerMove(0, {-4000, 530});
+    s.frames(1, dt);
+    EXPECT_NEAR(x(), 0.0f, 1e-5f);
 }
 
 TEST(PlayerTopple, ThrownBackAndRecoversInOneSecondRestartingOnASecondHit) {

@@ -89,12 +89,16 @@ TEST(ProjectileHop, ACellMoreThanOneLandsTheBulletOnEachCellThenOneForward) {
     s.molds[0]->OpenNewGrid();
     Projectile& p = Shoot(s);
     platform::Ref<Projectile> ref(p);
-    s.run(0.31f);
+    s.run(0.1f);  // each hop starts by moving the bullet under its cell
     EXPECT_EQ(ref->object().parent(), &s.molds[0]->grids[0]->object());
     s.run(0.3f);
     EXPECT_EQ(ref->object().parent(), &s.molds[0]->grids[1]->object());
+    s.run(0.2f);  // 0.6 s: the second hop has landed
     Vec3 onCell = s.molds[0]->grids[1]->node().transformPoint({0, 0.12f, 0});
     EXPECT_NEAR(glm::distance(ref->node().position(), onCell), 0.0f, 1e-3f);
+    EXPECT_FALSE(Launched(*ref));
+    s.run(0.12f);
+    EXPECT_TRUE(Launched(*ref));
 }
 
 TEST(ProjectileCards, EveryEffectOnTheBullet) {
@@ -302,6 +306,6 @@ TEST(ProjectileExpiry, TheFlightTimeRunningOutDuringTheHopStillRemovesItASecondL
     EXPECT_FALSE(Launched(*ref));  // still hopping
     EXPECT_FALSE(ref->Collider->isTrigger);
     EXPECT_TRUE(ref->PhysicsBody->useGravity);
-    s.run(0.8f);  // launched in between: the launch does not save it
+    s.run(1.0f);  // launched in between: the launch does not save it
     EXPECT_FALSE(ref);
 }
