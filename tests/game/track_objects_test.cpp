@@ -85,7 +85,8 @@ struct TrackScene : ::testing::Test {
     }
     int plays(const std::string& name) const {
         int n = 0;
-        for (Object* o : scene.roots()) n += o->name() == "Mark " + name && !o->isDestroying();
+        for (Object* o : scene.roots())
+            n += o->name() == "Mark " + name && !o->isDestroying();
         return n;
     }
 };
@@ -196,8 +197,8 @@ TEST_F(TrackScene, CapsuleWearsDownBreaksOnceAndEndsTheRunOnTouch) {
     EXPECT_TRUE(b.getComponent<Projectile>()->spent());
     EXPECT_EQ(engine.store().getInt("Money", 0), 70);  // the total is stored, nothing added
     capsule.OnContact(bullet(1));
-    EXPECT_EQ(plays("OnDestroy"), 2);  // a further hit plays it again
-    EXPECT_EQ(stats().capsulesBroken, 1);       // but it broke once
+    EXPECT_EQ(plays("OnDestroy"), 2);      // a further hit plays it again
+    EXPECT_EQ(stats().capsulesBroken, 1);  // but it broke once
     EXPECT_EQ(stats().hits, 2);
 
     data->SetGameState(Tarvok::Main::GameStates::OnGame);

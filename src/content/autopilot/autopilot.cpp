@@ -50,8 +50,8 @@ std::vector<TrackThing> Gather(const platform::Scene& scene) {
     }
     for (Runner::FinishCapsule* c : scene.findObjectsOfType<Runner::FinishCapsule>()) {
         if (c->HP <= 0.0f) continue;
-        out.push_back({TrackThing::Kind::Target, c->node().position().x, 0.8f,
-                       c->node().position().z, 0.0f});
+        out.push_back(
+            {TrackThing::Kind::Target, c->node().position().x, 0.8f, c->node().position().z, 0.0f});
     }
     return out;
 }
@@ -110,7 +110,9 @@ void Autopilot::update() {
     engine().input().pushFingerMove(fingerId, finger_);
 }
 
-void Autopilot::onDisable() { Release(); }
+void Autopilot::onDisable() {
+    Release();
+}
 
 void Autopilot::visitFields(platform::FieldVisitor& v) {
     v.field("lookAhead", settings.lookAhead);

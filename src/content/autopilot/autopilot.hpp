@@ -10,7 +10,7 @@
 namespace Tarvok::Content {
 
 class Autopilot : public platform::ComponentOf<Autopilot> {
-  public:
+public:
     LaneChoiceSettings settings;
     /// Fastest sideways movement it asks for, world units per second.
     float maxSideSpeed = 9.0f;
@@ -25,7 +25,7 @@ class Autopilot : public platform::ComponentOf<Autopilot> {
     void onDisable() override;
     void visitFields(platform::FieldVisitor& v) override;
 
-  private:
+private:
     void Release();
     platform::Vec2 RestPoint() const;
     float target_ = 0.0f;

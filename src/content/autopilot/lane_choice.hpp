@@ -24,12 +24,16 @@ struct LaneChoiceSettings {
     float laneStep = 0.25f;
     /// Score per world unit of sideways travel (keeps the player from wobbling).
     float travelCost = 0.4f;
+    /// Distance over which a thing's weight falls to 1/e.
+    float falloff = 8.0f;
+    /// Obstacles nearer than this also block the way across to a lane.
+    float closeRange = 5.0f;
 };
 
 /// The x in [-clamp, clamp] that runs through the best of what lies ahead: FIRERATE gates
 /// worth their value (negative ones cost as much), clear of obstacles, over money, and
 /// otherwise lined up with the most things the bullets can hit. Things behind the player
-/// (z below playerZ - 0.5) are ignored. Ties keep the lane nearest the player.
+/// (z more than 1.5 units behind playerZ) are ignored. Ties keep the lane nearest the player.
 float ChooseLane(float playerX, float playerZ, float playerHalfWidth, float clamp,
                  const std::vector<TrackThing>& things, const LaneChoiceSettings& settings = {});
 

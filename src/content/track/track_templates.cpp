@@ -111,8 +111,10 @@ struct Builder {
 // A small burst of cubes that the feedback leaves where something broke.
 void Burst(Builder& b, const char* name, Color c) {
     Object& root = b.e.templates().create(name);
-    const Vec3 bits[] = {{-0.5f, 0.6f, 0}, {0.5f, 0.9f, 0.2f}, {0, 1.4f, -0.3f}, {0.3f, 0.3f, 0.4f}};
-    for (const Vec3& p : bits) b.part(root, "Bit", p, Vec3(0.3f), c);
+    const Vec3 bits[] = {
+        {-0.5f, 0.6f, 0}, {0.5f, 0.9f, 0.2f}, {0, 1.4f, -0.3f}, {0.3f, 0.3f, 0.4f}};
+    for (const Vec3& p : bits)
+        b.part(root, "Bit", p, Vec3(0.3f), c);
 }
 
 // Gate model: two posts, a top bar, the coloured panel with the value and the type.
@@ -135,9 +137,10 @@ void GateVariant(Builder& b, Object& root, bool arch) {
     gate.GateMeshRenderer = Ref<platform::MeshRenderer>(panel);
     auto& holo = b.part(root, "Hologram", {0, 2.9f, -0.1f}, {2.2f, 0.05f, 0.02f}, kWhite);
     gate.Hologram = Ref<platform::Renderer>(holo);
-    gate.Text_Value = Ref<platform::TextLabel>(b.label(root, "Value", {0, 1.9f, -0.2f}, 0.9f, kWhite));
-    gate.Text_Type =
-        Ref<platform::TextLabel>(b.label(root, "Type", {0, 1.0f, -0.2f}, 0.35f, kWhite, "FIRERATE"));
+    gate.Text_Value =
+        Ref<platform::TextLabel>(b.label(root, "Value", {0, 1.9f, -0.2f}, 0.9f, kWhite));
+    gate.Text_Type = Ref<platform::TextLabel>(
+        b.label(root, "Type", {0, 1.0f, -0.2f}, 0.35f, kWhite, "FIRERATE"));
     gate.grid = Ref<Object>(b.node(root, "grid", {0, 0.2f, 0}));
 }
 
@@ -151,7 +154,8 @@ void MultiplierGateTemplate(Builder& b, std::shared_ptr<const Runner::Items> var
 
     Object& container = b.node(root, "GateContainer");
     gate.GateContainer = Ref<Object>(container);
-    if (Object* v0 = b.e.templates().find("Gate Variant 0")) b.e.scene().instantiateStored(*v0, &container);
+    if (Object* v0 = b.e.templates().find("Gate Variant 0"))
+        b.e.scene().instantiateStored(*v0, &container);
     for (int i = 0; i < 8; ++i) {
         auto& plank = b.part(container, "Plank", {0, 0.35f + 0.36f * static_cast<float>(i), -0.25f},
                              {2.8f, 0.26f, 0.12f}, kWood);
@@ -170,7 +174,8 @@ void MultiplierGateTemplate(Builder& b, std::shared_ptr<const Runner::Items> var
     auto& hit = b.feedback(root, "OnBulletHit");
     hit.steps.push_back(Builder::punch(container, {0.06f, 0.06f, 0}, 0.15f));
     if (auto* g = container.getComponentInChildren<Runner::Gate>(true))
-        if (auto* panel = g->GateMeshRenderer.get()) hit.steps.push_back(Builder::flash(*panel, kWhite));
+        if (auto* panel = g->GateMeshRenderer.get())
+            hit.steps.push_back(Builder::flash(*panel, kWhite));
     gate.onBulletHitMMF = Ref<platform::FeedbackPlayer>(hit);
     gate.onPlayerHitMMF = Ref<platform::FeedbackPlayer>(b.feedback(root, "OnPlayerHit"));
     gate.onPlayerEffectMMF = Ref<platform::FeedbackPlayer>(b.feedback(root, "OnPlayerEffect"));
@@ -182,7 +187,8 @@ void ObstacleTemplate(Builder& b) {
     b.trigger(root, {0, 0.8f, 0}, {1.6f, 1.6f, 1.0f});
     root.addComponent<Runner::CollidibleObject>();
     Object& model = b.node(root, "Model");
-    auto& block = b.part(model, "Block", {0, 0.8f, 0}, {1.6f, 1.6f, 1.0f}, {0.78f, 0.22f, 0.16f, 1});
+    auto& block =
+        b.part(model, "Block", {0, 0.8f, 0}, {1.6f, 1.6f, 1.0f}, {0.78f, 0.22f, 0.16f, 1});
     b.part(model, "Stripe", {0, 1.1f, -0.52f}, {1.62f, 0.25f, 0.04f}, {0.98f, 0.85f, 0.2f, 1});
     b.part(model, "Stripe", {0, 0.5f, -0.52f}, {1.62f, 0.25f, 0.04f}, {0.98f, 0.85f, 0.2f, 1});
     // Broken: it bursts and is gone (its collider with it).
@@ -195,8 +201,10 @@ void ObstacleTemplate(Builder& b) {
 
 void MoneyTemplate(Builder& b) {
     Object& effect = b.e.templates().create("Money Effect");
-    b.part(effect, "Coin", {0, 0, 0.6f}, {0.5f, 0.05f, 0.5f}, {1, 0.84f, 0.1f, 1}, MeshKind::Cylinder);
-    b.part(effect, "Coin", {0.3f, 0, 1.2f}, {0.4f, 0.05f, 0.4f}, {1, 0.84f, 0.1f, 1}, MeshKind::Cylinder);
+    b.part(effect, "Coin", {0, 0, 0.6f}, {0.5f, 0.05f, 0.5f}, {1, 0.84f, 0.1f, 1},
+           MeshKind::Cylinder);
+    b.part(effect, "Coin", {0.3f, 0, 1.2f}, {0.4f, 0.05f, 0.4f}, {1, 0.84f, 0.1f, 1},
+           MeshKind::Cylinder);
 
     Object& root = b.e.templates().create("Money");
     auto& money = root.addComponent<Runner::Money>();
@@ -216,10 +224,11 @@ void SpeedModifierTemplate(Builder& b) {
     auto& zone = root.addComponent<Runner::SpeedModifier>();
     b.trigger(root, {0, 1.0f, 4.0f}, {7.0f, 2.0f, 8.0f});
     Object& surface = b.node(root, "Surface");
-    auto& r = b.part(surface, "Pad", {0, 0.02f, 4.0f}, {6.8f, 0.04f, 8.0f}, {0.2f, 0.8f, 0.9f, 0.8f});
+    auto& r =
+        b.part(surface, "Pad", {0, 0.02f, 4.0f}, {6.8f, 0.04f, 8.0f}, {0.2f, 0.8f, 0.9f, 0.8f});
     for (int i = 0; i < 3; ++i)
-        b.part(surface, "Chevron", {0, 0.05f, 1.5f + 2.5f * static_cast<float>(i)}, {2.0f, 0.03f, 0.4f},
-               kWhite);
+        b.part(surface, "Chevron", {0, 0.05f, 1.5f + 2.5f * static_cast<float>(i)},
+               {2.0f, 0.03f, 0.4f}, kWhite);
     zone.ModifierRenderer = Ref<platform::MeshRenderer>(r);
 }
 
@@ -294,7 +303,8 @@ void RegisterTrackTemplates(platform::Engine& e, const std::string& assetsDir) {
     const std::filesystem::path items = std::filesystem::path(assetsDir) / "items";
     platform::Engine* engine = &e;
     e.templates().addAssetLoader(
-        "Items", [engine, items](const std::string& path) -> std::shared_ptr<const platform::DataAsset> {
+        "Items",
+        [engine, items](const std::string& path) -> std::shared_ptr<const platform::DataAsset> {
             const std::string name = path.substr(path.find('/') + 1);
             const std::filesystem::path file = items / (name + ".json");
             bool ok = false;
@@ -313,6 +323,8 @@ void RegisterTrackTemplates(platform::Engine& e, const std::string& assetsDir) {
     FinishTemplates(b);
 }
 
-void RegisterTrackTemplates(platform::Engine& e) { RegisterTrackTemplates(e, "assets"); }
+void RegisterTrackTemplates(platform::Engine& e) {
+    RegisterTrackTemplates(e, "assets");
+}
 
 }  // namespace Tarvok::Content

@@ -1,0 +1,101 @@
+// The shipped levels against the track's templates: every file loads without a problem and
+// holds what a level needs, from easy to hard.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+#include "content/track/track_templates.hpp"
+#include "core/level_editor/level_file.hpp"
+#include "platform/engine/engine.hpp"
+#include "platform/scene/object.hpp"
+#include "platform/scene/template_library.hpp"
+#include "track/finish.hpp"
+#include "track/items.hpp"
+#include "track/multiplier_gate.hpp"
+
+namespace {
+
+using Tarvok::Runner::Finish;
+using Tarvok::Runner::MultiplierGate;
+
+const std::string kAssets = std::string(TARVOK_SOURCE_DIR) + "/assets";
+
+struct Summary {
+    std::map<std::string, int> kinds;
+    int negativeGates = 0, boardedGates = 0, pairedGates = 0;
+    float finishZ = 0.0f;
+    int firstRowHP = 0;
+};
+
+Summary Summarise(const Tarvok::Tools::LevelEditor::LevelData& level) {
+    Summary s;
+    std::map<float, int> gatesAtZ;
+    for (const auto& lo : level.levelObjects) {
+        ++s.kinds[lo.templateName];
+        if (lo.templateName == "MultiplierGate") {
+            MultiplierGate g;
+            EXPECT_EQ(g.LoadParameters(lo.ParametersJSON), "");
+            s.negativeGates += g.Data.value < 0;
+            s.boardedGates += g.Data.HP > 0;
+            ++gatesAtZ[lo.RootTransfrom.LocalPosition.z];
+        }
+        if (lo.templateName == "Finish") {
+            Finish f;
+            EXPECT_EQ(f.LoadParameters(lo.ParametersJSON), "");
+            s.finishZ = lo.RootTransfrom.LocalPosition.z;
+            s.firstRowHP = f.Data.InitialHP;
+        }
+    }
+    for (auto& [z, n] : gatesAtZ)
+        s.pairedGates += n >= 2;
+    return s;
+}
+
+TEST(TrackLevels, EightLevelsLoadCleanlyAndGetHarder) {
+    platform::EngineConfig c;
+    c.echoLog = false;
+    platform::Engine engine(c);
+    Tarvok::Content::RegisterTrackTemplates(engine, kAssets);
+    auto variants = engine.templates().loadAsset<Tarvok::Runner::Items>("Items/GateVariants");
+    ASSERT_TRUE(variants);
+    EXPECT_EQ(variants->List.size(), 2u);
+
+    float lastFinish = 0.0f;
+    int lastHP = 0;
+    for (int n = 0; n < 8; ++n) {
+        const std::string file = kAssets + "/levels/Level " + std::to_string(n) + ".json";
+        auto result = Tarvok::Tools::LevelEditor::LoadLevelFile(file, engine);
+        ASSERT_TRUE(result.ok()) << ::testing::PrintToString(result.describe(file));
+        Summary s = Summarise(*result.level);
+        for (const char* kind : {"MultiplierGate", "Obstacle", "Money", "SpeedModifier"})
+            EXPECT_GT(s.kinds[kind], 0) << file << " has no " << kind;
+        EXPECT_EQ(s.kinds["Finish"], 1) << file;
+        EXPECT_GT(s.negativeGates, 0) << file;
+        EXPECT_GT(s.boardedGates, 0) << file;
+        EXPECT_GT(s.pairedGates, 0) << file;
+        EXPECT_GE(s.finishZ, lastFinish) << file;
+        EXPECT_GT(s.firstRowHP, lastHP) << file;
+        lastFinish = s.finishZ;
+        lastHP = s.firstRowHP;
+    }
+    EXPECT_FALSE(std::filesystem::exists(kAssets + "/levels/Level 8.json"));
+}
+
+TEST(TrackLevels, ItemsRefuseBadTextAndSkipUnknownNames) {
+    platform::EngineConfig c;
+    c.echoLog = false;
+    platform::Engine engine(c);
+    engine.templates().create("A");
+    auto& log = engine.log();
+    auto items = Tarvok::Runner::ParseItems(R"({"List": ["A", "nope", 3]})", "x.json",
+                                            engine.templates(), log);
+    ASSERT_TRUE(items);
+    EXPECT_EQ(items->List.size(), 1u);
+    EXPECT_TRUE(log.contains("x.json: List[1]: no template named \"nope\""));
+    for (const char* bad : {"[]", "{", R"({"List": {}})", "{}"})
+        EXPECT_EQ(Tarvok::Runner::ParseItems(bad, "y.json", engine.templates(), log), nullptr)
+            << bad;
+}
+
+}  // namespace
