@@ -635,6 +635,9 @@ void PhysicsWorld::addCollider(Collider& c) {
     rec.parent = c.object().parent();
     rec.key = w.keyOf(c);
     rec.shape = w.buildShape(c.shape(), rec.key.scale);
+    if (rec.key.kind == ColliderShape::Kind::Convex && rec.key.pointCount < 4)
+        w.engine.log().warningf("physics: mesh collider on \"{}\" has {} points; it is a unit box",
+                                c.object().name(), rec.key.pointCount);
     c.colliderId_ = id;
     ++w.liveColliders;
     w.attach(id, w.nearestBody(c));
