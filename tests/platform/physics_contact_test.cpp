@@ -383,3 +383,28 @@ TEST(PhysicsBody, KinematicSwitchAndHandMovedBodies) {
 }
 
 }  // namespace
+
+namespace {
+
+// A falling body with a solid box and a larger trigger on a child: the box lands, the trigger
+// reports the zone it sinks into, and the two never touch each other.
+TEST(PhysicsBody, SolidAndTriggerCollidersOfOneBody) {
+    World w;
+    w.box("Ground", {0, -0.5f, 0}, {20, 1, 20}, false);
+    w.box("Zone", {0, 0.5f, 0}, {4, 1, 4}, true);
+    Object& crate = w.box("Crate", {0, 3, 0}, Vec3(1.0f), false);
+    w.body(crate, false, true);
+    w.box("Aura", {0, 3, 0}, Vec3(2.0f), true, &crate);
+    w.frames(100);
+    EXPECT_NEAR(crate.node().position().y, 0.5f, 0.05f);
+    auto has = [&](const std::string& s) {
+        return std::find_if(w.log.begin(), w.log.end(),
+                            [&](auto& l) { return l.find(s) != std::string::npos; }) != w.log.end();
+    };
+    EXPECT_TRUE(has("Aura enter Zone"));
+    EXPECT_TRUE(has("Crate enter Zone"));
+    EXPECT_TRUE(has("Crate hit Ground"));
+    EXPECT_FALSE(has("Aura enter Crate"));
+}
+
+}  // namespace
