@@ -5,9 +5,12 @@
 #include <SDL2/SDL_events.h>
 #include <SDL2/SDL_touch.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/engine/engine.hpp"
+#include "platform/physics/collider.hpp"
+#include "platform/render/camera.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/rect_node.hpp"
@@ -162,4 +165,45 @@ TEST_F(WindowInputFixture, MouseWithoutAPressOnlyHovers) {
     send(FingerPhase::Up, {410, 800});
     ASSERT_EQ(game.size(), 3u);
     EXPECT_EQ(game[1].phase, FingerPhase::Move);
+}
+
+namespace {
+
+struct PressLog : ComponentOf<PressLog> {
+    std::vector<std::string>* log = nullptr;
+    void onPointerDown() override { log->push_back("down"); }
+    void onPointerDrag() override { log->push_back("drag"); }
+    void onPointerUp() override { log->push_back("up"); }
+    void onPointerClick() override { log->push_back("click"); }
+};
+
+}  // namespace
+
+// A game finger pressed on a collider reaches the components of its object; the click comes
+// only when it is lifted over the same object.
+TEST_F(WindowInputFixture, PressesOnCollidersReachTheirComponents) {
+    Object& cam = engine.scene().createObject("Camera");
+    cam.addComponent<Camera>();  // at the origin looking along +z: the screen centre is (0, 0, z)
+    Object& box = engine.scene().createObject("Box");
+    box.node().setLocalPosition({0, 0, 10});
+    box.addComponent<BoxCollider>().size = {2, 2, 2};
+    std::vector<std::string> log;
+    box.addComponent<PressLog>().log = &log;
+    engine.runFrame(1.0f / 60.0f);
+
+    const Vec2 centre{270, 480 + 1};  // just above the button's top edge
+    send(FingerPhase::Down, centre, 5);
+    send(FingerPhase::Move, centre + Vec2(2, 0), 5);
+    send(FingerPhase::Up, centre, 5);
+    EXPECT_EQ(log, (std::vector<std::string>{"down", "drag", "up", "click"}));
+
+    log.clear();
+    send(FingerPhase::Down, centre, 6);
+    send(FingerPhase::Up, {500, 900}, 6);  // lifted off the box
+    EXPECT_EQ(log, (std::vector<std::string>{"down", "up"}));
+
+    log.clear();
+    send(FingerPhase::Down, {500, 900}, 7);  // pressed on nothing
+    send(FingerPhase::Up, centre, 7);
+    EXPECT_TRUE(log.empty());
 }

@@ -49,10 +49,14 @@ UiPaintStats paintUi(const Scene& scene, ImDrawList& list, ImFont* font, float s
     UiPaintStats stats;
     if (font == nullptr) font = ImGui::GetFont();
     const Flip flip{screenHeight};
-    for (UIGraphic* g : uiDrawOrder(scene)) {
+    for (const UIDrawItem& d : uiDrawList(scene)) {
+        UIGraphic* g = d.graphic;
+        const ScreenRect rect = d.rect;
         RectNode* node = g->rectNode();
-        if (node == nullptr) continue;
-        const ScreenRect rect = node->screenRect();
+        const float canvasScale = node ? node->canvasScale() : [&] {
+            RectNode* parent = g->getComponentInParent<RectNode>(true);
+            return parent ? parent->canvasScale() : 1.0f;
+        }();
         if (auto* image = dynamic_cast<UIImage*>(g)) {
             if (image->color.a <= 0.0f) continue;
             ++stats.images;
@@ -72,7 +76,7 @@ UiPaintStats paintUi(const Scene& scene, ImDrawList& list, ImFont* font, float s
         } else if (auto* text = dynamic_cast<UIText*>(g)) {
             if (text->text.empty() || text->color.a <= 0.0f) continue;
             ++stats.texts;
-            float size = text->fontSize * node->canvasScale();
+            float size = text->fontSize * canvasScale;
             ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0.0f, text->text.c_str());
             // Text wider than its rect shrinks to fit, as a best-fit label does.
             if (extent.x > rect.size.x && rect.size.x > 0.0f) {

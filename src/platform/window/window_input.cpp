@@ -3,9 +3,37 @@
 #include <SDL2/SDL_mouse.h>
 #include <SDL2/SDL_touch.h>
 
+#include "platform/engine/engine.hpp"
+#include "platform/physics/collider.hpp"
+#include "platform/physics/physics_world.hpp"
+#include "platform/render/camera.hpp"
 #include "platform/scene/scene.hpp"
 
 namespace platform {
+
+namespace {
+
+/// The object of the collider under `screenPoint` seen from the main camera, or null.
+Object* colliderObjectAt(Scene& scene, const Vec2& screenPoint) {
+    Camera* camera = Camera::main(scene);
+    if (camera == nullptr) return nullptr;
+    const Ray ray = camera->screenPointToRay(screenPoint);
+    auto hit = scene.engine().physics().raycast(ray, camera->farClip);
+    return hit && hit->collider ? &hit->collider->object() : nullptr;
+}
+
+/// Calls `call` on the active and enabled components of `target`; a callback may destroy
+/// components or the object itself.
+void sendTo(Object* target, void (*call)(Component&)) {
+    if (target == nullptr) return;
+    std::vector<Ref<Component>> components;
+    for (const auto& c : target->components())
+        components.emplace_back(c.get());
+    for (const Ref<Component>& c : components)
+        if (Component* live = c.get(); live && live->isActiveAndEnabled()) call(*live);
+}
+
+}  // namespace
 
 std::optional<FingerEvent> fingerEventFrom(const SDL_Event& e, const Vec2& windowSize,
                                            const Vec2& pixels) {
@@ -93,6 +121,7 @@ void WindowInput::deliver(Scene& scene) {
         } else {
             gameFingers_[e.finger] = e;
         }
+        pressCollider(scene, e);
         ++fingerUpdates_;
         if (onFinger) onFinger(e);
     }
@@ -100,6 +129,36 @@ void WindowInput::deliver(Scene& scene) {
     std::erase_if(pointers_, [this](const auto& p) {
         return p.first != -1 && !ownedByUi_.contains(p.first) && !gameFingers_.contains(p.first);
     });
+}
+
+}  // namespace platform
+
+namespace platform {
+
+void WindowInput::pressCollider(Scene& scene, const FingerEvent& e) {
+    switch (e.phase) {
+        case FingerPhase::Down: {
+            Object* target = colliderObjectAt(scene, e.position);
+            pressedColliders_[e.finger] = Ref<Object>(target);
+            sendTo(target, [](Component& c) { c.onPointerDown(); });
+            break;
+        }
+        case FingerPhase::Move:
+            sendTo(pressedColliders_[e.finger].get(), [](Component& c) { c.onPointerDrag(); });
+            break;
+        case FingerPhase::Up: {
+            Object* pressed = pressedColliders_[e.finger].get();
+            pressedColliders_.erase(e.finger);
+            if (pressed == nullptr) break;
+            sendTo(pressed, [](Component& c) { c.onPointerUp(); });
+            Ref<Object> still(pressed);
+            if (still && colliderObjectAt(scene, e.position) == still.get())
+                sendTo(still.get(), [](Component& c) { c.onPointerClick(); });
+            break;
+        }
+        case FingerPhase::Hover:
+            break;
+    }
 }
 
 }  // namespace platform

@@ -6,7 +6,10 @@
 // The mouse is finger -1 while a button is held; each touch finger keeps SDL's id. Positions
 // and movements are in screen pixels with the origin at the bottom left (engine convention).
 // A finger that goes down over UI belongs to the UI until it is lifted; any other finger is a
-// game finger: its updates (with their screen movement) go to `onFinger`.
+// game finger: its updates (with their screen movement) go to `onFinger`, and its presses go
+// to the collider under it, seen from the main camera: onPointerDown on the components of the
+// collider's object, onPointerDrag while it moves, onPointerUp when lifted, then
+// onPointerClick when lifted over the same object.
 #include <SDL2/SDL_events.h>
 
 #include <cstdint>
@@ -16,6 +19,8 @@
 #include <vector>
 
 #include "platform/math/types.hpp"
+#include "platform/scene/object.hpp"
+#include "platform/scene/ref.hpp"
 #include "platform/ui/ui_pointer.hpp"
 
 namespace platform {
@@ -60,10 +65,13 @@ public:
     uint64_t fingerUpdates() const { return fingerUpdates_; }
 
 private:
+    void pressCollider(Scene& scene, const FingerEvent& event);
+
     std::vector<FingerEvent> queue_;
     std::map<int64_t, UIPointer> pointers_;
     std::map<int64_t, bool> ownedByUi_;
     std::map<int64_t, FingerEvent> gameFingers_;
+    std::map<int64_t, Ref<Object>> pressedColliders_;
     bool mouseHeld_ = false;
     uint64_t uiPresses_ = 0;
     uint64_t fingerUpdates_ = 0;
