@@ -1,18 +1,112 @@
+// The game in a window, and screenshots of it.
 #include "window_mode.hpp"
 
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "content/game.hpp"
+#include "content/level_report.hpp"
+#include "platform/debug/debug_console.hpp"
+#include "platform/engine/engine.hpp"
+#include "platform/window/window.hpp"
 
 namespace tarvok_app {
 
-int RunWindow(HeadlessOptions options) {
-    std::fprintf(stderr, "tarvok: no window support in this build; playing headless with the autopilot\n");
-    options.game.autopilot = true;
-    return RunHeadless(options);
+namespace {
+
+bool applyDebug(platform::Engine& engine, const std::vector<std::string>& commands) {
+    bool ok = true;
+    for (const std::string& d : commands) {
+        auto r = engine.debugConsole().apply(d);
+        if (!r.ok) {
+            std::fprintf(stderr, "error: --debug \"%s\": %s\n", d.c_str(), r.message.c_str());
+            ok = false;
+        }
+    }
+    return ok;
 }
 
-int RunScreenshot(const HeadlessOptions&, const std::string&) {
-    std::fprintf(stderr, "tarvok: screenshots need the window support of this build\n");
-    return 1;
+}  // namespace
+
+int RunWindow(HeadlessOptions options) {
+    std::string error;
+    std::unique_ptr<platform::Window> window = platform::Window::open({}, error);
+    // Without a display SDL falls back to drivers that draw where nobody sees; playing there
+    // only makes sense when asked for by name.
+    if (window && !window->onDisplay() && std::getenv("SDL_VIDEODRIVER") == nullptr) {
+        error = std::string("SDL found only its \"") + window->videoDriver() + "\" video driver";
+        window.reset();
+    }
+    if (!window) {
+        std::fprintf(
+            stderr,
+            "tarvok: no display could be opened (%s); playing headless with the autopilot\n",
+            error.c_str());
+        options.game.autopilot = true;
+        return RunHeadless(options);
+    }
+    Tarvok::Content::GameOptions game = options.game;
+    game.headless = false;
+    Tarvok::Content::Game g(game);
+    platform::Engine& engine = g.engine();
+    window->attach(engine);
+    g.loadGameScene();
+    bool started = false;
+    int exitCode = 0;
+    int64_t frames = 0;
+    while (window->pollEvents()) {
+        window->runFrame();
+        ++frames;
+        if (!started) {
+            // Debug options and the autopilot's start tap apply once the level is built.
+            started = true;
+            if (!applyDebug(engine, options.debug)) exitCode = 2;
+            if (game.autopilot) Tarvok::Content::PressStart(engine);
+        }
+        if (options.frames > 0 && frames >= options.frames) break;
+    }
+    window->detach();
+    return exitCode;
+}
+
+int RunScreenshot(const HeadlessOptions& options, const std::string& file) {
+    std::string error;
+    std::unique_ptr<platform::Window> window = platform::Window::open({}, error);
+    if (!window) {
+        std::fprintf(stderr, "tarvok: cannot render a screenshot: %s\n", error.c_str());
+        return 1;
+    }
+    Tarvok::Content::GameOptions game = options.game;
+    game.headless = false;
+    Tarvok::Content::Game g(game);
+    platform::Engine& engine = g.engine();
+    window->attach(engine);
+    g.loadGameScene();
+    // Frames at the fixed frame time of a headless run, so the same options give the same picture.
+    const float dt = options.fps > 0.0f ? 1.0f / options.fps : 1.0f / 60.0f;
+    const int64_t frames = options.frames > 0 ? options.frames : 1;
+    int exitCode = 0;
+    for (int64_t i = 0; i < frames; ++i) {
+        window->pollEvents();
+        if (i + 1 == frames) window->captureNextFrame();
+        window->runFrame(dt);
+        if (i == 0) {
+            // As the headless run: the level starts with a tap after its first frame.
+            if (!applyDebug(engine, options.debug)) exitCode = 2;
+            if (game.autopilot) Tarvok::Content::PressStart(engine);
+        }
+    }
+    if (!window->writeCapturedPng(file)) {
+        std::fprintf(stderr, "tarvok: cannot write %s\n", file.c_str());
+        return 1;
+    }
+    const platform::Vec2 px = window->pixels();
+    std::printf("{\"screenshot\":\"%s\",\"width\":%d,\"height\":%d,\"frames\":%lld}\n",
+                file.c_str(), static_cast<int>(px.x), static_cast<int>(px.y),
+                static_cast<long long>(frames));
+    window->detach();
+    return exitCode;
 }
 
 }  // namespace tarvok_app

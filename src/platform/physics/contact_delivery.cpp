@@ -18,6 +18,9 @@ uint64_t pairKey(int a, int b) {
 bool receives(const Object* o) { return o && o->activeInHierarchy() && !o->isDestroying(); }
 
 Vec3 velocityOf(const btCollisionObject* o) {
+    // A contact's velocity is the one the bodies met with, before the solver stopped them.
+    const auto* sim = PhysicsWorld::Impl::simOf(o);
+    if (sim && sim->kind == SimKind::Dynamic) return sim->velocityBefore;
     const btRigidBody* body = btRigidBody::upcast(o);
     return body ? fromBt(body->getLinearVelocity()) : Vec3(0.0f);
 }
@@ -157,8 +160,6 @@ void PhysicsWorld::Impl::diffPairs() {
         Event e;
         e.phase = phase;
         e.trigger = p.trigger;
-        e.refA = ra.ref;
-        e.refB = rb.ref;
         e.rawA = ra.collider;
         e.rawB = rb.collider;
         e.objectA = Ref<Object>(&ra.collider->object());
@@ -194,8 +195,6 @@ void PhysicsWorld::Impl::endPairsOf(int id) {
         Event e;
         e.phase = Phase::Exit;
         e.trigger = p.trigger;
-        e.refA = ra.ref;
-        e.refB = rb.ref;
         e.rawA = ra.collider;
         e.rawB = rb.collider;
         e.objectA = Ref<Object>(&ra.collider->object());
@@ -217,19 +216,11 @@ void PhysicsWorld::Impl::deliverAll() {
 }
 
 void PhysicsWorld::Impl::deliver(const Event& e) {
-    // An end names colliders that may have left the scene during this frame: their memory
-    // lives until the end of the frame, and they are handed out only to receivers that remain.
-    bool exit = e.phase == Phase::Exit;
-    Collider* a = exit ? e.rawA : e.refA.get();
-    Collider* b = exit ? e.rawB : e.refB.get();
-    if (a == nullptr || b == nullptr) return;
-    if (Object* oa = e.objectA.get(); receives(oa)) deliverSide(*oa, *b, e, 1.0f);
-    if (!exit) {
-        a = e.refA.get();
-        b = e.refB.get();
-        if (a == nullptr || b == nullptr) return;
-    }
-    if (Object* ob = e.objectB.get(); receives(ob)) deliverSide(*ob, *a, e, -1.0f);
+    // Every collider named by an event was in the world when the event was made. One that
+    // has left the scene since (destroyed at once by a callback) stays in memory until the
+    // end of the frame, so it is still handed out, but only to receivers that remain.
+    if (Object* oa = e.objectA.get(); receives(oa)) deliverSide(*oa, *e.rawB, e, 1.0f);
+    if (Object* ob = e.objectB.get(); receives(ob)) deliverSide(*ob, *e.rawA, e, -1.0f);
 }
 
 void PhysicsWorld::Impl::deliverSide(Object& receiver, Collider& other, const Event& e, float sign) {

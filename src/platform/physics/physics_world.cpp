@@ -496,7 +496,8 @@ void PhysicsWorld::simulate(float step) {
     for (auto& b : w.bodies) {
         btRigidBody* body = b.rb ? w.dynamicBody(b) : nullptr;
         if (body == nullptr) continue;
-        const Impl::Sim& s = *w.sims[static_cast<size_t>(b.sim)];
+        Impl::Sim& s = *w.sims[static_cast<size_t>(b.sim)];
+        s.velocityBefore = fromBt(body->getLinearVelocity());
         if (s.sweepShape && body->getLinearVelocity().length() * step > s.sweepDistance)
             w.sweeps.push_back({b.sim, body->getWorldTransform()});
     }

@@ -17,8 +17,8 @@
 // deactivated or destroyed) ends its pairs at once: the other side hears the end (after the
 // current callback when it happens inside contact callbacks), and its own object too when it
 // is still active. Nothing is delivered to an object being destroyed. Callbacks may create,
-// destroy, enable and disable objects; the events of a step already found are still
-// delivered to receivers that remain active.
+// destroy, enable and disable objects: the events a step found are still delivered to the
+// receivers that remain active, followed by the ends of the pairs that left meanwhile.
 #include <cstdint>
 #include <limits>
 #include <memory>

@@ -90,6 +90,7 @@ struct PhysicsWorld::Impl {
         const btConvexShape* sweepShape = nullptr;
         btTransform sweepOffset = btTransform::getIdentity();
         float sweepDistance = 0.0f;  // moves longer than this in one step are swept
+        Vec3 velocityBefore{0.0f};   // dynamic: before the step's solve (what contacts report)
 
         int colliderAt(int index) const {
             if (colliders.size() == 1 || index < 0 || index >= static_cast<int>(colliders.size()))
@@ -111,8 +112,8 @@ struct PhysicsWorld::Impl {
     struct Event {
         Phase phase = Phase::Stay;
         bool trigger = false;
-        Ref<Collider> refA, refB;
-        Collider* rawA = nullptr;  // for ends: kept in memory until the end of the frame
+        // In memory until the end of the frame even if destroyed meanwhile (see deliver).
+        Collider* rawA = nullptr;
         Collider* rawB = nullptr;
         Ref<Object> objectA, objectB;
         uint32_t firstContact = 0;

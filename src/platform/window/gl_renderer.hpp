@@ -1,0 +1,60 @@
+#pragma once
+// Draws the render model with OpenGL ES 3.0: the draw items of draw_list.hpp lit by one
+// directional light with lambert shading. Needs a current GL context (see window.hpp).
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/math/types.hpp"
+#include "platform/window/draw_list.hpp"
+
+namespace platform {
+
+class Scene;
+class Camera;
+
+struct DirectionalLight {
+    /// The way the light travels (unit length), world space.
+    Vec3 direction = glm::normalize(Vec3(0.35f, -1.0f, 0.55f));
+    Color color{0.62f, 0.60f, 0.56f, 1.0f};
+    Color ambient{0.46f, 0.48f, 0.54f, 1.0f};
+};
+
+class GlRenderer {
+public:
+    GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    ~GlRenderer();
+
+    /// Compiles the shaders and builds the primitive meshes; false (with a message in
+    /// error()) when the context cannot.
+    bool create();
+    const char* error() const { return error_.c_str(); }
+
+    DirectionalLight light;
+
+    /// Clears the bound framebuffer to the camera's background and draws what `camera` sees
+    /// of `scene` into a viewport of `pixels`. Without a camera it only clears.
+    /// `seconds` drives the animated shading (scrolling stripes).
+    void draw(const Scene& scene, const Camera* camera, const Vec2& pixels, float seconds);
+    const DrawStats& lastStats() const { return stats_; }
+
+    /// The bound framebuffer's pixels, RGBA rows from the top.
+    static std::vector<uint8_t> readPixels(int width, int height);
+
+private:
+    struct GpuMesh;
+    GpuMesh* meshFor(const DrawItem& item);
+    void drawItem(const DrawItem& item, GpuMesh& mesh);
+
+    std::string error_;
+    uint32_t program_ = 0;
+    struct Uniforms;
+    std::unique_ptr<Uniforms> u_;
+    std::vector<std::unique_ptr<GpuMesh>> primitives_;
+    struct CustomEntry;
+    std::vector<CustomEntry> custom_;
+    DrawStats stats_;
+};
+
+}  // namespace platform

@@ -1,0 +1,39 @@
+#pragma once
+// Vertex data of the shapes the window draws: the built-in primitives of mesh.hpp and custom
+// meshes, as positions with normals, ready for a vertex buffer. No display needed.
+//
+// Triangles wind counter-clockwise seen from the outside (the side the normal points to), the
+// convention of mesh.hpp, which the camera keeps counter-clockwise on the screen.
+#include <cstdint>
+#include <vector>
+
+#include "platform/render/mesh.hpp"
+
+namespace platform {
+
+struct MeshVertex {
+    Vec3 position{0.0f};
+    /// Unit length, pointing out of the surface.
+    Vec3 normal{0.0f, 1.0f, 0.0f};
+};
+
+struct MeshData {
+    std::vector<MeshVertex> vertices;
+    /// Three per triangle.
+    std::vector<uint32_t> indices;
+};
+
+/// The vertex data of a built-in primitive, in local units (see mesh.hpp for the sizes).
+/// Custom gives no data: use buildCustomMesh.
+MeshData buildPrimitiveMesh(MeshKind kind);
+
+/// A custom mesh with flat normals (each triangle its own three vertices). Triangles with an
+/// index out of range, or no area, are left out; an index list that is not a multiple of three
+/// loses its last partial triangle.
+MeshData buildCustomMesh(const Mesh& mesh);
+
+/// The outward normal of the triangle a, b, c wound counter-clockwise seen from outside
+/// (zero for a triangle without area).
+Vec3 triangleNormal(const Vec3& a, const Vec3& b, const Vec3& c);
+
+}  // namespace platform

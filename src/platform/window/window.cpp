@@ -1,0 +1,228 @@
+#include "platform/window/window.hpp"
+
+#include <GLES3/gl3.h>
+#include <SDL2/SDL.h>
+#include <imgui.h>
+#include <imgui_impl_opengl3.h>
+#include <imgui_impl_sdl.h>
+#include <stb/stb_image_write.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include "platform/debug/debug_console.hpp"
+#include "platform/engine/engine.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/scene/scene.hpp"
+#include "platform/window/frame_clock.hpp"
+#include "platform/window/ui_painter.hpp"
+
+namespace platform {
+
+namespace {
+
+// Large enough that HUD text stays sharp when drawn smaller; the debug tools use ImGui's own.
+constexpr float kUiFontPixels = 64.0f;
+const char* const kUiFontFiles[] = {
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+    "/usr/share/fonts/TTF/DejaVuSans-Bold.ttf",
+    "/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf",
+};
+
+}  // namespace
+
+std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    std::unique_ptr<Window> w(new Window());
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (config.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    w->window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                  SDL_WINDOWPOS_CENTERED, config.width, config.height, flags);
+    if (w->window_ == nullptr) {
+        error = std::string("cannot create the window: ") + SDL_GetError();
+        return nullptr;
+    }
+    w->context_ = SDL_GL_CreateContext(w->window_);
+    if (w->context_ == nullptr) {
+        error = std::string("cannot create an OpenGL ES 3.0 context: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(w->window_, w->context_);
+    SDL_GL_SetSwapInterval(0);  // the loop paces itself by the target frame rate
+    if (!w->renderer_->create()) {
+        error = w->renderer_->error();
+        return nullptr;
+    }
+
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.Fonts->AddFontDefault();
+    std::error_code ec;
+    for (const char* file : kUiFontFiles) {
+        if (!std::filesystem::is_regular_file(file, ec)) continue;
+        w->uiFont_ = io.Fonts->AddFontFromFileTTF(file, kUiFontPixels);
+        if (w->uiFont_) break;
+    }
+    ImGui::StyleColorsDark();
+    ImGui_ImplSDL2_InitForOpenGL(w->window_, w->context_);
+    ImGui_ImplOpenGL3_Init("#version 300 es");
+    w->imgui_ = true;
+    w->lastCounter_ = SDL_GetPerformanceCounter();
+    return w;
+}
+
+Window::~Window() {
+    detach();
+    if (imgui_) {
+        ImGui_ImplOpenGL3_Shutdown();
+        ImGui_ImplSDL2_Shutdown();
+        ImGui::DestroyContext();
+    }
+    if (context_) {
+        renderer_.reset();  // its GL objects go while the context is current
+        SDL_GL_DeleteContext(context_);
+    }
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (SDL_WasInit(0) == 0) SDL_Quit();  // also lets go of what SDL holds for the session bus
+}
+
+void Window::attach(Engine& engine) {
+    detach();
+    engine_ = &engine;
+    engine.setScreenSize(pixels());
+    engine.onDraw = [this] { draw(); };
+}
+
+void Window::detach() {
+    if (engine_ == nullptr) return;
+    engine_->onDraw = nullptr;
+    engine_ = nullptr;
+}
+
+const char* Window::videoDriver() const {
+    const char* d = SDL_GetCurrentVideoDriver();
+    return d ? d : "";
+}
+
+bool Window::onDisplay() const {
+    const std::string d = videoDriver();
+    return d != "offscreen" && d != "dummy" && d != "evdev";
+}
+
+Vec2 Window::pixels() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    if (w <= 0 || h <= 0) SDL_GetWindowSize(window_, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void Window::resized() {
+    if (engine_) engine_->setScreenSize(pixels());
+}
+
+bool Window::pollEvents() {
+    bool open = true;
+    SDL_Event e;
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    const Vec2 windowSize{static_cast<float>(ww), static_cast<float>(wh)};
+    const Vec2 px = pixels();
+    while (SDL_PollEvent(&e)) {
+        if (imgui_) ImGui_ImplSDL2_ProcessEvent(&e);
+        switch (e.type) {
+            case SDL_QUIT:
+                open = false;
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resized();
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.keysym.sym == SDLK_F2 && e.key.repeat == 0)
+                    inspectorVisible = !inspectorVisible;
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEMOTION:
+            case SDL_MOUSEBUTTONUP:
+                // Presses on the debug tools are theirs; a release always goes through so a
+                // drag that ends over a tool still ends.
+                if (e.type != SDL_MOUSEBUTTONUP && imgui_ && ImGui::GetIO().WantCaptureMouse) break;
+                input_.pushSdl(e, windowSize, px);
+                break;
+            default:
+                input_.pushSdl(e, windowSize, px);
+                break;
+        }
+    }
+    return open;
+}
+
+void Window::runFrame(float seconds) {
+    const uint64_t now = SDL_GetPerformanceCounter();
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    const double elapsed = static_cast<double>(now - lastCounter_) / freq;
+    lastCounter_ = now;
+    if (engine_ == nullptr) return;
+    const float dt = seconds >= 0.0f ? seconds : clampFrameSeconds(elapsed);
+    input_.deliver(engine_->scene());
+    engine_->runFrame(dt);
+    SDL_GL_SwapWindow(window_);
+    const double busy = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
+    const double wait = frameWaitSeconds(engine_->time().targetFrameRate, busy);
+    if (wait > 0.0) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+}
+
+void Window::draw() {
+    if (engine_ == nullptr) return;
+    const auto start = std::chrono::steady_clock::now();
+    Scene& scene = engine_->scene();
+    const Vec2 px = pixels();
+    Camera* camera = Camera::main(scene);
+    renderer_->draw(scene, camera, px, static_cast<float>(engine_->time().time));
+
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    ImDrawList* under = ImGui::GetBackgroundDrawList();
+    if (camera) paintLabels(scene, *camera, *under, uiFont_, px.y);
+    paintUi(scene, *under, uiFont_, px.y);
+    DebugConsole& console = engine_->debugConsole();
+    if (console.isStarted()) drawDebugConsole(console);
+    if (inspectorVisible) inspector_.draw(scene, &inspectorVisible);
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+
+    if (capture_) {
+        capture_ = false;
+        capturedWidth_ = static_cast<int>(px.x);
+        capturedHeight_ = static_cast<int>(px.y);
+        captured_ = GlRenderer::readPixels(capturedWidth_, capturedHeight_);
+        // The screen is opaque whatever alpha the drawing left behind.
+        for (size_t i = 3; i < captured_.size(); i += 4)
+            captured_[i] = 255;
+    }
+    lastDrawSeconds_ =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+bool Window::writeCapturedPng(const std::string& file) const {
+    if (captured_.empty()) return false;
+    return stbi_write_png(file.c_str(), capturedWidth_, capturedHeight_, 4, captured_.data(),
+                          capturedWidth_ * 4) != 0;
+}
+
+}  // namespace platform

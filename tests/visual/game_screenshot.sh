@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# A screenshot of the game scene in a window under Xvfb (or SDL's offscreen driver where Xvfb
+# is missing): the window's size, not blank, the HUD's level text and the track.
+# Usage: game_screenshot.sh <tarvok> <source-dir>
+set -euo pipefail
+tarvok="$1"
+src="$2"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+source "$here/lib.sh"
+require_python
+out="$(mktemp -d)"
+trap 'rm -rf "$out"' EXIT
+
+run=(timeout 60)
+if command -v xvfb-run >/dev/null; then
+    run+=(xvfb-run -a -s "-screen 0 1280x1024x24")
+else
+    echo "xvfb-run is missing: using SDL's offscreen driver"
+    export SDL_VIDEODRIVER=offscreen
+fi
+"${run[@]}" "$tarvok" --screenshot "$out/game.png" --frames 30 --profile :memory: \
+    --assets "$src/assets" >"$out/log" 2>&1 || { cat "$out/log"; exit 1; }
+grep -q '"width":540,"height":960' "$out/log" || { cat "$out/log"; exit 1; }
+python3 "$here/png_check.py" "$out/game.png" 540 960

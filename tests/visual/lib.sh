@@ -1,0 +1,12 @@
+# Shared by the visual tests: runs tarvok with what a screenshot needs.
+# The GL driver and the session bus library keep a few allocations until exit; a sanitizer
+# build would report them as leaks of ours.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
+# python3 reads the PNG; without it the checks cannot run.
+require_python() {
+    if ! command -v python3 >/dev/null; then
+        echo "visual test: python3 is needed to read the screenshot" >&2
+        exit 1
+    fi
+}
