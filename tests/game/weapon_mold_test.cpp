@@ -113,3 +113,12 @@ TEST(GunData, MuzzlePointsAreTheDirectChildrenNamedMuzzleInOrder) {
     gun.GetMuzzlePosition();
     EXPECT_EQ(gun.muzzlePoints, (std::vector<Vec3>{{-1, 0, 2}, {1, 0, 2}}));
 }
+
+TEST(Mold, ATierWithoutAPatternIsLoggedAndTheMoldKeepsItsPattern) {
+    WeaponScene s;
+    s.frames(1);
+    s.molds[0]->ChangePattern(7, true);
+    EXPECT_EQ(s.activePattern(0), 0);
+    EXPECT_TRUE(s.e.log().contains("Mold 0: no pattern 7 under Patterns"));
+    EXPECT_TRUE(s.shooter(0).bulletGO);
+}
