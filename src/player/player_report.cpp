@@ -14,7 +14,7 @@ PlayerReport FillPlayerReport(platform::Scene& scene) {
     PlayerSM* p = scene.findObjectOfType<PlayerSM>();
     if (p == nullptr) return r;
     r.found = true;
-    r.distance = p->node().position().z;
+    r.distance = p->distanceRun();
     r.fire_rate_multiplier = p->fireRateMultiplier();
     r.fire_range_multiplier = p->fireRangeMultiplier();
     if (const Evolver* ev = p->evolver())

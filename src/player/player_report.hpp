@@ -9,7 +9,7 @@ class Scene;
 namespace Tarvok::Runner {
 
 struct PlayerReport {
-    /// How far the player ran: its world z (the player starts a level at z 0).
+    /// How far the player ran: world z gained since it started.
     float distance = 0.0f;
     /// Shots fired by all gun slots so far.
     int32_t shots = 0;

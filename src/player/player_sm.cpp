@@ -42,8 +42,13 @@ Tarvok::Runner::Evolver* PlayerSM::evolver() const {
     return getComponent<Tarvok::Runner::Evolver>();
 }
 
+float PlayerSM::distanceRun() const {
+    return node().position().z - startZ_;
+}
+
 void PlayerSM::start() {
     initSpeed_ = speed;
+    startZ_ = node().position().z;
     if (Main::LevelManager* lm = CORE::LEVELMANAGER.get()) {
         platform::Ref<PlayerSM> self(this);
         lm->OnLevelStart.add(

@@ -83,6 +83,8 @@ public:
     void DeactivateSnapArea();
 
     int32_t totalGridCount() const { return totalGridCount_; }
+    /// World z gained since the player started (the run report's distance).
+    float distanceRun() const;
     Tarvok::Runner::Evolver* evolver() const;
 
     void start() override;
@@ -97,6 +99,7 @@ private:
     float fireRateFromGates = 0.0f;
     float damageFromGates = 0.0f;  // not read by the game
     float initSpeed_ = 0.0f;
+    float startZ_ = 0.0f;
     int32_t totalGridCount_ = 0;
     Tarvok::Runner::Fresh<platform::RoutineHandle> toppleCR;
 };

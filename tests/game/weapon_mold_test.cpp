@@ -1,6 +1,7 @@
 // Molds: opening cells, pattern changes and the placement pose of the grid rows.
 #include <gtest/gtest.h>
 
+#include "weapon/gun_data.hpp"
 #include "weapon_fixture.hpp"
 
 using namespace weapon_test;
@@ -91,4 +92,33 @@ TEST(MoldHelper, AddsItsMoldToThePlayerWhenEnabledWithoutCheckingForDuplicates) 
     helperObject.setActive(false);
     helperObject.setActive(true);
     EXPECT_EQ(s.player->Molds.size(), 3u);
+}
+
+TEST(GunData, MuzzlePointsAreTheDirectChildrenNamedMuzzleInOrder) {
+    platform::Engine e;
+    Object& model = e.templates().create("Gun");
+    auto child = [&](const char* name, Vec3 at, Object* parent) -> Object& {
+        Object& o = e.scene().createStoredObject(name, parent);
+        o.node().setLocalPosition(at);
+        return o;
+    };
+    child("Muzzle L", {-1, 0, 2}, &model);
+    child("Barrel", {0, 0, 1}, &model);
+    Object& r = child("Right Muzzle", {1, 0, 2}, &model);
+    child("Muzzle Deep", {5, 5, 5}, &r);  // not a direct child
+    child("muzzle", {9, 9, 9}, &model);   // case-sensitive
+    GunData gun;
+    gun.muzzlePoints = {{7, 7, 7}};
+    gun.GunModel = &model;
+    gun.GetMuzzlePosition();
+    EXPECT_EQ(gun.muzzlePoints, (std::vector<Vec3>{{-1, 0, 2}, {1, 0, 2}}));
+}
+
+TEST(Mold, ATierWithoutAPatternIsLoggedAndTheMoldKeepsItsPattern) {
+    WeaponScene s;
+    s.frames(1);
+    s.molds[0]->ChangePattern(7, true);
+    EXPECT_EQ(s.activePattern(0), 0);
+    EXPECT_TRUE(s.e.log().contains("Mold 0: no pattern 7 under Patterns"));
+    EXPECT_TRUE(s.shooter(0).bulletGO);
 }

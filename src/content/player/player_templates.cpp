@@ -174,10 +174,15 @@ Runner::MoldController& BuildMold(Engine& e, Object& weapon, int index, bool inU
     return mc;
 }
 
+void SetLayer(Object& o, int layer) {
+    o.setLayer(layer);
+    for (Object* c : o.children())
+        SetLayer(*c, layer);
+}
+
 void BuildPlayer(Engine& e, const std::shared_ptr<const Runner::EvolveTable>& table) {
     using namespace Runner;
     Object& root = e.templates().create("Player");
-    root.setLayer(e.physics().layerIndex("Player"));
 
     auto& player = root.addComponent<PlayerSM>();
     auto& body = root.addComponent<platform::Rigidbody>();
@@ -232,6 +237,7 @@ void BuildPlayer(Engine& e, const std::shared_ptr<const Runner::EvolveTable>& ta
         AddMesh(model, t % 2 == 0 ? MeshKind::Cube : MeshKind::Sphere,
                 Flat("Bucket", TierColor(t)));
     }
+    SetLayer(root, e.physics().layerIndex("Player"));
 }
 
 std::shared_ptr<Runner::MoldData> FallbackTier() {
@@ -250,6 +256,12 @@ std::shared_ptr<Runner::MoldData> FallbackTier() {
 
 void RegisterPlayerTemplates(Engine& engine, const std::string& assetsDir) {
     platform::Log& log = engine.log();
+    // Bullets hit track objects, not the player that fires them nor each other.
+    auto& physics = engine.physics();
+    const int bulletLayer = physics.layerIndex("Bullet");
+    physics.setLayersCollide(bulletLayer, physics.layerIndex("Player"), false);
+    physics.setLayersCollide(bulletLayer, bulletLayer, false);
+
     const std::string tiersFile = assetsDir + "/weapon/tiers.json";
     const std::string tableFile = assetsDir + "/weapon/evolve_table.json";
 

@@ -4,6 +4,8 @@
 //
 // Templates:  "Player", "Bullet <tier>", "Hit <tier>" (one pair per tier of tiers.json).
 // Assets:     "Weapon/<tier>" (MoldData) and "Weapon/EvolveTable".
+// Layers:     the player's objects are on "Player", launched bullets on "Bullet"; bullets make
+//             no contacts with "Player" nor with each other.
 #include <string>
 
 namespace platform {
