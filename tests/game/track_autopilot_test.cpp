@@ -23,32 +23,32 @@ using Kind = Tarvok::Content::TrackThing::Kind;
 using Tarvok::Content::TrackThing;
 
 TEST(LaneChoice, StaysPutWithNothingAheadAndWithinTheClamp) {
-    EXPECT_EQ(ChooseLane(1.0f, 0, 0.5f, 3, {}), 1.0f);
-    EXPECT_EQ(ChooseLane(5.0f, 0, 0.5f, 3, {}), 3.0f);
+    EXPECT_EQ(ChooseLane(1.0f, 0, 0.5f, -3, 3, {}), 1.0f);
+    EXPECT_EQ(ChooseLane(5.0f, 0, 0.5f, -3, 3, {}), 3.0f);
     // Things behind the player or beyond the look-ahead do not count.
     std::vector<TrackThing> far = {{Kind::Gate, -1.5f, 1.4f, 60, 20},
                                    {Kind::Obstacle, 1, 0.8f, -5, 0}};
-    EXPECT_EQ(ChooseLane(1.0f, 0, 0.5f, 3, far), 1.0f);
+    EXPECT_EQ(ChooseLane(1.0f, 0, 0.5f, -3, 3, far), 1.0f);
 }
 
 TEST(LaneChoice, TakesTheBetterGateOfAPairAndAvoidsNegativeOnes) {
     std::vector<TrackThing> pair = {{Kind::Gate, -1.5f, 1.4f, 20, 12},
                                     {Kind::Gate, 1.5f, 1.4f, 20, -6}};
-    float x = ChooseLane(1.5f, 0, 0.5f, 3, pair);
+    float x = ChooseLane(1.5f, 0, 0.5f, -3, 3, pair);
     EXPECT_LT(x, -0.5f);
     EXPECT_GT(x, -2.5f);
     std::vector<TrackThing> negative = {{Kind::Gate, 0.0f, 1.4f, 15, -8}};
-    EXPECT_GT(std::abs(ChooseLane(0.0f, 0, 0.5f, 3, negative)), 1.8f);
+    EXPECT_GT(std::abs(ChooseLane(0.0f, 0, 0.5f, -3, 3, negative)), 1.8f);
 }
 
 TEST(LaneChoice, NeverRunsIntoAnObstacleEvenForAGoodGate) {
     std::vector<TrackThing> things = {{Kind::Obstacle, 0.0f, 0.8f, 10, 0},
                                       {Kind::Gate, 0.0f, 1.4f, 14, 30}};
-    float x = ChooseLane(0.0f, 0, 0.5f, 3, things);
+    float x = ChooseLane(0.0f, 0, 0.5f, -3, 3, things);
     EXPECT_GE(std::abs(x), 0.8f + 0.5f);
     std::vector<TrackThing> wall = {{Kind::Obstacle, -2, 0.8f, 10, 0},
                                     {Kind::Obstacle, 0, 0.8f, 10, 0}};
-    EXPECT_GT(ChooseLane(-2.0f, 0, 0.5f, 3, wall), 1.4f);
+    EXPECT_GT(ChooseLane(-2.0f, 0, 0.5f, -3, 3, wall), 1.4f);
 }
 
 // Plays levels in a row on a fresh in-memory profile, as the headless run does.

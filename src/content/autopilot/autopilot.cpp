@@ -16,6 +16,8 @@
 #include "track/money.hpp"
 #include "track/multiplier_gate.hpp"
 #include "track/obstacle.hpp"
+#include "weapon/grid_controller.hpp"
+#include "weapon/projectile.hpp"
 
 namespace Tarvok::Content {
 
@@ -81,16 +83,42 @@ void Autopilot::update() {
         Release();
         return;
     }
+    // The body is the player's collider (its weapon sits off the player's origin); lanes are
+    // chosen for it in world x, and steering moves it by as much as the local x.
     const platform::Node& pn = player->node();
-    const float worldX = pn.position().x, localX = pn.localPosition().x;
-    float half = 0.5f;
-    if (platform::BoxCollider* box = player->playerCollider.get())
+    float bodyX = pn.position().x, half = 0.5f;
+    if (platform::BoxCollider* box = player->playerCollider.get()) {
+        bodyX = box->node().transformPoint(box->center).x;
         half = std::abs(box->size.x * box->node().lossyScale().x) * 0.5f;
-    // Lanes are chosen in world x; steering moves the local x by the same amount.
-    const float laneWorld =
-        ChooseLane(worldX, pn.position().z, half, player->swipeClamp, Gather(scene()), settings) +
-        (worldX - localX);
-    target_ = laneWorld;
+    }
+    // The open grid cells count as the body too, and the bullets fly from wherever the guns
+    // put them: the body spans collider and cells, and the bullets' offset from it is learnt
+    // from the bullets just fired.
+    float lo = bodyX - half, hi = bodyX + half;
+    for (Runner::GridController* cell :
+         player->object().getComponentsInChildren<Runner::GridController>()) {
+        const float cx = cell->node().position().x;
+        lo = std::min(lo, cx - 0.4f);
+        hi = std::max(hi, cx + 0.4f);
+    }
+    bodyX = 0.5f * (lo + hi);
+    half = 0.5f * (hi - lo);
+    float shots = 0.0f;
+    int fresh = 0;
+    for (Runner::Projectile* b : scene().findObjectsOfType<Runner::Projectile>()) {
+        const platform::Vec3 bp = b->node().position();
+        if (std::abs(bp.z - pn.position().z) > 2.5f) continue;
+        shots += bp.x - bodyX;
+        ++fresh;
+    }
+    if (fresh > 0) bulletOffset_ += 0.2f * (shots / static_cast<float>(fresh) - bulletOffset_);
+    LaneChoiceSettings s = settings;
+    s.bulletOffset = bulletOffset_;
+    // The clamp bounds the local x; the body reaches as far, shifted by its offset.
+    const float offset = bodyX - pn.localPosition().x, clamp = std::abs(player->swipeClamp);
+    target_ = ChooseLane(bodyX, pn.position().z, half, offset - clamp, offset + clamp,
+                         Gather(scene()), s);
+    const float worldX = bodyX;
 
     if (!down_) {
         finger_ = RestPoint();

@@ -20,6 +20,7 @@ float ScoreLane(float x, float playerX, float playerZ, float playerHalfWidth,
         // stands right ahead must not lose to a prize far beyond it.
         const float w = std::exp(-std::max(dz, 0.0f) / s.falloff);
         const float gap = std::abs(x - t.x);
+        const float shotGap = std::abs(x + s.bulletOffset - t.x);
         const bool touches = gap < t.halfWidth + playerHalfWidth;
         switch (t.kind) {
             case TrackThing::Kind::Obstacle: {
@@ -38,16 +39,20 @@ float ScoreLane(float x, float playerX, float playerZ, float playerHalfWidth,
                 // counts fully, the edge half.
                 if (gap < t.halfWidth) {
                     const float centred = 1.0f - 0.5f * gap / t.halfWidth;
-                    score += (4.0f * t.value + 0.5f) * centred * w;  // the bullets shoot it up
+                    score += 4.0f * t.value * centred * w;
                 } else if (touches) {
                     score += 4.0f * std::min(t.value, 0.0f) * w;
                 }
+                if (shotGap < t.halfWidth) score += 0.5f * w;  // the bullets shoot it up
                 break;
             case TrackThing::Kind::Money:
                 if (touches) score += 6.0f * w;
                 break;
             case TrackThing::Kind::Target:
-                if (gap < t.halfWidth) score += 0.5f * w;
+                // Lined up, the bullets wear it down; running into a strong one ends the run
+                // early, so lanes whose targets are weak or already broken go further.
+                if (shotGap < t.halfWidth) score += 0.5f * w;
+                if (touches) score -= 0.02f * std::max(t.value, 0.0f) * w;
                 break;
         }
     }
@@ -56,15 +61,15 @@ float ScoreLane(float x, float playerX, float playerZ, float playerHalfWidth,
 
 }  // namespace
 
-float ChooseLane(float playerX, float playerZ, float playerHalfWidth, float clamp,
+float ChooseLane(float playerX, float playerZ, float playerHalfWidth, float minX, float maxX,
                  const std::vector<TrackThing>& things, const LaneChoiceSettings& s) {
-    clamp = std::abs(clamp);
+    if (maxX < minX) std::swap(minX, maxX);
     const float step = s.laneStep > 0.01f ? s.laneStep : 0.25f;
-    float best = std::clamp(playerX, -clamp, clamp);
+    float best = std::clamp(playerX, minX, maxX);
     float bestScore = ScoreLane(best, playerX, playerZ, playerHalfWidth, things, s);
-    const int n = static_cast<int>(std::floor(2.0f * clamp / step + 1e-4f));
+    const int n = static_cast<int>(std::floor((maxX - minX) / step + 1e-4f));
     for (int i = 0; i <= n; ++i) {
-        const float x = std::min(-clamp + step * static_cast<float>(i), clamp);
+        const float x = std::min(minX + step * static_cast<float>(i), maxX);
         const float score = ScoreLane(x, playerX, playerZ, playerHalfWidth, things, s) -
                             s.travelCost * std::abs(x - playerX);
         if (score > bestScore + 1e-4f) {

@@ -13,7 +13,7 @@ struct TrackThing {
     float halfWidth = 0.5f;
     /// World z of its front.
     float z = 0.0f;
-    /// Gates: what passing grants (0 for gates that grant nothing).
+    /// Gates: what passing grants (0 for gates that grant nothing); targets: hit points.
     float value = 0.0f;
 };
 
@@ -28,13 +28,15 @@ struct LaneChoiceSettings {
     float falloff = 8.0f;
     /// Obstacles nearer than this also block the way across to a lane.
     float closeRange = 5.0f;
+    /// Where the bullets fly relative to the player's x (the guns sit off its centre).
+    float bulletOffset = 0.0f;
 };
 
-/// The x in [-clamp, clamp] that runs through the best of what lies ahead: FIRERATE gates
-/// worth their value (negative ones cost as much), clear of obstacles, over money, and
-/// otherwise lined up with the most things the bullets can hit. Things behind the player
+/// The x in [minX, maxX] (where the player's body can go) that runs through the best of what lies
+/// ahead: FIRERATE gates worth their value (negative ones cost as much), clear of obstacles, over
+/// money, and otherwise lined up with the most things the bullets can hit. Things behind the player
 /// (z more than 1.5 units behind playerZ) are ignored. Ties keep the lane nearest the player.
-float ChooseLane(float playerX, float playerZ, float playerHalfWidth, float clamp,
+float ChooseLane(float playerX, float playerZ, float playerHalfWidth, float minX, float maxX,
                  const std::vector<TrackThing>& things, const LaneChoiceSettings& settings = {});
 
 }  // namespace Tarvok::Content
