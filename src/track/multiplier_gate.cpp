@@ -69,7 +69,13 @@ platform::SplinePath* MultiplierGate::Path() const {
 }
 
 void MultiplierGate::SetPathFollower() {
-    if (auto* f = PathFollower.get()) f->follow = Data.CanMove;
+    platform::SplineFollower* f = PathFollower.get();
+    if (f == nullptr) return;
+    f->follow = Data.CanMove;
+    // A path carried by the gate would move with it: the path stays where it was placed.
+    platform::SplinePath* path = Path();
+    if (Data.CanMove && path && path->object().isChildOf(object()))
+        path->object().setParent(object().parent(), true);
 }
 
 void MultiplierGate::SetCollider() {

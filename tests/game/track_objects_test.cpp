@@ -11,6 +11,7 @@
 #include "platform/scene/scene.hpp"
 #include "platform/scene/template_library.hpp"
 #include "platform/services/remote_config.hpp"
+#include "platform/spline/spline_follower.hpp"
 #include "platform/spline/spline_path.hpp"
 #include "platform/store/settings_store.hpp"
 #include "player/player_sm.hpp"
@@ -300,7 +301,7 @@ TEST_F(FinishScene, NoSavedScoreLeavesTheAuthoredFlag) {
 }
 
 struct GateScene : TrackScene {
-    MultiplierGate& gate(float x, const char* json) {
+    MultiplierGate& gate(float x, const char* json, bool withPath = false) {
         Object& g = scene.createObject("Gate");
         g.node().setPosition({x, 0, 20});
         g.setActive(false);
@@ -321,6 +322,13 @@ struct GateScene : TrackScene {
             Ref<platform::MeshRenderer>(model.addComponent<platform::MeshRenderer>());
         for (int i = 0; i < 8; ++i)
             gate.WoodenPlanks.emplace_back(scene.createObject("Plank", &container));
+        if (withPath) {
+            auto& path = scene.createObject("Path", &g).addComponent<platform::SplinePath>();
+            auto& follower = g.addComponent<platform::SplineFollower>();
+            follower.spline = Ref<platform::SplinePath>(path);
+            follower.followSpeed = 2.0f;
+            gate.PathFollower = Ref<platform::SplineFollower>(follower);
+        }
         EXPECT_EQ(gate.LoadParameters(json), "");
         g.setActive(true);
         return gate;
@@ -423,6 +431,24 @@ TEST_F(GateScene, VariantsReplaceTheModelOrReportAndKeepIt) {
     step();
     EXPECT_EQ(kept.GateContainer->child(0).name(), "Model");
     EXPECT_TRUE(engine.log().contains("Gate Variant listesinde eleman yok"));
+}
+
+TEST_F(GateScene, AMovingGateFollowsItsPathWhichStaysPut) {
+    auto& g = gate(0, R"({"value": 1, "CanMove": true, "SplinePoints": [
+        {"position": {"x": 0, "y": 0, "z": 0}, "tangent2": {"x": 0, "y": 0, "z": 0}},
+        {"position": {"x": 4, "y": 0, "z": 0}, "tangent": {"x": 4, "y": 0, "z": 0}}]})",
+                   true);
+    step(60);  // 2 units a second for one second
+    platform::SplinePath* path = g.PathFollower->spline.get();
+    ASSERT_NE(path, nullptr);
+    EXPECT_FALSE(path->object().isChildOf(g.object()));
+    EXPECT_NEAR(g.node().position().x, 2.0f, 0.1f);
+    EXPECT_EQ(path->getPoint(1, platform::SplineSpace::World).position, Vec3(4, 0, 20));
+
+    g.OnPlayerHit(player->object());  // a sinking gate stops following
+    const float x = g.node().position().x;
+    step(30);
+    EXPECT_EQ(g.node().position().x, x);
 }
 
 }  // namespace

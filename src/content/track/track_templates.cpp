@@ -184,8 +184,8 @@ void MultiplierGateTemplate(Builder& b, std::shared_ptr<const Runner::Items> var
 void ObstacleTemplate(Builder& b) {
     Object& root = b.e.templates().create("Obstacle");
     auto& obstacle = root.addComponent<Runner::Obstacle>();
+    // No ricochet marker: obstacles take no bullets, so a bullet turned at one is wasted.
     b.trigger(root, {0, 0.8f, 0}, {1.6f, 1.6f, 1.0f});
-    root.addComponent<Runner::CollidibleObject>();
     Object& model = b.node(root, "Model");
     auto& block =
         b.part(model, "Block", {0, 0.8f, 0}, {1.6f, 1.6f, 1.0f}, {0.78f, 0.22f, 0.16f, 1});

@@ -3,7 +3,7 @@
 //   "MultiplierGate", "Obstacle", "Money", "SpeedModifier", "Finish"
 // and their parts: "Gate Variant 0", "Gate Variant 1" (listed by the data asset
 // "Items/GateVariants"), "Finish Capsule", "Finish Gun", "Weapon Showcase", "Money Effect",
-// "Capsule Burst". Obstacles, gates and capsules carry the ricochet marker.
+// "Capsule Burst", "Obstacle Burst". Gates and capsules carry the ricochet marker.
 #include <string>
 
 namespace platform {
