@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/engine.hpp"
+#include "platform/render/camera.hpp"
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/scene/scene.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/rect_node.hpp"
+#include "platform/ui/ui_image.hpp"
+#include "tools/canvas.hpp"
 #include "tools/info_box.hpp"
 #include "tools/number_text.hpp"
 #include "tools/range_step.hpp"
@@ -146,6 +151,60 @@ TEST(InfoBox, ToggleFlipsEditMode) {
     EXPECT_TRUE(box.editMode);
     box.ToggleEditMode();
     EXPECT_FALSE(box.editMode);
+}
+
+}  // namespace
+
+namespace {
+
+// A camera at the origin looking along +z over a 540x960 screen, and one 100x100 px image
+// whose lower left corner is at (0, 0).
+struct CanvasFixture : ::testing::Test {
+    platform::Engine engine{[] {
+        platform::EngineConfig c;
+        c.echoLog = false;
+        return c;
+    }()};
+    platform::Scene& scene = engine.scene();
+    platform::RectNode* image = nullptr;
+
+    void SetUp() override {
+        engine.setScreenSize({540.0f, 960.0f});
+        scene.createObject("Camera").addComponent<platform::Camera>();
+        auto& canvasObject = scene.createObject("Canvas");
+        auto& canvas = canvasObject.addComponent<platform::Canvas>();
+        canvas.referenceResolution = {540.0f, 960.0f};
+        canvasObject.addComponent<platform::RectNode>();
+        auto& o = scene.createObject("Image", &canvasObject);
+        image = &o.addComponent<platform::RectNode>();
+        image->anchorMin = image->anchorMax = platform::Vec2(0.0f);
+        image->anchoredPosition = {50.0f, 50.0f};
+        image->sizeDelta = {100.0f, 100.0f};
+        o.addComponent<platform::UIImage>();
+        engine.runFrame(1.0f / 60.0f);
+    }
+};
+
+TEST_F(CanvasFixture, IsOverUIOnlyOverElementsThatTakeRays) {
+    EXPECT_TRUE(Canvas::IsOverUI(scene, {50, 50}));
+    EXPECT_FALSE(Canvas::IsOverUI(scene, {270, 480}));  // the 3D scene
+    image->object().getComponent<platform::UIImage>()->raycastTarget = false;
+    EXPECT_FALSE(Canvas::IsOverUI(scene, {50, 50}));
+}
+
+TEST_F(CanvasFixture, ScreenAndWorldRoundTripThroughTheMainCamera) {
+    // The screen centre looks straight ahead: it meets the plane z = 10 at (0, 0, 10).
+    Vec3 p = Canvas::GetOverlayToWorldPosition(scene, {270, 480}, {0, 0, 10}, {0, 0, -1});
+    EXPECT_NEAR(glm::length(p - Vec3(0, 0, 10)), 0.0f, 1e-3f);
+    auto& marker = scene.createObject("Marker");
+    marker.node().setPosition(Canvas::GetOverlayToWorldPosition(*image, {0, 0, 5}, {0, 0, 1}));
+    platform::Vec2 back = Canvas::GetScreenPosition(marker);
+    EXPECT_NEAR(back.x, image->screenPosition().x, 0.05f);
+    EXPECT_NEAR(back.y, image->screenPosition().y, 0.05f);
+    // A ray parallel to the plane gives the camera's own position.
+    EXPECT_NEAR(
+        glm::length(Canvas::GetOverlayToWorldPosition(scene, {270, 480}, {0, -1, 0}, {1, 0, 0})),
+        0.0f, 1e-4f);
 }
 
 }  // namespace

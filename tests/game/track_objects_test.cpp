@@ -19,6 +19,7 @@
 #include "track/finish.hpp"
 #include "track/finish_capsule.hpp"
 #include "track/gate.hpp"
+#include "track/health_bar_helper.hpp"
 #include "track/money.hpp"
 #include "track/multiplier_gate.hpp"
 #include "track/obstacle.hpp"
@@ -449,6 +450,25 @@ TEST_F(GateScene, AMovingGateFollowsItsPathWhichStaysPut) {
     const float x = g.node().position().x;
     step(30);
     EXPECT_EQ(g.node().position().x, x);
+}
+
+TEST_F(TrackScene, HealthBarDrainsATenthAFrameAndStopsBelowZero) {
+    Object& o = scene.createObject("Bar");
+    auto& mesh = o.addComponent<platform::SkinnedRenderer>();
+    mesh.addBlendShape("Bar", 0.25f);
+    auto& bar = o.addComponent<HealthBarHelper>();
+    bar.skinnedMesh = Ref<platform::SkinnedRenderer>(mesh);
+    bar.gateBarMultiplier = 4.0f;  // overwritten with 10 at start
+    std::vector<float> seen;
+    for (int i = 0; i < 4; ++i) {
+        step();
+        seen.push_back(mesh.blendShapeWeight(0));
+    }
+    EXPECT_EQ(bar.gateBarMultiplier, 10.0f);
+    EXPECT_NEAR(seen[0], 0.15f, 1e-5f);
+    EXPECT_NEAR(seen[1], 0.05f, 1e-5f);
+    EXPECT_NEAR(seen[2], -0.05f, 1e-5f);  // slightly below 0, then left alone
+    EXPECT_NEAR(seen[3], -0.05f, 1e-5f);
 }
 
 }  // namespace
