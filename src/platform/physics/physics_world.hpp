@@ -17,8 +17,8 @@
 // deactivated or destroyed) ends its pairs at once: the other side hears the end (after the
 // current callback when it happens inside contact callbacks), and its own object too when it
 // is still active. Nothing is delivered to an object being destroyed. Callbacks may create,
-// destroy, enable and disable objects; the events of a step already found are still
-// delivered to receivers that remain active.
+// destroy, enable and disable objects: the events a step found are still delivered to the
+// receivers that remain active, followed by the ends of the pairs that left meanwhile.
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -42,7 +42,7 @@ inline constexpr uint32_t kAllLayers = 0xffffffffu;
 inline constexpr int kLayerCount = 32;
 
 class PhysicsWorld {
-public:
+  public:
     explicit PhysicsWorld(Engine& engine);
     PhysicsWorld(const PhysicsWorld&) = delete;
     ~PhysicsWorld();
@@ -101,7 +101,7 @@ public:
     /// The inside (physics/world_impl.hpp); public only for the bridge's own files.
     struct Impl;
 
-private:
+  private:
     std::unique_ptr<Impl> impl_;
 };
 

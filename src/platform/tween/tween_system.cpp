@@ -15,7 +15,6 @@ namespace {
 // A frame that lands within this many seconds of an end counts as reaching it, so that
 // durations which are sums of frame times do not need one more frame for rounding.
 constexpr float kEndSlack = 1e-5f;
-constexpr float kPi = 3.14159265358979f;
 
 uint32_t nextGeneration(uint32_t g) {
     return g + 1 == 0 ? 1 : g + 1;
@@ -41,7 +40,11 @@ float punchCurve(float e, float vibrato, float elasticity) {
     float x = e * vibrato;
     float k = std::floor(x);
     float amplitude = 1.0f - k / vibrato;
-    float s = std::sin(kPi * (x - k)) * amplitude;
+    // A half sine wave by a rational approximation (within 0.2 %, exact at 0, 1/2 and 1):
+    // no trigonometry in the per-frame path.
+    float p = x - k;
+    float q = p * (1.0f - p);
+    float s = 16.0f * q / (5.0f - 4.0f * q) * amplitude;
     return (static_cast<int>(k) & 1) ? -s * elasticity : s;
 }
 
@@ -69,6 +72,33 @@ Vec3 shakeCurve(float e, float vibrato, uint32_t seed, const Vec3& strength) {
         return Vec3(hashUnit(seed, i, 0), hashUnit(seed, i, 1), hashUnit(seed, i, 2)) * a;
     };
     return glm::mix(vertex(k), vertex(k + 1), f) * strength;
+}
+
+/// The target of a tween, resolved inline (the hot path avoids the out-of-line RefBase calls).
+struct Target {
+    const RefBase& ref;
+    Object* object() const { return ref.registry->objects.resolve(ref.id); }
+    Component* component() const { return ref.registry->components.resolve(ref.id); }
+};
+
+/// fromEuler (Z, then X, then Y) that skips the axes without a turn: one sine and cosine for
+/// the usual single-axis spin instead of three.
+Quat eulerTurn(const Vec3& degrees) {
+    constexpr float kHalfRad = 3.14159265358979f / 360.0f;
+    Quat q = identityRotation();
+    if (degrees.y != 0.0f) {
+        float a = degrees.y * kHalfRad;
+        q = Quat(std::cos(a), 0.0f, std::sin(a), 0.0f);
+    }
+    if (degrees.x != 0.0f) {
+        float a = degrees.x * kHalfRad;
+        q = q * Quat(std::cos(a), std::sin(a), 0.0f, 0.0f);
+    }
+    if (degrees.z != 0.0f) {
+        float a = degrees.z * kHalfRad;
+        q = q * Quat(std::cos(a), 0.0f, 0.0f, std::sin(a));
+    }
+    return q;
 }
 
 Vec3 mixAxes(const Vec3& current, const Vec4& from, const Vec4& to, float e, uint8_t axes) {
@@ -455,7 +485,7 @@ void TweenSystem::advance(float scaledDelta) {
     advancing_ = false;
 }
 
-void TweenSystem::step(size_t i, float scaledDelta, float unscaledDelta) {
+inline void TweenSystem::step(size_t i, float scaledDelta, float unscaledDelta) {
     Tween& t = dense_[i];
     if (t.flags & kDead) return;
     if (!targetAlive(t.target)) {
@@ -476,7 +506,7 @@ void TweenSystem::step(size_t i, float scaledDelta, float unscaledDelta) {
     advanceBy(i, dt);
 }
 
-void TweenSystem::advanceBy(size_t i, float dt) {
+inline void TweenSystem::advanceBy(size_t i, float dt) {
     Tween& t = dense_[i];
     t.elapsed += dt;
     if (t.elapsed + kEndSlack >= t.duration) {
@@ -575,7 +605,7 @@ void TweenSystem::unlink(uint32_t slot) {
     s.prev = s.next = kNone;
 }
 
-bool TweenSystem::targetAlive(const RefBase& target) const {
+inline bool TweenSystem::targetAlive(const RefBase& target) const {
     if (target.id.empty()) return true;  // a value tween without an owner
     if (target.registry == nullptr) return false;
     return target.toComponent ? target.registry->components.resolve(target.id) != nullptr
@@ -665,7 +695,7 @@ void TweenSystem::begin(size_t i) {
 
 void TweenSystem::apply(Tween& t, float u) {
     const float e = applyEase(t.ease, u);
-    const RefBase& ref = t.target;
+    Target ref{t.target};
     switch (t.kind) {
         case Kind::Move: {
             Node& n = ref.object()->node();
@@ -691,7 +721,7 @@ void TweenSystem::apply(Tween& t, float u) {
         case Kind::RotateBy:
             // Turning by Euler angles applied on top of the start keeps every degree: a full
             // turn passes through all of it instead of collapsing to no turn.
-            ref.object()->node().setLocalRotation(toQuat(t.from) * fromEuler(Vec3(t.to) * e));
+            ref.object()->node().setLocalRotation(toQuat(t.from) * eulerTurn(Vec3(t.to) * e));
             break;
         case Kind::Jump:
         case Kind::JumpLocal: {
@@ -717,7 +747,7 @@ void TweenSystem::apply(Tween& t, float u) {
             break;
         case Kind::PunchRotation:
             ref.object()->node().setLocalRotation(
-                toQuat(t.from) * fromEuler(Vec3(t.to) * punchCurve(e, t.param.x, t.param.y)));
+                toQuat(t.from) * eulerTurn(Vec3(t.to) * punchCurve(e, t.param.x, t.param.y)));
             break;
         case Kind::ShakePosition:
         case Kind::ShakeRotation: {
@@ -727,7 +757,7 @@ void TweenSystem::apply(Tween& t, float u) {
             if (t.kind == Kind::ShakePosition) {
                 ref.object()->node().setLocalPosition(Vec3(t.from) + off);
             } else {
-                ref.object()->node().setLocalRotation(toQuat(t.from) * fromEuler(off));
+                ref.object()->node().setLocalRotation(toQuat(t.from) * eulerTurn(off));
             }
             break;
         }

@@ -1,0 +1,93 @@
+#include "platform/input/input_script.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <string>
+
+#include "platform/services/log.hpp"
+
+namespace platform {
+
+namespace {
+
+std::vector<std::string_view> words(std::string_view line) {
+    std::vector<std::string_view> out;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r'))
+            ++i;
+        size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
+            ++i;
+        if (i > start) out.push_back(line.substr(start, i - start));
+    }
+    return out;
+}
+
+template <class T>
+bool number(std::string_view w, T& out) {
+    auto r = std::from_chars(w.data(), w.data() + w.size(), out);
+    return r.ec == std::errc() && r.ptr == w.data() + w.size();
+}
+
+}  // namespace
+
+std::vector<ScriptedInput> parseInputScript(std::string_view text, std::string_view source,
+                                            Log& log) {
+    std::vector<ScriptedInput> out;
+    size_t lineNo = 0;
+    while (!text.empty()) {
+        size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        ++lineNo;
+        if (size_t hash = line.find('#'); hash != std::string_view::npos)
+            line = line.substr(0, hash);
+        auto w = words(line);
+        if (w.empty()) continue;
+        auto bad = [&](std::string_view why) {
+            log.errorf("{}:{}: {} (line skipped)", source, lineNo, why);
+        };
+        ScriptedInput s;
+        if (w.size() < 2 || !number(w[0], s.frame)) {
+            bad("expected a frame number and an event");
+            continue;
+        }
+        std::string_view verb = w[1];
+        size_t args = w.size() - 2;
+        auto f = [&](size_t i, float& v) { return number(w[2 + i], v); };
+        InputEvent& e = s.event;
+        bool ok = true;
+        if (verb == "finger-down" || verb == "finger-move" || verb == "finger-up") {
+            e.kind = verb == "finger-down"   ? InputEvent::Kind::FingerDown
+                     : verb == "finger-move" ? InputEvent::Kind::FingerMove
+                                             : InputEvent::Kind::FingerUp;
+            e.down = e.kind != InputEvent::Kind::FingerUp;
+            ok = args == 3 && number(w[2], e.id) && f(1, e.position.x) && f(2, e.position.y);
+        } else if (verb == "mouse-move") {
+            e.kind = InputEvent::Kind::MouseMove;
+            ok = args == 2 && f(0, e.position.x) && f(1, e.position.y);
+        } else if (verb == "mouse-down" || verb == "mouse-up") {
+            e.kind = InputEvent::Kind::MouseButton;
+            e.down = verb == "mouse-down";
+            ok = args == 1 && number(w[2], e.id) && e.id >= 0 && e.id < Input::kMouseButtons;
+        } else if (verb == "wheel") {
+            e.kind = InputEvent::Kind::MouseWheel;
+            ok = args == 2 && f(0, e.position.x) && f(1, e.position.y);
+        } else {
+            bad(fmt::format("unknown event \"{}\"", verb));
+            continue;
+        }
+        if (!ok) {
+            bad(fmt::format("bad arguments for \"{}\"", verb));
+            continue;
+        }
+        out.push_back(s);
+    }
+    std::stable_sort(out.begin(), out.end(), [](const ScriptedInput& a, const ScriptedInput& b) {
+        return a.frame < b.frame;
+    });
+    return out;
+}
+
+}  // namespace platform

@@ -1,0 +1,27 @@
+#pragma once
+// Scripted input for headless runs: the same events the window feeds, each at a frame.
+//
+// Text form, one event a line ('#' starts a comment); positions in pixels, origin bottom left:
+//   <frame> finger-down <id> <x> <y>
+//   <frame> finger-move <id> <x> <y>
+//   <frame> finger-up <id> <x> <y>
+//   <frame> mouse-move <x> <y>
+//   <frame> mouse-down <button>
+//   <frame> mouse-up <button>
+//   <frame> wheel <dx> <dy>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/input/input.hpp"
+
+namespace platform {
+
+class Log;
+
+/// Parses a script; a bad line is logged with `source` and its line number and skipped.
+/// Events are returned in frame order (stable for equal frames).
+std::vector<ScriptedInput> parseInputScript(std::string_view text, std::string_view source,
+                                            Log& log);
+
+}  // namespace platform
