@@ -69,11 +69,11 @@ Object& labelled(platform::Engine& e, Object& parent, const char* name, const Pl
 }
 
 platform::UIToggle& toggle(platform::Engine& e, Object& parent, const char* name, const std::string& caption) {
-    Object& o = labelled(e, parent, name, {kTopLeft, kCenter, {95, -95}, {150, 110}},
-                         {0.16f, 0.18f, 0.26f, 0.92f}, caption, 34);
+    Object& o = labelled(e, parent, name, {kTopLeft, kCenter, {95, -95}, {116, 116}},
+                         {0.16f, 0.18f, 0.26f, 0.92f}, caption, 26);
     auto& t = o.addComponent<platform::UIToggle>();
     // The check mark: a green bar under the caption, shown while the toggle is on.
-    Object& mark = element(e, o, "Checkmark", {{0.5f, 0}, {0.5f, 0}, {0, 10}, {110, 12}});
+    Object& mark = element(e, o, "Checkmark", {{0.5f, 0}, {0.5f, 0}, {0, 10}, {90, 10}});
     auto& markImage = image(mark, {0.35f, 0.9f, 0.45f, 1});
     markImage.raycastTarget = false;
     t.checkmark = Ref<platform::UIGraphic>(markImage);

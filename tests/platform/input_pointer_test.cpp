@@ -16,7 +16,7 @@ using namespace platform;
 namespace {
 
 class PointerLog : public ComponentOf<PointerLog> {
-public:
+  public:
     std::vector<std::string>* log = nullptr;
     void onPointerDown() override { note("down"); }
     void onPointerDrag() override { note("drag"); }
@@ -26,14 +26,15 @@ public:
     void onPointerUp() override { note("up"); }
     void onPointerClick() override { note("click"); }
 
-private:
+  private:
     void note(const char* what) {
-        log->push_back(std::to_string(engine().time().frameCount) + " " + object().name() + " " + what);
+        log->push_back(std::to_string(engine().time().frameCount) + " " + object().name() + " " +
+                       what);
     }
 };
 
 class InputTest : public ::testing::Test {
-protected:
+  protected:
     std::vector<std::string> log;
     Engine engine{EngineConfig{.echoLog = false}};
     Input& input() { return engine.input(); }
@@ -51,7 +52,8 @@ protected:
     void frame(const std::string& script = "") {
         auto frameNo = engine.time().frameCount + 1;
         if (!script.empty())
-            input().playScript(parseInputScript(std::to_string(frameNo) + " " + script, "test", engine.log()));
+            input().playScript(
+                parseInputScript(std::to_string(frameNo) + " " + script, "test", engine.log()));
         engine.runFrame(1.0f / 60.0f);
     }
 };
@@ -62,10 +64,10 @@ TEST_F(InputTest, PressDragReleaseOnTheColliderUnderThePointer) {
     frame("mouse-move 280 470");
     frame("mouse-up 0");
     frame("mouse-move 10 10");
-    EXPECT_EQ(log, (std::vector<std::string>{"1 Card enter", "1 Card hover", "2 Card down",
-                                             "2 Card hover", "3 Card hover", "3 Card drag",
-                                             "4 Card up", "4 Card click", "4 Card hover",
-                                             "5 Card exit"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"1 Card enter", "1 Card hover", "2 Card down",
+                                        "2 Card hover", "3 Card hover", "3 Card drag", "4 Card up",
+                                        "4 Card click", "4 Card hover", "5 Card exit"}));
 }
 
 TEST_F(InputTest, ReleaseElsewhereIsNoClickAndDragFollowsThePressedObject) {

@@ -20,7 +20,7 @@ constexpr float kStep = 0.02f;  // 50 steps per second, one step per frame below
 
 /// Writes "<frame> <self> <what> <other>" for every contact callback.
 class Recorder : public ComponentOf<Recorder> {
-public:
+  public:
     std::vector<std::string>* log = nullptr;
     std::function<void(Recorder&, const std::string& what, Collider& other)> react;
 
@@ -35,18 +35,18 @@ public:
     void onCollisionExit(const Collision& c) override { note("part", *c.collider); }
     Collision lastCollision;
 
-private:
+  private:
     void note(const std::string& what, Collider& other) {
         if (log)
-            log->push_back(std::to_string(engine().time().frameCount) + " " + object().name() + " " +
-                           what + " " + other.object().name());
+            log->push_back(std::to_string(engine().time().frameCount) + " " + object().name() +
+                           " " + what + " " + other.object().name());
         if (react) react(*this, what, other);
     }
 };
 
 /// Runs `f` in the update of one frame.
 class OnUpdate : public ComponentOf<OnUpdate> {
-public:
+  public:
     std::function<void()> f;
     void update() override {
         if (f) f();
@@ -60,7 +60,8 @@ struct World {
     Scene& scene() { return engine.scene(); }
     PhysicsWorld& physics() { return engine.physics(); }
 
-    Object& box(const std::string& name, Vec3 pos, Vec3 size, bool trigger, Object* parent = nullptr) {
+    Object& box(const std::string& name, Vec3 pos, Vec3 size, bool trigger,
+                Object* parent = nullptr) {
         Object& o = scene().createObject(name, parent);
         o.node().setPosition(pos);
         auto& c = o.addComponent<BoxCollider>();
@@ -76,7 +77,8 @@ struct World {
         return rb;
     }
     void frames(int n) {
-        for (int i = 0; i < n; ++i) engine.runFrame(kStep);
+        for (int i = 0; i < n; ++i)
+            engine.runFrame(kStep);
     }
     /// Runs `f` during the update of the next frame, then that frame's rest.
     void duringNextUpdate(std::function<void()> f) {
@@ -120,9 +122,9 @@ const TriggerCase kTriggerCases[] = {
      [](World& w) {
          w.box("Gate", {0, 0, 5}, {4, 4, 0.2f}, true);
          Object& b = kinematicBody(w, {0, 0, 0});
-         w.frames(1);                       // 1: apart
+         w.frames(1);                      // 1: apart
          b.node().setPosition({0, 0, 5});  // pushed before the step of frame 2
-         w.frames(2);                       // 2: begin, 3: stay
+         w.frames(2);                      // 2: begin, 3: stay
          b.node().setPosition({0, 0, 9});
          w.frames(2);  // 4: end, 5: nothing
      },
@@ -135,7 +137,7 @@ const TriggerCase kTriggerCases[] = {
          Object& b = kinematicBody(w, {0, 0, 5});
          w.frames(1);
          w.duringNextUpdate([&] { b.node().setPosition({0, 0, 20}); });  // after frame 2's step
-         b.node().setPosition({0, 0, 5});                                 // back before frame 3's
+         b.node().setPosition({0, 0, 5});                                // back before frame 3's
          w.frames(1);
      },
      {"1 Body enter Gate", "1 Gate enter Body", "2 Body stay Gate", "2 Gate stay Body",
@@ -172,7 +174,8 @@ const TriggerCase kTriggerCases[] = {
      [](World& w) {
          Object& g = w.box("Gate", {0, 0, 5}, {4, 4, 0.2f}, true);
          kinematicBody(w, {0, 0, 5});
-         g.getComponent<Recorder>()->react = [&w](Recorder&, const std::string& what, Collider& other) {
+         g.getComponent<Recorder>()->react = [&w](Recorder&, const std::string& what,
+                                                  Collider& other) {
              if (what == "enter") w.scene().destroyImmediate(other.object());
          };
          w.frames(2);
@@ -186,9 +189,9 @@ const TriggerCase kTriggerCases[] = {
          kinematicBody(w, {0, 0, 5});
          w.frames(1);
          w.duringNextUpdate([&] { g.getComponent<BoxCollider>()->setEnabled(false); });  // 2
-         w.frames(1);                                                                     // 3
+         w.frames(1);                                                                    // 3
          w.duringNextUpdate([&] { g.getComponent<BoxCollider>()->setEnabled(true); });   // 4
-         w.frames(1);                                                                     // 5
+         w.frames(1);                                                                    // 5
      },
      {"1 Body enter Gate", "1 Gate enter Body", "2 Body stay Gate", "2 Gate stay Body",
       "2 Body exit Gate", "2 Gate exit Body", "5 Body enter Gate", "5 Gate enter Body"}},
@@ -212,7 +215,8 @@ const TriggerCase kTriggerCases[] = {
          Object& cell = w.box("Cell", {0, 0, 0}, Vec3(0.5f), false, &player);
          cell.node().setLocalPosition({1, 0, 0});
          w.frames(1);
-         EXPECT_EQ(cell.getComponent<Collider>()->attachedRigidbody(), player.getComponent<Rigidbody>());
+         EXPECT_EQ(cell.getComponent<Collider>()->attachedRigidbody(),
+                   player.getComponent<Rigidbody>());
          player.node().setPosition({0, 0, 5});  // the child follows its parent into the gate
          w.frames(1);
      },
@@ -273,9 +277,10 @@ TEST(PhysicsTrigger, TriggerTurnedSolidWithGravityLandsOnTheGround) {
     EXPECT_NEAR(bullet.node().position().y, 0.1f, 0.03f);  // resting on the ground's top
     EXPECT_LT(glm::length(rb.velocity()), 0.5f);
     auto& log = w.log;
-    EXPECT_NE(std::find_if(log.begin(), log.end(),
-                           [](auto& l) { return l.find("Bullet hit Ground") != std::string::npos; }),
-              log.end());
+    EXPECT_NE(
+        std::find_if(log.begin(), log.end(),
+                     [](auto& l) { return l.find("Bullet hit Ground") != std::string::npos; }),
+        log.end());
 }
 
 TEST(PhysicsCollision, FallingBoxHitsTheGroundWithNormalAndVelocity) {
@@ -287,7 +292,7 @@ TEST(PhysicsCollision, FallingBoxHitsTheGroundWithNormalAndVelocity) {
     const Collision& c = crate.getComponent<Recorder>()->lastCollision;
     ASSERT_FALSE(c.contacts.empty());
     EXPECT_EQ(c.object->name(), "Ground");
-    EXPECT_GT(c.contacts[0].normal.y, 0.9f);   // from the ground towards the crate
+    EXPECT_GT(c.contacts[0].normal.y, 0.9f);  // from the ground towards the crate
     EXPECT_LT(c.relativeVelocity.y, -3.0f);   // falling onto it
     EXPECT_NEAR(crate.node().position().y, 0.5f, 0.05f);
     int hits = 0, touches = 0;
@@ -306,19 +311,22 @@ TEST(PhysicsCollision, CallbacksThatSpawnAndDestroyAreSafe) {
     Object& gate = w.box("Gate", {0, 0, 5}, {4, 4, 0.2f}, true);
     Object& b = w.box("Body", {0, 0, 5}, Vec3(1.0f), false);
     w.body(b, true);
-    gate.getComponent<Recorder>()->react = [&w](Recorder& self, const std::string& what, Collider&) {
+    gate.getComponent<Recorder>()->react = [&w](Recorder& self, const std::string& what,
+                                                Collider&) {
         if (what != "enter" || self.object().name() != "Gate") return;
         w.box("Gate", {0, 0, 5}, {4, 4, 0.2f}, true);  // a replacement at the same place
         w.scene().destroy(self.object());
     };
     w.frames(3);
     int enters = 0;
-    for (auto& l : w.log) enters += l.rfind(" Gate enter Body") != std::string::npos;
+    for (auto& l : w.log)
+        enters += l.rfind(" Gate enter Body") != std::string::npos;
     EXPECT_EQ(enters, 2);  // the first gate at frame 1, its replacement at frame 2
     EXPECT_EQ(w.physics().colliderCount(), 2u);
 }
 
-// --- bodies ---------------------------------------------------------------------------------------
+// --- bodies
+// ---------------------------------------------------------------------------------------
 
 TEST(PhysicsBody, AddedAndRemovedAtRunTimeWithItsObject) {
     World w;
@@ -372,6 +380,31 @@ TEST(PhysicsBody, KinematicSwitchAndHandMovedBodies) {
     w.frames(1);
     EXPECT_NEAR(o.node().position().x, 3.0f, 1e-4f);
     EXPECT_GT(o.node().position().y, 19.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// A falling body with a solid box and a larger trigger on a child: the box lands, the trigger
+// reports the zone it sinks into, and the two never touch each other.
+TEST(PhysicsBody, SolidAndTriggerCollidersOfOneBody) {
+    World w;
+    w.box("Ground", {0, -0.5f, 0}, {20, 1, 20}, false);
+    w.box("Zone", {0, 0.5f, 0}, {4, 1, 4}, true);
+    Object& crate = w.box("Crate", {0, 3, 0}, Vec3(1.0f), false);
+    w.body(crate, false, true);
+    w.box("Aura", {0, 3, 0}, Vec3(2.0f), true, &crate);
+    w.frames(100);
+    EXPECT_NEAR(crate.node().position().y, 0.5f, 0.05f);
+    auto has = [&](const std::string& s) {
+        return std::find_if(w.log.begin(), w.log.end(),
+                            [&](auto& l) { return l.find(s) != std::string::npos; }) != w.log.end();
+    };
+    EXPECT_TRUE(has("Aura enter Zone"));
+    EXPECT_TRUE(has("Crate enter Zone"));
+    EXPECT_TRUE(has("Crate hit Ground"));
+    EXPECT_FALSE(has("Aura enter Crate"));
 }
 
 }  // namespace

@@ -20,11 +20,12 @@ struct Counter : ComponentOf<Counter> {
 };
 
 class PhysicsQuery : public ::testing::Test {
-protected:
+  protected:
     Engine engine{EngineConfig{.echoLog = false}};
     PhysicsWorld& physics() { return engine.physics(); }
 
-    BoxCollider& box(const std::string& name, Vec3 pos, Vec3 size = Vec3(1.0f), bool trigger = false) {
+    BoxCollider& box(const std::string& name, Vec3 pos, Vec3 size = Vec3(1.0f),
+                     bool trigger = false) {
         Object& o = engine.scene().createObject(name);
         o.node().setPosition(pos);
         auto& c = o.addComponent<BoxCollider>();
@@ -34,7 +35,8 @@ protected:
     }
     static std::vector<std::string> names(const std::vector<Collider*>& cs) {
         std::vector<std::string> out;
-        for (Collider* c : cs) out.push_back(c->object().name());
+        for (Collider* c : cs)
+            out.push_back(c->object().name());
         std::sort(out.begin(), out.end());
         return out;
     }
@@ -50,7 +52,8 @@ TEST_F(PhysicsQuery, RotatedBoxOverlapFindsWhatItsTurnReaches) {
     Quat turned = angleAxis(90.0f, kUp);
     EXPECT_EQ(names(physics().overlapBox(Vec3(0.0f), half, turned)),
               std::vector<std::string>{"Front"});
-    EXPECT_TRUE(physics().overlapBox(Vec3(0.0f), half, identityRotation(), kAllLayers, false).empty());
+    EXPECT_TRUE(
+        physics().overlapBox(Vec3(0.0f), half, identityRotation(), kAllLayers, false).empty());
 }
 
 TEST_F(PhysicsQuery, OverlapSeesCollidersMovedOrEnabledSinceTheLastStep) {
@@ -114,12 +117,15 @@ TEST_F(PhysicsQuery, LayersByNameAndTheCollisionMatrix) {
     engine.runFrame(0.02f);
     EXPECT_EQ(counter.enters, 1);
 
-    EXPECT_TRUE(physics().overlapBox(Vec3(0.0f), Vec3(0.1f), identityRotation(),
-                                     physics().layerMask({"Default"}))
+    EXPECT_TRUE(physics()
+                    .overlapBox(Vec3(0.0f), Vec3(0.1f), identityRotation(),
+                                physics().layerMask({"Default"}))
                     .empty());
-    EXPECT_EQ(physics().overlapBox(Vec3(0.0f), Vec3(0.1f), identityRotation(), 1u << bullet).size(), 1u);
+    EXPECT_EQ(physics().overlapBox(Vec3(0.0f), Vec3(0.1f), identityRotation(), 1u << bullet).size(),
+              1u);
 
-    for (int i = 0; i < kLayerCount; ++i) physics().layerIndex("L" + std::to_string(i));
+    for (int i = 0; i < kLayerCount; ++i)
+        physics().layerIndex("L" + std::to_string(i));
     EXPECT_EQ(physics().layerIndex("OneTooMany"), -1);
     EXPECT_TRUE(engine.log().contains("no free layer"));
 }

@@ -21,24 +21,39 @@ void Input::pushFingerMove(int finger, const Vec2& screen) {
 void Input::pushFingerUp(int finger, const Vec2& screen) {
     push({InputEvent::Kind::FingerUp, finger, screen, false});
 }
-void Input::pushMouseMove(const Vec2& screen) { push({InputEvent::Kind::MouseMove, 0, screen, false}); }
+void Input::pushMouseMove(const Vec2& screen) {
+    push({InputEvent::Kind::MouseMove, 0, screen, false});
+}
 void Input::pushMouseButton(int button, bool down) {
     push({InputEvent::Kind::MouseButton, button, Vec2(0.0f), down});
 }
-void Input::pushMouseWheel(const Vec2& delta) { push({InputEvent::Kind::MouseWheel, 0, delta, false}); }
+void Input::pushMouseWheel(const Vec2& delta) {
+    push({InputEvent::Kind::MouseWheel, 0, delta, false});
+}
 
 void Input::playScript(std::vector<ScriptedInput> script) {
-    std::stable_sort(script.begin(), script.end(),
-                     [](const ScriptedInput& a, const ScriptedInput& b) { return a.frame < b.frame; });
+    std::stable_sort(
+        script.begin(), script.end(),
+        [](const ScriptedInput& a, const ScriptedInput& b) { return a.frame < b.frame; });
     script_ = std::move(script);
     scriptNext_ = 0;
 }
 
-bool Input::getMouseButton(int b) const { return b >= 0 && b < kMouseButtons && held_[b]; }
-bool Input::getMouseButtonDown(int b) const { return b >= 0 && b < kMouseButtons && pressedNow_[b]; }
-bool Input::getMouseButtonUp(int b) const { return b >= 0 && b < kMouseButtons && releasedNow_[b]; }
-Object* Input::hoveredObject() const { return hovered_.get(); }
-Object* Input::pressedObject() const { return pressed_.get(); }
+bool Input::getMouseButton(int b) const {
+    return b >= 0 && b < kMouseButtons && held_[b];
+}
+bool Input::getMouseButtonDown(int b) const {
+    return b >= 0 && b < kMouseButtons && pressedNow_[b];
+}
+bool Input::getMouseButtonUp(int b) const {
+    return b >= 0 && b < kMouseButtons && releasedNow_[b];
+}
+Object* Input::hoveredObject() const {
+    return hovered_.get();
+}
+Object* Input::pressedObject() const {
+    return pressed_.get();
+}
 
 void Input::collect() {
     uint64_t frame = engine_.time().frameCount;
@@ -53,7 +68,8 @@ void Input::collect() {
     // Callbacks may queue more input; that waits for the next frame.
     working_.clear();
     working_.swap(queue_);
-    for (const InputEvent& e : working_) apply(e);
+    for (const InputEvent& e : working_)
+        apply(e);
 
     raiseFingers();
 
@@ -156,8 +172,8 @@ void Input::raiseFingers() {
     for (FingerState& s : states_) {
         Finger& f = s.finger;
         f.screenDelta = f.screenPosition - s.lastFramePosition;
-        f.phase = s.ended   ? FingerPhase::Ended
-                  : s.began ? FingerPhase::Began
+        f.phase = s.ended                       ? FingerPhase::Ended
+                  : s.began                     ? FingerPhase::Began
                   : f.screenDelta != Vec2(0.0f) ? FingerPhase::Moved
                                                 : FingerPhase::Stationary;
         Finger copy = f;
@@ -169,7 +185,8 @@ void Input::raiseFingers() {
         ++f.frames;
     }
     std::erase_if(states_, [](const FingerState& s) { return s.ended; });
-    for (const FingerState& s : states_) fingers_.push_back(s.finger);
+    for (const FingerState& s : states_)
+        fingers_.push_back(s.finger);
 }
 
 Object* Input::pick(const Vec2& screen) {
@@ -177,7 +194,8 @@ Object* Input::pick(const Vec2& screen) {
     Camera* camera = Camera::main(engine_.scene());
     if (camera == nullptr) return nullptr;
     Ray ray = camera->screenPointToRay(screen);
-    auto hit = engine_.physics().raycast(ray, camera->farClip, pointerLayerMask, pointerHitsTriggers);
+    auto hit =
+        engine_.physics().raycast(ray, camera->farClip, pointerLayerMask, pointerHitsTriggers);
     if (!hit || hit->collider == nullptr) return nullptr;
     return &hit->collider->object();
 }
@@ -193,13 +211,27 @@ void Input::send(Object* object, PointerCall call) {
         Component* c = o->components()[i].get();
         if (!c->isActiveAndEnabled()) continue;
         switch (call) {
-            case PointerCall::Down: c->onPointerDown(); break;
-            case PointerCall::Drag: c->onPointerDrag(); break;
-            case PointerCall::Enter: c->onPointerEnter(); break;
-            case PointerCall::Exit: c->onPointerExit(); break;
-            case PointerCall::Hover: c->onPointerHover(); break;
-            case PointerCall::Up: c->onPointerUp(); break;
-            case PointerCall::Click: c->onPointerClick(); break;
+            case PointerCall::Down:
+                c->onPointerDown();
+                break;
+            case PointerCall::Drag:
+                c->onPointerDrag();
+                break;
+            case PointerCall::Enter:
+                c->onPointerEnter();
+                break;
+            case PointerCall::Exit:
+                c->onPointerExit();
+                break;
+            case PointerCall::Hover:
+                c->onPointerHover();
+                break;
+            case PointerCall::Up:
+                c->onPointerUp();
+                break;
+            case PointerCall::Click:
+                c->onPointerClick();
+                break;
         }
     }
 }

@@ -42,7 +42,14 @@ struct Finger {
 };
 
 struct InputEvent {
-    enum class Kind : uint8_t { FingerDown, FingerMove, FingerUp, MouseMove, MouseButton, MouseWheel };
+    enum class Kind : uint8_t {
+        FingerDown,
+        FingerMove,
+        FingerUp,
+        MouseMove,
+        MouseButton,
+        MouseWheel
+    };
     Kind kind = Kind::MouseMove;
     /// Finger id, or mouse button (0 left, 1 right, 2 middle).
     int id = 0;
@@ -59,7 +66,7 @@ struct ScriptedInput {
 };
 
 class Input {
-public:
+  public:
     static constexpr int kMouseFinger = -1;
     static constexpr int kMouseButtons = 3;
 
@@ -111,7 +118,7 @@ public:
     /// The object the pointer was pressed on, while held.
     Object* pressedObject() const;
 
-private:
+  private:
     enum class PointerCall { Down, Drag, Enter, Exit, Hover, Up, Click };
     struct FingerState {
         Finger finger;

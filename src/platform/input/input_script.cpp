@@ -14,9 +14,11 @@ std::vector<std::string_view> words(std::string_view line) {
     std::vector<std::string_view> out;
     size_t i = 0;
     while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r'))
+            ++i;
         size_t start = i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
+            ++i;
         if (i > start) out.push_back(line.substr(start, i - start));
     }
     return out;
@@ -30,7 +32,8 @@ bool number(std::string_view w, T& out) {
 
 }  // namespace
 
-std::vector<ScriptedInput> parseInputScript(std::string_view text, std::string_view source, Log& log) {
+std::vector<ScriptedInput> parseInputScript(std::string_view text, std::string_view source,
+                                            Log& log) {
     std::vector<ScriptedInput> out;
     size_t lineNo = 0;
     while (!text.empty()) {
@@ -38,7 +41,8 @@ std::vector<ScriptedInput> parseInputScript(std::string_view text, std::string_v
         std::string_view line = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
         ++lineNo;
-        if (size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+        if (size_t hash = line.find('#'); hash != std::string_view::npos)
+            line = line.substr(0, hash);
         auto w = words(line);
         if (w.empty()) continue;
         auto bad = [&](std::string_view why) {
@@ -80,8 +84,9 @@ std::vector<ScriptedInput> parseInputScript(std::string_view text, std::string_v
         }
         out.push_back(s);
     }
-    std::stable_sort(out.begin(), out.end(),
-                     [](const ScriptedInput& a, const ScriptedInput& b) { return a.frame < b.frame; });
+    std::stable_sort(out.begin(), out.end(), [](const ScriptedInput& a, const ScriptedInput& b) {
+        return a.frame < b.frame;
+    });
     return out;
 }
 

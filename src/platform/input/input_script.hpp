@@ -21,6 +21,7 @@ class Log;
 
 /// Parses a script; a bad line is logged with `source` and its line number and skipped.
 /// Events are returned in frame order (stable for equal frames).
-std::vector<ScriptedInput> parseInputScript(std::string_view text, std::string_view source, Log& log);
+std::vector<ScriptedInput> parseInputScript(std::string_view text, std::string_view source,
+                                            Log& log);
 
 }  // namespace platform

@@ -5,8 +5,14 @@
 
 namespace platform {
 
-Rigidbody* Collider::attachedRigidbody() const { return engine().physics().bodyOf(*this); }
-void Collider::onEnable() { engine().physics().addCollider(*this); }
-void Collider::onDisable() { engine().physics().removeCollider(*this); }
+Rigidbody* Collider::attachedRigidbody() const {
+    return engine().physics().bodyOf(*this);
+}
+void Collider::onEnable() {
+    engine().physics().addCollider(*this);
+}
+void Collider::onDisable() {
+    engine().physics().removeCollider(*this);
+}
 
 }  // namespace platform

@@ -5,7 +5,10 @@
 // the world (a removed collider's contacts end at once).
 //
 // Sizes are in the collider's local space and scale with the node's world scale. Field
-// changes are picked up at the next physics step or query.
+// changes are picked up at the next physics step or query, and so is a new parent of the
+// collider's own object (a new owning body). Colliders of a dynamic body keep the placement
+// relative to the body they had when the body was built; moving one under its body by hand
+// takes effect when it is changed, re-enabled or the body rebuilt.
 #include <vector>
 
 #include "platform/scene/component.hpp"
@@ -19,15 +22,15 @@ struct ColliderShape {
     enum class Kind { Box, Sphere, Capsule, Convex };
     Kind kind = Kind::Box;
     Vec3 center{0.0f};
-    Vec3 size{1.0f};       // box: full size along each axis
-    float radius = 0.5f;   // sphere, capsule
-    float height = 2.0f;   // capsule: full height including both caps
-    int direction = 1;     // capsule axis: 0 = x, 1 = y, 2 = z
+    Vec3 size{1.0f};                            // box: full size along each axis
+    float radius = 0.5f;                        // sphere, capsule
+    float height = 2.0f;                        // capsule: full height including both caps
+    int direction = 1;                          // capsule axis: 0 = x, 1 = y, 2 = z
     const std::vector<Vec3>* points = nullptr;  // convex: the hull's points
 };
 
 class Collider : public Component {
-public:
+  public:
     /// A trigger reports overlaps (onTrigger...) and pushes nothing.
     bool isTrigger = false;
 
@@ -45,13 +48,13 @@ public:
     void onDisable() override;
     void visitFields(FieldVisitor& v) override { v.field("isTrigger", isTrigger); }
 
-private:
+  private:
     friend class PhysicsWorld;
     int colliderId_ = -1;  // record in the physics world while in it
 };
 
 class BoxCollider : public ComponentOf<BoxCollider, Collider> {
-public:
+  public:
     Vec3 center{0.0f};
     /// Full size along each local axis, world units before scaling.
     Vec3 size{1.0f};
@@ -71,7 +74,7 @@ public:
 };
 
 class SphereCollider : public ComponentOf<SphereCollider, Collider> {
-public:
+  public:
     Vec3 center{0.0f};
     /// Scaled by the largest axis of the node's world scale.
     float radius = 0.5f;
@@ -91,7 +94,7 @@ public:
 };
 
 class CapsuleCollider : public ComponentOf<CapsuleCollider, Collider> {
-public:
+  public:
     Vec3 center{0.0f};
     float radius = 0.5f;
     /// Full height including both caps; never less than twice the radius.
@@ -120,7 +123,7 @@ public:
 /// A convex hull around `points` (local space). Only convex hulls are supported; `convex`
 /// is kept for authored data and a non-convex mesh is treated as its hull.
 class MeshCollider : public ComponentOf<MeshCollider, Collider> {
-public:
+  public:
     bool convex = true;
     std::vector<Vec3> points;
 

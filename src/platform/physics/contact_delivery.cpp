@@ -15,7 +15,9 @@ uint64_t pairKey(int a, int b) {
     return (static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32) | static_cast<uint32_t>(b);
 }
 
-bool receives(const Object* o) { return o && o->activeInHierarchy() && !o->isDestroying(); }
+bool receives(const Object* o) {
+    return o && o->activeInHierarchy() && !o->isDestroying();
+}
 
 Vec3 velocityOf(const btCollisionObject* o) {
     // A contact's velocity is the one the bodies met with, before the solver stopped them.
@@ -27,11 +29,13 @@ Vec3 velocityOf(const btCollisionObject* o) {
 
 // Collects every trigger a swept body passes (the sweep would otherwise stop at the first).
 class SweepCallback : public btCollisionWorld::ConvexResultCallback {
-public:
-    SweepCallback(PhysicsWorld::Impl& w, const PhysicsWorld::Impl::Sim& self) : w_(w), self_(self) {}
+  public:
+    SweepCallback(PhysicsWorld::Impl& w, const PhysicsWorld::Impl::Sim& self)
+        : w_(w), self_(self) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        auto* other = PhysicsWorld::Impl::simOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+        auto* other =
+            PhysicsWorld::Impl::simOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
         if (other == nullptr || other == &self_) return false;
         return (self_.trigger || other->trigger) && w_.simsInteract(self_, *other);
     }
@@ -46,7 +50,7 @@ public:
 
     std::vector<int> hits;
 
-private:
+  private:
     PhysicsWorld::Impl& w_;
     const PhysicsWorld::Impl::Sim& self_;
 };
@@ -57,7 +61,8 @@ void PhysicsWorld::Impl::addTouch(int a, int b, const btManifoldPoint* point) {
     const ColliderRec& ra = colliders[static_cast<size_t>(a)];
     const ColliderRec& rb = colliders[static_cast<size_t>(b)];
     if (ra.collider == nullptr || rb.collider == nullptr) return;
-    int la = std::clamp(ra.layer, 0, kLayerCount - 1), lb = std::clamp(rb.layer, 0, kLayerCount - 1);
+    int la = std::clamp(ra.layer, 0, kLayerCount - 1),
+        lb = std::clamp(rb.layer, 0, kLayerCount - 1);
     if (!((layerMatrix[static_cast<size_t>(la)] >> lb) & 1u)) return;
     bool swapped = a > b;
     if (swapped) std::swap(a, b);
@@ -110,10 +115,8 @@ void PhysicsWorld::Impl::gatherPairs() {
         if (!trigger)
             for (size_t k = before; k < current.size(); ++k) {
                 PairRec& pr = current[k];
-                const btCollisionObject* oa = colliders[static_cast<size_t>(pr.a)].sim ==
-                                                      o0->getUserIndex()
-                                                  ? o0
-                                                  : o1;
+                const btCollisionObject* oa =
+                    colliders[static_cast<size_t>(pr.a)].sim == o0->getUserIndex() ? o0 : o1;
                 const btCollisionObject* ob = oa == o0 ? o1 : o0;
                 pr.relativeVelocity = velocityOf(oa) - velocityOf(ob);
             }
@@ -133,7 +136,8 @@ void PhysicsWorld::Impl::sweepTriggers() {
         if ((to.getOrigin() - from.getOrigin()).length2() <= 0.0f) continue;
         SweepCallback cb(*this, *s);
         world.convexSweepTest(s->sweepShape, from, to, cb, 0.0f);
-        for (int c : cb.hits) addTouch(s->colliders[0], c, nullptr);
+        for (int c : cb.hits)
+            addTouch(s->colliders[0], c, nullptr);
     }
 }
 
@@ -223,7 +227,8 @@ void PhysicsWorld::Impl::deliver(const Event& e) {
     if (Object* ob = e.objectB.get(); receives(ob)) deliverSide(*ob, *e.rawA, e, -1.0f);
 }
 
-void PhysicsWorld::Impl::deliverSide(Object& receiver, Collider& other, const Event& e, float sign) {
+void PhysicsWorld::Impl::deliverSide(Object& receiver, Collider& other, const Event& e,
+                                     float sign) {
     if (!e.trigger) {
         collision.collider = &other;
         collision.object = &other.object();
@@ -244,15 +249,27 @@ void PhysicsWorld::Impl::deliverSide(Object& receiver, Collider& other, const Ev
         if (!c->isActiveAndEnabled()) continue;
         if (e.trigger) {
             switch (e.phase) {
-                case Phase::Enter: c->onTriggerEnter(other); break;
-                case Phase::Stay: c->onTriggerStay(other); break;
-                case Phase::Exit: c->onTriggerExit(other); break;
+                case Phase::Enter:
+                    c->onTriggerEnter(other);
+                    break;
+                case Phase::Stay:
+                    c->onTriggerStay(other);
+                    break;
+                case Phase::Exit:
+                    c->onTriggerExit(other);
+                    break;
             }
         } else {
             switch (e.phase) {
-                case Phase::Enter: c->onCollisionEnter(collision); break;
-                case Phase::Stay: c->onCollisionStay(collision); break;
-                case Phase::Exit: c->onCollisionExit(collision); break;
+                case Phase::Enter:
+                    c->onCollisionEnter(collision);
+                    break;
+                case Phase::Stay:
+                    c->onCollisionStay(collision);
+                    break;
+                case Phase::Exit:
+                    c->onCollisionExit(collision);
+                    break;
             }
         }
     }

@@ -20,7 +20,7 @@ bool accepts(const Impl& w, int c, uint32_t layerMask, bool includeTriggers) {
 }
 
 class OverlapCallback : public btCollisionWorld::ContactResultCallback {
-public:
+  public:
     OverlapCallback(const Impl& w, const btCollisionObject& probe, uint32_t mask, bool triggers)
         : w_(w), probe_(probe), mask_(mask), triggers_(triggers) {}
 
@@ -33,7 +33,8 @@ public:
                              const btCollisionObjectWrapper* w1, int, int i1) override {
         if (cp.getDistance() > 0.0f) return 0;
         bool firstIsProbe = w0->getCollisionObject() == &probe_;
-        const btCollisionObject* other = firstIsProbe ? w1->getCollisionObject() : w0->getCollisionObject();
+        const btCollisionObject* other =
+            firstIsProbe ? w1->getCollisionObject() : w0->getCollisionObject();
         auto* s = Impl::simOf(other);
         if (s == nullptr) return 0;
         int c = s->colliderAt(firstIsProbe ? i1 : i0);
@@ -44,7 +45,7 @@ public:
 
     std::vector<int> found;
 
-private:
+  private:
     const Impl& w_;
     const btCollisionObject& probe_;
     uint32_t mask_;
@@ -52,8 +53,9 @@ private:
 };
 
 class RayCallback : public btCollisionWorld::ClosestRayResultCallback {
-public:
-    RayCallback(const Impl& w, const btVector3& from, const btVector3& to, uint32_t mask, bool triggers)
+  public:
+    RayCallback(const Impl& w, const btVector3& from, const btVector3& to, uint32_t mask,
+                bool triggers)
         : ClosestRayResultCallback(from, to), w_(w), mask_(mask), triggers_(triggers) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -61,7 +63,8 @@ public:
         return s != nullptr && !s->colliders.empty();
     }
 
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
+                             bool normalInWorldSpace) override {
         auto* s = Impl::simOf(r.m_collisionObject);
         int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
         int c = s ? s->colliderAt(index) : -1;
@@ -72,7 +75,7 @@ public:
 
     int collider = -1;
 
-private:
+  private:
     const Impl& w_;
     uint32_t mask_;
     bool triggers_;
@@ -95,7 +98,8 @@ std::vector<Collider*> PhysicsWorld::overlapBox(const Vec3& center, const Vec3& 
     w.world.contactTest(&probe, cb);
     std::vector<Collider*> out;
     out.reserve(cb.found.size());
-    for (int c : cb.found) out.push_back(w.colliders[static_cast<size_t>(c)].collider);
+    for (int c : cb.found)
+        out.push_back(w.colliders[static_cast<size_t>(c)].collider);
     return out;
 }
 

@@ -20,9 +20,13 @@ constexpr float kMinExtent = 1e-4f;
 // Positions and rotations closer than this to the written-back ones count as unmoved.
 constexpr float kMovedEpsilon = 1e-5f;
 
-float maxAbs(const Vec3& v) { return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)}); }
+float maxAbs(const Vec3& v) {
+    return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)});
+}
 
-btTransform transformOf(const Vec3& p, const Quat& q) { return btTransform(toBt(q), toBt(p)); }
+btTransform transformOf(const Vec3& p, const Quat& q) {
+    return btTransform(toBt(q), toBt(p));
+}
 
 }  // namespace
 
@@ -84,14 +88,15 @@ ShapeKey PhysicsWorld::Impl::keyOf(const Collider& c) const {
     k.direction = s.direction;
     if (s.points) {
         k.pointCount = s.points->size();
-        for (const Vec3& p : *s.points) k.pointSum += p.x + 3.0f * p.y + 7.0f * p.z;
+        for (const Vec3& p : *s.points)
+            k.pointSum += p.x + 3.0f * p.y + 7.0f * p.z;
     }
     k.scale = c.node().lossyScale();
     return k;
 }
 
 std::unique_ptr<btCollisionShape> PhysicsWorld::Impl::buildShape(const ColliderShape& s,
-                                                                const Vec3& scale) {
+                                                                 const Vec3& scale) {
     Vec3 sc = glm::abs(scale);
     std::unique_ptr<btCollisionShape> shape;
     float smallest = 0.0f;
@@ -131,7 +136,8 @@ std::unique_ptr<btCollisionShape> PhysicsWorld::Impl::buildShape(const ColliderS
                 break;
             }
             auto hull = std::make_unique<btConvexHullShape>();
-            for (const Vec3& p : *s.points) hull->addPoint(toBt(p * scale), false);
+            for (const Vec3& p : *s.points)
+                hull->addPoint(toBt(p * scale), false);
             hull->recalcLocalAabb();
             btVector3 mn, mx;
             hull->getAabb(btTransform::getIdentity(), mn, mx);
@@ -209,13 +215,16 @@ void PhysicsWorld::Impl::destroySim(int id) {
     if (!s) return;
     if (s->object) world.removeCollisionObject(s->object.get());
     for (int c : s->colliders)
-        if (colliders[static_cast<size_t>(c)].sim == id) colliders[static_cast<size_t>(c)].sim = -1;
+        if (colliders[static_cast<size_t>(c)].sim == id) {
+            colliders[static_cast<size_t>(c)].sim = -1;
+            colliders[static_cast<size_t>(c)].own = nullptr;
+        }
     s.reset();
     freeSims.push_back(id);
 }
 
 btTransform PhysicsWorld::Impl::colliderPlacement(const ColliderRec& rec) const {
-    const Node& node = rec.collider->node();
+    const Node& node = *rec.node;
     Vec3 center = rec.key.kind == ColliderShape::Kind::Convex ? Vec3(0.0f) : rec.key.center;
     Vec3 p = Vec3(node.localToWorld() * Vec4(center, 1.0f));
     return transformOf(p, node.rotation());
@@ -254,7 +263,9 @@ void PhysicsWorld::Impl::buildNodeSim(int id, SimKind kind, int bodyId) {
         world.addCollisionObject(s.object.get(), 1, -1);
     rec.sim = sid;
     rec.child = 0;
-    rec.placed = rec.collider->node().localToWorld();
+    rec.own = s.object.get();
+    rec.ownStatic = kind == SimKind::Static;
+    rec.placed = rec.node->localToWorld();
 }
 
 btRigidBody* PhysicsWorld::Impl::dynamicBody(const BodyRec& b) const {
@@ -291,11 +302,13 @@ void PhysicsWorld::Impl::buildBody(int bodyId) {
     b.drag = rb.drag;
     b.angularDrag = rb.angularDrag;
     if (b.kinematic) {
-        for (int c : b.colliders) buildNodeSim(c, SimKind::Kinematic, bodyId);
+        for (int c : b.colliders)
+            buildNodeSim(c, SimKind::Kinematic, bodyId);
         return;
     }
     std::vector<int> solids, triggers;
-    for (int c : b.colliders) (colliders[static_cast<size_t>(c)].trigger ? triggers : solids).push_back(c);
+    for (int c : b.colliders)
+        (colliders[static_cast<size_t>(c)].trigger ? triggers : solids).push_back(c);
     const std::vector<int>& main = solids.empty() ? triggers : solids;
 
     int sid = newSim(SimKind::Dynamic);
@@ -314,8 +327,8 @@ void PhysicsWorld::Impl::buildBody(int bodyId) {
         // A body without colliders still falls; it touches nothing (see simsInteract).
         s.ownedShape = std::make_unique<btSphereShape>(0.05f);
         shape = s.ownedShape.get();
-    } else if (main.size() == 1 && &colliders[static_cast<size_t>(main[0])].collider->object() ==
-                                       &rb.object() &&
+    } else if (main.size() == 1 &&
+               &colliders[static_cast<size_t>(main[0])].collider->object() == &rb.object() &&
                colliders[static_cast<size_t>(main[0])].key.center == Vec3(0.0f)) {
         shape = colliders[static_cast<size_t>(main[0])].shape.get();
     } else {
@@ -356,7 +369,8 @@ void PhysicsWorld::Impl::buildBody(int bodyId) {
     info.m_startWorldTransform = transformOf(bodyPos, bodyRot);
     auto body = std::make_unique<btRigidBody>(info);
     if (s.trigger)
-        body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        body->setCollisionFlags(body->getCollisionFlags() |
+                                btCollisionObject::CF_NO_CONTACT_RESPONSE);
     body->setUserPointer(&s);
     body->setUserIndex(sid);
     btRigidBody* raw = body.get();
@@ -375,7 +389,8 @@ void PhysicsWorld::Impl::buildBody(int bodyId) {
     b.lastRotation = bodyRot;
 
     if (!solids.empty())
-        for (int c : triggers) buildNodeSim(c, SimKind::Kinematic, bodyId);
+        for (int c : triggers)
+            buildNodeSim(c, SimKind::Kinematic, bodyId);
 }
 
 // --- Impl: per-step passes ---------------------------------------------------------------------
@@ -450,21 +465,21 @@ void PhysicsWorld::Impl::sync() {
 
 void PhysicsWorld::Impl::pushPlacements() {
     for (auto& rec : colliders) {
-        if (rec.collider == nullptr || rec.sim < 0) continue;
-        Sim& s = *sims[static_cast<size_t>(rec.sim)];
-        if (s.kind == SimKind::Dynamic) continue;
-        const Mat4& m = rec.collider->node().localToWorld();
+        if (rec.own == nullptr) continue;
+        const Mat4& m = rec.node->localToWorld();
         if (m == rec.placed) continue;
         rec.placed = m;
-        s.object->setWorldTransform(colliderPlacement(rec));
-        if (s.kind == SimKind::Static) world.updateSingleAabb(s.object.get());
+        rec.own->setWorldTransform(colliderPlacement(rec));
+        if (rec.ownStatic) world.updateSingleAabb(rec.own);
     }
     for (auto& b : bodies) {
         btRigidBody* body = b.rb ? dynamicBody(b) : nullptr;
         if (body == nullptr) continue;
+        // A root node's local placement is its world placement: no matrix to rebuild.
         const Node& node = b.rb->node();
-        Vec3 p = node.position();
-        Quat q = node.rotation();
+        bool root = node.parent() == nullptr;
+        Vec3 p = root ? node.localPosition() : node.position();
+        Quat q = root ? node.localRotation() : node.rotation();
         float tolerance = kMovedEpsilon * (1.0f + maxAbs(p));
         if (glm::all(glm::lessThan(glm::abs(p - b.lastPosition), Vec3(tolerance))) &&
             std::abs(glm::dot(q, b.lastRotation)) > 1.0f - kMovedEpsilon)
@@ -519,7 +534,9 @@ void PhysicsWorld::simulate(float step) {
     w.deliverAll();
 }
 
-Vec3 PhysicsWorld::gravity() const { return impl_->gravity; }
+Vec3 PhysicsWorld::gravity() const {
+    return impl_->gravity;
+}
 
 void PhysicsWorld::setGravity(const Vec3& g) {
     Impl& w = *impl_;
@@ -532,9 +549,15 @@ void PhysicsWorld::setGravity(const Vec3& g) {
         }
 }
 
-size_t PhysicsWorld::colliderCount() const { return impl_->liveColliders; }
-size_t PhysicsWorld::bodyCount() const { return impl_->liveBodies; }
-size_t PhysicsWorld::touchingPairCount() const { return impl_->previous.size(); }
+size_t PhysicsWorld::colliderCount() const {
+    return impl_->liveColliders;
+}
+size_t PhysicsWorld::bodyCount() const {
+    return impl_->liveBodies;
+}
+size_t PhysicsWorld::touchingPairCount() const {
+    return impl_->previous.size();
+}
 
 // --- layers ------------------------------------------------------------------------------------
 
@@ -547,7 +570,8 @@ int PhysicsWorld::layerIndex(std::string_view name) {
             w.layerNames[static_cast<size_t>(i)] = std::string(name);
             return i;
         }
-    w.engine.log().errorf("physics: no free layer for \"{}\" (all {} are taken)", name, kLayerCount);
+    w.engine.log().errorf("physics: no free layer for \"{}\" (all {} are taken)", name,
+                          kLayerCount);
     return -1;
 }
 
@@ -603,6 +627,7 @@ void PhysicsWorld::addCollider(Collider& c) {
     Impl::ColliderRec& rec = w.colliders[static_cast<size_t>(id)];
     rec = Impl::ColliderRec{};
     rec.collider = &c;
+    rec.node = &c.node();
     rec.ref = Ref<Collider>(&c);
     rec.serial = w.nextSerial++;
     rec.trigger = c.isTrigger;
@@ -610,6 +635,9 @@ void PhysicsWorld::addCollider(Collider& c) {
     rec.parent = c.object().parent();
     rec.key = w.keyOf(c);
     rec.shape = w.buildShape(c.shape(), rec.key.scale);
+    if (rec.key.kind == ColliderShape::Kind::Convex && rec.key.pointCount < 4)
+        w.engine.log().warningf("physics: mesh collider on \"{}\" has {} points; it is a unit box",
+                                c.object().name(), rec.key.pointCount);
     c.colliderId_ = id;
     ++w.liveColliders;
     w.attach(id, w.nearestBody(c));
@@ -758,7 +786,8 @@ void PhysicsWorld::addTorque(Rigidbody& rb, const Vec3& t, ForceMode mode) {
             // Scale by the inertia so the angular acceleration is `t` whatever the mass.
             const btVector3& inv = body->getInvInertiaDiagLocal();
             btVector3 local = body->getWorldTransform().getBasis().transpose() * torque;
-            for (int i = 0; i < 3; ++i) local[i] = inv[i] > 0 ? local[i] / inv[i] : local[i];
+            for (int i = 0; i < 3; ++i)
+                local[i] = inv[i] > 0 ? local[i] / inv[i] : local[i];
             torque = body->getWorldTransform().getBasis() * local;
         }
         body->applyTorque(torque);

@@ -16,12 +16,22 @@ Rigidbody::Rigidbody(const Rigidbody& o)
       useGravity(o.useGravity),
       isKinematic(o.isKinematic) {}
 
-void Rigidbody::onEnable() { engine().physics().addBody(*this); }
-void Rigidbody::onDisable() { engine().physics().removeBody(*this); }
+void Rigidbody::onEnable() {
+    engine().physics().addBody(*this);
+}
+void Rigidbody::onDisable() {
+    engine().physics().removeBody(*this);
+}
 
-Vec3 Rigidbody::velocity() const { return engine().physics().velocity(*this); }
-void Rigidbody::setVelocity(const Vec3& v) { engine().physics().setVelocity(*this, v); }
-Vec3 Rigidbody::angularVelocity() const { return engine().physics().angularVelocity(*this); }
+Vec3 Rigidbody::velocity() const {
+    return engine().physics().velocity(*this);
+}
+void Rigidbody::setVelocity(const Vec3& v) {
+    engine().physics().setVelocity(*this, v);
+}
+Vec3 Rigidbody::angularVelocity() const {
+    return engine().physics().angularVelocity(*this);
+}
 void Rigidbody::setAngularVelocity(const Vec3& v) {
     engine().physics().setAngularVelocity(*this, v);
 }
@@ -31,8 +41,12 @@ void Rigidbody::addForce(const Vec3& force, ForceMode mode) {
 void Rigidbody::addTorque(const Vec3& torque, ForceMode mode) {
     engine().physics().addTorque(*this, torque, mode);
 }
-bool Rigidbody::isSleeping() const { return engine().physics().isSleeping(*this); }
-void Rigidbody::wakeUp() { engine().physics().wakeUp(*this); }
+bool Rigidbody::isSleeping() const {
+    return engine().physics().isSleeping(*this);
+}
+void Rigidbody::wakeUp() {
+    engine().physics().wakeUp(*this);
+}
 
 void Rigidbody::addExplosionForce(float force, const Vec3& centre, float radius,
                                   float upwardsModifier, ForceMode mode) {

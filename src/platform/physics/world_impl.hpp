@@ -20,10 +20,18 @@
 
 namespace platform {
 
-inline btVector3 toBt(const Vec3& v) { return {v.x, v.y, v.z}; }
-inline Vec3 fromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline btQuaternion toBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
-inline Quat fromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+inline btVector3 toBt(const Vec3& v) {
+    return {v.x, v.y, v.z};
+}
+inline Vec3 fromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion toBt(const Quat& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Quat fromBt(const btQuaternion& q) {
+    return Quat(q.w(), q.x(), q.y(), q.z());
+}
 
 /// What a collider's Bullet shape was built from; a change rebuilds it.
 struct ShapeKey {
@@ -44,11 +52,14 @@ enum class SimKind : uint8_t { Static, Kinematic, Dynamic };
 struct PhysicsWorld::Impl {
     struct ColliderRec {
         Collider* collider = nullptr;  // null while the slot is free
+        const Node* node = nullptr;    // the collider's node
         Ref<Collider> ref;
-        uint32_t serial = 0;  // changes with every registration in this slot
-        int body = -1;        // owning body record, -1 when static
-        int sim = -1;         // the sim holding it, -1 until built
-        int child = 0;        // index within its sim
+        uint32_t serial = 0;               // changes with every registration in this slot
+        int body = -1;                     // owning body record, -1 when static
+        int sim = -1;                      // the sim holding it, -1 until built
+        btCollisionObject* own = nullptr;  // its own sim's object (placed from its node)
+        bool ownStatic = false;
+        int child = 0;  // index within its sim
         bool trigger = false;
         int layer = 0;
         Object* parent = nullptr;  // the object's parent when the owner was found
@@ -127,11 +138,11 @@ struct PhysicsWorld::Impl {
     };
 
     class Filter : public btOverlapFilterCallback {
-    public:
+      public:
         explicit Filter(Impl& impl) : impl_(impl) {}
         bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 
-    private:
+      private:
         Impl& impl_;
     };
 
@@ -194,8 +205,8 @@ struct PhysicsWorld::Impl {
     std::array<std::string, kLayerCount> layerNames;
     std::array<uint32_t, kLayerCount> layerMatrix{};
 
-    std::vector<PairRec> current;  // this step's touching pairs
-    std::vector<PairRec> previous; // the last step's, sorted by key
+    std::vector<PairRec> current;   // this step's touching pairs
+    std::vector<PairRec> previous;  // the last step's, sorted by key
     std::vector<ContactPoint> contacts;
     std::vector<Event> events;
     std::vector<Sweep> sweeps;
