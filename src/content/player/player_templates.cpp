@@ -1,0 +1,316 @@
+#include "content/player/player_templates.hpp"
+
+#include <fstream>
+#include <sstream>
+
+#include "content/player/weapon_assets.hpp"
+#include "platform/engine/engine.hpp"
+#include "platform/physics/collider.hpp"
+#include "platform/physics/physics_world.hpp"
+#include "platform/physics/rigidbody.hpp"
+#include "platform/render/mesh_renderer.hpp"
+#include "platform/scene/object.hpp"
+#include "platform/scene/scene.hpp"
+#include "platform/scene/template_library.hpp"
+#include "player/player_layout.hpp"
+#include "player/player_sm.hpp"
+#include "weapon/evolver.hpp"
+#include "weapon/filling_view.hpp"
+#include "weapon/grid_controller.hpp"
+#include "weapon/hit_effect.hpp"
+#include "weapon/mold_controller.hpp"
+#include "weapon/projectile.hpp"
+#include "weapon/shoot_controller.hpp"
+
+namespace Tarvok::Content {
+
+using platform::Color;
+using platform::Engine;
+using platform::MeshKind;
+using platform::MeshRenderer;
+using platform::Object;
+using platform::Vec3;
+
+namespace {
+
+std::string ReadFile(const std::string& path, bool& ok) {
+    std::ifstream in(path, std::ios::binary);
+    ok = static_cast<bool>(in);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+platform::Material Flat(const std::string& name, const Color& c) {
+    platform::Material m;
+    m.name = name;
+    m.color = c;
+    return m;
+}
+
+/// A box of `size` centred on the node, with its own faces (flat normals).
+platform::Mesh BoxMesh(const Vec3& size) {
+    platform::Mesh mesh;
+    mesh.kind = MeshKind::Custom;
+    Vec3 h = size * 0.5f;
+    const Vec3 n[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (const Vec3& f : n) {
+        // Two axes spanning the face, ordered so the corners run counter-clockwise from outside.
+        Vec3 u = glm::abs(f.y) > 0.5f ? Vec3{1, 0, 0} : Vec3{0, 1, 0};
+        Vec3 v = glm::cross(f, u);
+        Vec3 c = f * h;
+        Vec3 du = u * h;
+        Vec3 dv = v * h;
+        auto base = static_cast<int32_t>(mesh.vertices.size());
+        mesh.vertices.push_back(c - du - dv);
+        mesh.vertices.push_back(c + du - dv);
+        mesh.vertices.push_back(c + du + dv);
+        mesh.vertices.push_back(c - du + dv);
+        for (int32_t i : {0, 1, 2, 0, 2, 3})
+            mesh.indices.push_back(base + i);
+    }
+    return mesh;
+}
+
+MeshRenderer& AddMesh(Object& o, MeshKind kind, const platform::Material& m) {
+    auto& r = o.addComponent<MeshRenderer>();
+    r.mesh.kind = kind;
+    r.materials().push_back(m);
+    return r;
+}
+
+Object& Child(Engine& e, Object& parent, const std::string& name, const Vec3& at,
+              const Vec3& scale = Vec3{1.0f}) {
+    Object& o = e.scene().createStoredObject(name, &parent);
+    o.node().setLocal(at, platform::identityRotation(), scale);
+    return o;
+}
+
+Color TierColor(int tier) {
+    static const Color colors[kTierModelCount] = {
+        {0.95f, 0.8f, 0.2f, 1}, {1.0f, 0.5f, 0.1f, 1}, {0.25f, 0.65f, 1.0f, 1}, {0.8f, 0.3f, 1, 1}};
+    return colors[tier % kTierModelCount];
+}
+
+// --- bullets and hit effects -----------------------------------------------------------------
+
+void BuildBullet(Engine& e, const std::string& name, const Color& c, float size) {
+    Object& root = e.templates().create(name);
+    root.node().setLocalScale(Vec3{size});
+    AddMesh(root, MeshKind::Sphere, Flat(name, c));
+    auto& body = root.addComponent<platform::Rigidbody>();
+    body.useGravity = false;
+    auto& box = root.addComponent<platform::BoxCollider>();
+    box.isTrigger = true;
+    box.size = Vec3{1.0f};
+    auto& p = root.addComponent<Runner::Projectile>();
+    p.PhysicsBody = &body;
+    p.Collider = &box;
+    p.ricochetCount = 1.0f;
+}
+
+void BuildHit(Engine& e, const std::string& name, const Color& c) {
+    Object& root = e.templates().create(name);
+    root.node().setLocalScale(Vec3{0.3f});
+    AddMesh(root, MeshKind::Sphere, Flat(name, {c.r, c.g, c.b, 0.9f}));
+    root.addComponent<Runner::HitEffect>();
+}
+
+// --- the player --------------------------------------------------------------------------------
+
+Runner::MoldController& BuildMold(Engine& e, Object& weapon, int index, bool inUse) {
+    using namespace Runner;
+    Object& mold = Child(e, weapon, "Mold " + std::to_string(index),
+                         {0.25f + 0.5f * static_cast<float>(index), 0.35f, 0.0f});
+    auto& moldRenderer = mold.addComponent<MeshRenderer>();
+    moldRenderer.mesh = BoxMesh({0.42f, 0.3f, 0.55f});
+    moldRenderer.materials().push_back(Flat("Mold", {0.35f, 0.38f, 0.45f, 1}));
+    moldRenderer.setEnabled(inUse);
+
+    auto& mc = mold.addComponent<MoldController>();
+    auto& shooter = mold.addComponent<ShootController>();
+    shooter.meshRenderer = &moldRenderer;
+    mc.maxGridCount = Content::kGridCellsPerMold;
+
+    // One pattern per tier, each with its bullet model first.
+    Object& patterns = Child(e, mold, "Patterns", {0.0f, 0.2f, 0.0f});
+    patterns.setActive(inUse);
+    mc.patternParent = &patterns;
+    for (int t = 0; t < kTierModelCount; ++t) {
+        Object& pattern = Child(e, patterns, "Pattern " + std::to_string(t), Vec3{0.0f});
+        pattern.setActive(t == 0);
+        Object& bullet = Child(e, pattern, "Bullet Model", {0.0f, 0.05f, 0.0f},
+                               Vec3{0.16f + 0.02f * static_cast<float>(t)});
+        auto& r = AddMesh(bullet, MeshKind::Sphere, Flat("Bullet Fill", TierColor(t)));
+        r.materials().push_back(Flat("Bullet Shell", {1, 1, 1, 0.4f}));
+        for (auto& m : r.materials())
+            m.setFloat("_Filling", ShootController::startValue);
+        bullet.addComponent<FillingView>();
+        Object& ring = Child(e, pattern, "Ring", {0.0f, -0.05f, 0.0f},
+                             {0.3f, 0.04f + 0.02f * static_cast<float>(t), 0.3f});
+        AddMesh(ring, MeshKind::Cylinder, Flat("Pattern", TierColor(t)));
+        if (inUse && t == 0) shooter.bulletGO = &bullet;
+    }
+
+    // The grid row: cells ahead of the mold, opened one by one.
+    Object& grids = Child(e, mold, "Grids", {0.0f, -0.12f, 0.5f});
+    mc.gridParent = &grids;
+    for (int g = 0; g < kGridCellsPerMold; ++g) {
+        Object& cell = Child(e, grids, "Grid " + std::to_string(g),
+                             {0.0f, 0.0f, 0.42f * static_cast<float>(g)});
+        cell.setActive(false);
+        auto& cellRenderer = cell.addComponent<MeshRenderer>();
+        cellRenderer.mesh = BoxMesh({0.4f, 0.05f, 0.38f});
+        cellRenderer.materials().push_back(Flat("Grid", {0.55f, 0.9f, 0.6f, 1}));
+        auto& gc = cell.addComponent<GridController>();
+        Object& snap = Child(e, cell, "Snap Area", {0.0f, 0.1f, 0.0f});
+        auto& snapBox = snap.addComponent<platform::BoxCollider>();
+        snapBox.isTrigger = true;
+        snapBox.size = {0.4f, 0.2f, 0.38f};
+        snapBox.setEnabled(false);
+        gc.snapAreaCollider = &snapBox;
+        mc.grids.emplace_back(&gc);
+    }
+    return mc;
+}
+
+void SetLayer(Object& o, int layer) {
+    o.setLayer(layer);
+    for (Object* c : o.children())
+        SetLayer(*c, layer);
+}
+
+void BuildPlayer(Engine& e, const std::shared_ptr<const Runner::EvolveTable>& table) {
+    using namespace Runner;
+    Object& root = e.templates().create("Player");
+
+    auto& player = root.addComponent<PlayerSM>();
+    auto& body = root.addComponent<platform::Rigidbody>();
+    body.isKinematic = true;
+    body.useGravity = false;
+    auto& box = root.addComponent<platform::BoxCollider>();
+    box.isTrigger = true;
+    player.rb = &body;
+    player.playerCollider = &box;
+    player.speed = 7.0f;
+    if (auto shape = Tools::Runner::ColliderFor(1)) {
+        box.center = shape->center;
+        box.size = shape->size;
+    }
+    player.swipeClamp = Tools::Runner::SwipeClampFor(1);
+
+    // First child: the weapon row, shifted sideways as gun slots are added.
+    Object& weapon = Child(e, root, "Weapon", {Tools::Runner::FirstChildOffset(1), 0.0f, 0.0f});
+    Object& chassis = Child(e, root, "Chassis", {0.0f, 0.1f, -0.1f});
+    auto& chassisRenderer = chassis.addComponent<MeshRenderer>();
+    chassisRenderer.mesh = BoxMesh({0.5f, 0.2f, 0.7f});
+    chassisRenderer.materials().push_back(Flat("Chassis", {0.2f, 0.22f, 0.28f, 1}));
+
+    for (int i = 0; i < kPlayerMoldCount; ++i) {
+        MoldController& mc = BuildMold(e, weapon, i, i == 0);
+        if (i == 0) player.Molds.emplace_back(&mc);
+    }
+
+    auto& evolver = root.addComponent<Evolver>();
+    evolver.EvolveTable = table;
+
+    // Laws: one per gun slot count, shown as the slots are added; they wear the tier colour.
+    Object& laws = Child(e, root, "Laws", {0.0f, 0.02f, -0.55f});
+    evolver.lawParent = &laws;
+    for (int n = 1; n <= kPlayerMoldCount; ++n) {
+        Object& law =
+            Child(e, laws, "Law " + std::to_string(n),
+                  {Tools::Runner::FirstChildOffset(n) + 0.25f * static_cast<float>(n), 0.0f, 0.0f});
+        law.setActive(n == 1);
+        auto& r = law.addComponent<MeshRenderer>();
+        r.mesh = BoxMesh({0.5f * static_cast<float>(n), 0.08f, 0.2f});
+        r.materials().push_back(Flat("Law", TierColor(0)));
+    }
+
+    // Bucket: one model per tier, on the back of the chassis.
+    Object& bucket = Child(e, root, "Bucket", {0.0f, 0.35f, -0.45f});
+    evolver.bucketParent = &bucket;
+    for (int t = 0; t < kTierModelCount; ++t) {
+        Object& model = Child(e, bucket, "Bucket " + std::to_string(t), Vec3{0.0f},
+                              Vec3{0.22f + 0.05f * static_cast<float>(t)});
+        model.setActive(t == 0);
+        AddMesh(model, t % 2 == 0 ? MeshKind::Cube : MeshKind::Sphere,
+                Flat("Bucket", TierColor(t)));
+    }
+    SetLayer(root, e.physics().layerIndex("Player"));
+}
+
+std::shared_ptr<Runner::MoldData> FallbackTier() {
+    auto t = std::make_shared<Runner::MoldData>();
+    t->name = "Spark";
+    t->BaseFireRate = 4.0f;
+    t->BaseFireRange = 1.1f;
+    t->ProjectileTemplate = "Bullet Spark";
+    t->HitParticleTemplate = "Hit Spark";
+    t->ProjectileSpeed = 22.0f;
+    t->lawColor = TierColor(0);
+    return t;
+}
+
+}  // namespace
+
+void RegisterPlayerTemplates(Engine& engine, const std::string& assetsDir) {
+    platform::Log& log = engine.log();
+    // Bullets hit track objects, not the player that fires them nor each other.
+    auto& physics = engine.physics();
+    const int bulletLayer = physics.layerIndex("Bullet");
+    physics.setLayersCollide(bulletLayer, physics.layerIndex("Player"), false);
+    physics.setLayersCollide(bulletLayer, bulletLayer, false);
+
+    const std::string tiersFile = assetsDir + "/weapon/tiers.json";
+    const std::string tableFile = assetsDir + "/weapon/evolve_table.json";
+
+    bool ok = false;
+    std::string text = ReadFile(tiersFile, ok);
+    std::vector<std::shared_ptr<Runner::MoldData>> tiers;
+    if (!ok)
+        log.errorf("{}: cannot be read", tiersFile);
+    else
+        tiers = ParseTiers(text, tiersFile, log);
+    if (tiers.empty()) {
+        log.errorf("{}: no weapon tier; using the built-in one", tiersFile);
+        tiers.push_back(FallbackTier());
+    }
+
+    for (size_t i = 0; i < tiers.size(); ++i) {
+        const Runner::MoldData& t = *tiers[i];
+        Color c = t.lawColor;
+        float size = 0.3f + 0.04f * static_cast<float>(i);
+        if (!engine.templates().find(t.ProjectileTemplate))
+            BuildBullet(engine, t.ProjectileTemplate, c, size);
+        if (!t.HitParticleTemplate.empty() && !engine.templates().find(t.HitParticleTemplate))
+            BuildHit(engine, t.HitParticleTemplate, c);
+    }
+    for (auto& t : tiers)
+        ResolveTier(*t, engine.templates(), log);
+
+    text = ReadFile(tableFile, ok);
+    std::shared_ptr<Runner::EvolveTable> table = ok ? ParseEvolveTable(text, tableFile, tiers, log)
+                                                    : std::make_shared<Runner::EvolveTable>();
+    if (!ok) log.errorf("{}: cannot be read", tableFile);
+    if (table->evolveParameters.empty()) {
+        log.errorf("{}: no usable entry; every currency gives the first tier", tableFile);
+        Runner::EvolveParameter all;
+        all.EvolveCurrencyRange = {0.0f, 1e9f};
+        all.MoldData = tiers.front();
+        all.tier = tiers.front()->name;
+        table->evolveParameters.push_back(all);
+        table->SetNextGuns();
+    }
+
+    for (auto& t : tiers) {
+        t->setPath("Weapon/" + t->name);
+        engine.templates().addAsset(t->path(), t);
+    }
+    table->setPath("Weapon/EvolveTable");
+    engine.templates().addAsset(table->path(), table);
+
+    BuildPlayer(engine, table);
+}
+
+}  // namespace Tarvok::Content

@@ -1,0 +1,25 @@
+#pragma once
+// The player and its weapon as stored templates, the bullets and hit effects of every weapon
+// tier, and the tier and evolve table assets.
+//
+// Templates:  "Player", "Bullet <tier>", "Hit <tier>" (one pair per tier of tiers.json).
+// Assets:     "Weapon/<tier>" (MoldData) and "Weapon/EvolveTable".
+// Layers:     the player's objects are on "Player", launched bullets on "Bullet"; bullets make
+//             no contacts with "Player" nor with each other.
+#include <string>
+
+namespace platform {
+class Engine;
+}
+
+namespace Tarvok::Content {
+
+/// Player layout numbers the templates are built with.
+inline constexpr int kPlayerMoldCount = 3;
+inline constexpr int kGridCellsPerMold = 4;
+inline constexpr int kTierModelCount = 4;
+
+/// Reads assets/weapon/ under `assetsDir` and registers the templates and assets above.
+void RegisterPlayerTemplates(platform::Engine& engine, const std::string& assetsDir = "assets");
+
+}  // namespace Tarvok::Content

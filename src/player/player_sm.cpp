@@ -1,0 +1,239 @@
+#include "player/player_sm.hpp"
+
+#include <algorithm>
+
+#include "core/main/core.hpp"
+#include "core/main/game_data.hpp"
+#include "core/main/level_manager.hpp"
+#include "platform/engine/engine.hpp"
+#include "platform/render/mesh_renderer.hpp"
+#include "platform/scene/object.hpp"
+#include "platform/scene/scene.hpp"
+#include "platform/tween/tween_system.hpp"
+#include "player/player_layout.hpp"
+#include "player/player_states.hpp"
+#include "weapon/evolver.hpp"
+#include "weapon/grid_controller.hpp"
+#include "weapon/mold_controller.hpp"
+#include "weapon/shoot_controller.hpp"
+
+namespace Tarvok::Tools::Runner {
+
+using Main::CORE;
+
+namespace {
+bool InPlay() {
+    const Main::GameData* data = CORE::DATA.get();
+    return data != nullptr && Main::IsInPlay(data->GameState());
+}
+}  // namespace
+
+float PlayerSM::fireRateMultiplier() const {
+    const Main::GameData* data = CORE::DATA.get();
+    return (data ? data->FireRateValue() : 1.0f) + fireRateFromGates;
+}
+
+float PlayerSM::fireRangeMultiplier() const {
+    const Main::GameData* data = CORE::DATA.get();
+    return (data ? data->FireRangeValue() : 1.0f) + fireRangeFromGates;
+}
+
+Tarvok::Runner::Evolver* PlayerSM::evolver() const {
+    return getComponent<Tarvok::Runner::Evolver>();
+}
+
+float PlayerSM::distanceRun() const {
+    return node().position().z - startZ_;
+}
+
+void PlayerSM::start() {
+    initSpeed_ = speed;
+    startZ_ = node().position().z;
+    if (Main::LevelManager* lm = CORE::LEVELMANAGER.get()) {
+        platform::Ref<PlayerSM> self(this);
+        lm->OnLevelStart.add(
+            [self] {
+                if (PlayerSM* p = self.get()) p->ChangeState(std::make_shared<Move>(*p));
+            },
+            self);
+        lm->OnLevelStart.add(
+            [self] {
+                if (PlayerSM* p = self.get()) p->ToggleShooting(true);
+            },
+            self);
+    }
+}
+
+void PlayerSM::Die() {
+    ChangeState(std::make_shared<Tools::Runner::Die>(*this));
+}
+
+void PlayerSM::ToggleShooting(bool toggle) {
+    for (auto& m : Molds)
+        if (MoldController* mold = m.get())
+            if (auto* shooter = mold->shooter()) shooter->canShoot = toggle;
+}
+
+void PlayerSM::IncreaseFireRate(float increaseAmount) {
+    fireRateFromGates += increaseAmount / 50.0f;
+}
+
+void PlayerSM::IncreaseFireRange(float increaseAmount) {
+    fireRangeFromGates += increaseAmount / 50.0f;
+}
+
+void PlayerSM::CompleteSecondArea() {
+    if (platform::Object* catcher = projectileCatcher.get()) catcher->setActive(false);
+    ChangeState(std::make_shared<Move>(*this));
+}
+
+void PlayerSM::Topple() {
+    stopRoutine(*toppleCR);
+    *toppleCR = startRoutine(ToppleRoutine(1.0f));
+}
+
+platform::Routine PlayerSM::ToppleRoutine(float duration) {
+    float t = 0.0f;
+    for (;;) {
+        if (t > 1.0f) {
+            speed = initSpeed_;
+            co_return;
+        }
+        speed = std::clamp(t, 0.0f, 1.0f) * (2.0f * initSpeed_) - initSpeed_;
+        co_await platform::NextFrame{};
+        t += engine().time().deltaTime / duration;
+    }
+}
+
+// --- gun slots and grid cells --------------------------------------------------------------
+
+GridController* PlayerSM::NewGrid() {
+    ++totalGridCount_;
+    for (auto& m : Molds)
+        if (MoldController* mold = m.get())
+            if (mold->IsAvailable()) return mold->OpenNewGrid();
+    return CreateNewGunSlot();
+}
+
+GridController* PlayerSM::CreateNewGunSlot() {
+    for (MoldController* mold : object().getComponentsInChildren<MoldController>()) {
+        platform::MeshRenderer* renderer = mold->getComponent<platform::MeshRenderer>();
+        if (renderer == nullptr || renderer->enabled()) continue;
+
+        Molds.emplace_back(mold);
+        SetLaws();
+        renderer->setEnabled(true);
+
+        int index = 0;
+        if (auto* ev = evolver())
+            if (const auto* gun = ev->CurrentGun()) index = gun->moldIndex;
+        mold->ShowPattern(index);
+        if (auto* shooter = mold->shooter()) shooter->canShoot = InPlay();
+
+        CheckXOffset();
+        SetCollider();
+        SetSwipeClamp();
+        return mold->OpenNewGrid();
+    }
+    return nullptr;
+}
+
+void PlayerSM::SetLaws() {
+    auto* ev = evolver();
+    if (ev == nullptr) return;
+    if (platform::Object* laws = ev->lawParent.get()) {
+        size_t i = Molds.size() - 1;
+        if (i < laws->childCount()) laws->child(i).setActive(true);
+    }
+    ev->ChangeLaw();
+}
+
+void PlayerSM::CheckXOffset() {
+    if (object().childCount() == 0) return;
+    engine().tweens().moveLocalX(object().child(0),
+                                 FirstChildOffset(static_cast<int>(Molds.size())), 0.2f);
+}
+
+void PlayerSM::SetCollider() {
+    platform::BoxCollider* c = playerCollider.get();
+    if (c == nullptr) return;
+    if (auto shape = ColliderFor(static_cast<int>(Molds.size()))) {
+        c->center = shape->center;
+        c->size = shape->size;
+    }
+}
+
+void PlayerSM::SetSwipeClamp() {
+    swipeClamp = SwipeClampFor(static_cast<int>(Molds.size()));
+}
+
+void PlayerSM::CheckNewGrid() {
+    for (int32_t pass = 0; pass < totalGridCount_; ++pass) {
+        bool opened = false;
+        for (auto& m : Molds)
+            if (MoldController* mold = m.get())
+                if (mold->IsAvailable()) {
+                    mold->OpenNewGrid();
+                    opened = true;
+                }
+        if (opened) continue;
+        if (Molds.size() > 2) return;
+        CreateNewGunSlot();
+    }
+}
+
+void PlayerSM::GetGrid(platform::Node& grid) {
+    platform::Object& pickup = grid.object();
+    pickup.setParent(nullptr, true);
+    auto& tweens = engine().tweens();
+    tweens.scale(pickup, {0.84f, 1.15f, 1.0f}, 0.2f);
+    tweens.rotate(pickup, platform::identityRotation(), 0.2f);
+
+    GridController* cell = NewGrid();
+    if (cell == nullptr) return;
+
+    pickup.setParent(&cell->object(), true);
+    platform::Ref<platform::Object> target(pickup);
+    tweens.moveLocal(pickup, {0.0f, 0.0f, 0.0f}, 0.2f).onComplete([target] {
+        if (platform::Object* o = target.get()) o->scene().destroy(*o);
+    });
+}
+
+void PlayerSM::ActivateSnapArea() {
+    for (GridController* g : object().getComponentsInChildren<GridController>())
+        if (auto* c = g->snapAreaCollider.get()) c->setEnabled(true);
+}
+
+void PlayerSM::DeactivateSnapArea() {
+    for (GridController* g : object().getComponentsInChildren<GridController>())
+        if (auto* c = g->snapAreaCollider.get()) c->setEnabled(false);
+}
+
+void PlayerSM::visitFields(platform::FieldVisitor& v) {
+    v.field("rb", rb);
+    v.field("playerCollider", playerCollider);
+    v.field("gunSlotPrefab", gunSlotPrefab);
+    v.field("speed", speed);
+    v.field("swipeClamp", swipeClamp);
+    v.field("fireRangeFromGates", fireRangeFromGates);
+    v.field("fireRateFromGates", fireRateFromGates);
+    v.field("damageFromGates", damageFromGates);
+    v.field("initSpeed", initSpeed_);
+    v.field("Molds", Molds);
+    v.field("totalGridCount", totalGridCount_);
+    v.field("placementCamera", placementCamera);
+    v.field("projectileCatcher", projectileCatcher);
+}
+
+}  // namespace Tarvok::Tools::Runner
+
+namespace Tarvok::Runner {
+
+PlayerSM* FindPlayer(platform::Collider& other) {
+    platform::Object& o = other.object();
+    if (PlayerSM* p = o.getComponent<PlayerSM>()) return p;
+    if (o.getComponent<GridController>() != nullptr) return o.getComponentInParent<PlayerSM>();
+    return nullptr;
+}
+
+}  // namespace Tarvok::Runner

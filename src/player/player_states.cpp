@@ -1,0 +1,92 @@
+#include "player/player_states.hpp"
+
+#include <algorithm>
+
+#include "core/main/core.hpp"
+#include "core/main/ui_manager.hpp"
+#include "platform/engine/engine.hpp"
+#include "platform/scene/object.hpp"
+#include "platform/tween/tween_system.hpp"
+#include "player/player_sm.hpp"
+#include "weapon/mold_controller.hpp"
+
+namespace Tarvok::Tools::Runner {
+
+using Main::CORE;
+
+// --- Move --------------------------------------------------------------------------------
+
+void Move::OnStart() {
+    Unsubscribe();
+    player.engine().input().onFingerUpdate.add(
+        [this](const platform::Finger& f) { HandleFingerTap(f); }, platform::Ref<PlayerSM>(player));
+    subscribed_ = true;
+}
+
+void Move::Unsubscribe() {
+    if (!subscribed_) return;
+    player.engine().input().onFingerUpdate.removeOwner(platform::Ref<PlayerSM>(player).base());
+    subscribed_ = false;
+}
+
+void Move::OnStop() {
+    Unsubscribe();
+}
+
+void Move::OnDestroyed() {
+    Unsubscribe();
+}
+
+void Move::OnUpdate() {
+    platform::Node& node = player.node();
+    float dt = player.engine().time().deltaTime;
+    node.setPosition(node.position() + platform::kForward * player.speed * dt);
+}
+
+void Move::HandleFingerTap(const platform::Finger& finger) {
+    platform::Node& node = player.node();
+    platform::Vec3 p = node.localPosition();
+    float dt = player.engine().time().deltaTime;
+    p.x = std::clamp(p.x + finger.screenDelta.x * dt, -player.swipeClamp, player.swipeClamp);
+    node.setLocalPosition(p);
+}
+
+// --- Idle --------------------------------------------------------------------------------
+
+namespace {
+void SetActive(const platform::Ref<platform::Object>& o, bool active) {
+    if (platform::Object* obj = o.get()) obj->setActive(active);
+}
+}  // namespace
+
+void Idle::OnStart() {
+    player.engine().log().info("Idle State");
+    player.ToggleShooting(false);
+    if (auto* c = player.playerCollider.get()) c->setEnabled(false);
+    SetActive(player.placementCamera, true);
+    player.engine().tweens().moveLocalX(player.object(), 0.0f, 0.3f);
+    if (auto* ui = CORE::UI.get()) SetActive(ui->completeButton, true);
+    if (auto* ui = CORE::UI.get()) SetActive(ui->slider, false);
+    for (auto& m : player.Molds)
+        if (auto* mold = m.get()) mold->SetGridParent(true);
+}
+
+void Idle::OnStop() {
+    if (auto* ui = CORE::UI.get()) {
+        SetActive(ui->completeButton, false);
+        SetActive(ui->slider, true);
+    }
+    if (auto* c = player.playerCollider.get()) c->setEnabled(true);
+    SetActive(player.placementCamera, false);
+    player.ToggleShooting(true);
+    for (auto& m : player.Molds)
+        if (auto* mold = m.get()) mold->SetGridParent(false);
+}
+
+// --- Die ---------------------------------------------------------------------------------
+
+void Die::OnStart() {
+    player.ToggleShooting(false);
+}
+
+}  // namespace Tarvok::Tools::Runner

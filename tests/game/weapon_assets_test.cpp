@@ -1,0 +1,165 @@
+// The weapon's data: the tier and evolve table files, and the player built from them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "content/player/player_templates.hpp"
+#include "content/player/weapon_assets.hpp"
+#include "core/main/core.hpp"
+#include "core/main/game_data.hpp"
+#include "platform/engine/engine.hpp"
+#include "platform/scene/object.hpp"
+#include "platform/scene/scene.hpp"
+#include "platform/scene/template_library.hpp"
+#include "player/player_report.hpp"
+#include "player/player_sm.hpp"
+#include "player/player_states.hpp"
+#include "weapon/evolver.hpp"
+#include "weapon/projectile.hpp"
+
+using namespace Tarvok;
+using platform::Object;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+struct Fixture {
+    platform::Engine e;
+    Fixture() { e.log().setEcho(false); }
+    ~Fixture() { Main::CORE::Clear(); }
+};
+
+}  // namespace
+
+TEST(WeaponAssets, TheShippedTiersRiseAndTheTableCoversEveryCurrencyFromZero) {
+    Fixture f;
+    Content::RegisterPlayerTemplates(f.e, TARVOK_SOURCE_DIR "/assets");
+    for (const auto& line : f.e.log().lines())
+        EXPECT_NE(line.level, platform::LogLevel::Error) << line.text;
+    auto table = f.e.templates().loadAsset<Runner::EvolveTable>("Weapon/EvolveTable");
+    ASSERT_TRUE(table);
+    const auto& entries = table->evolveParameters;
+    ASSERT_GE(entries.size(), 4u);
+    EXPECT_FLOAT_EQ(entries[0].EvolveCurrencyRange.x, 0.0f);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const Runner::MoldData& t = *entries[i].MoldData;
+        SCOPED_TRACE(t.name);
+        EXPECT_EQ(t.moldIndex, static_cast<int32_t>(i));
+        EXPECT_TRUE(t.Projectile);
+        EXPECT_TRUE(t.HitParticle);
+        EXPECT_TRUE(t.lawMaterial.hasColor("_BottomColor"));
+        EXPECT_EQ(f.e.templates().loadAsset<Runner::MoldData>("Weapon/" + t.name).get(), &t);
+        if (i == 0) continue;
+        const Runner::MoldData& prev = *entries[i - 1].MoldData;
+        EXPECT_GT(t.Damage, prev.Damage);
+        EXPECT_GT(t.ProjectileSpeed, prev.ProjectileSpeed);
+        EXPECT_GT(t.BaseFireRate, prev.BaseFireRate);
+        EXPECT_GT(t.BaseFireRange, prev.BaseFireRange);
+        EXPECT_FLOAT_EQ(entries[i].EvolveCurrencyRange.x, entries[i - 1].EvolveCurrencyRange.y);
+        EXPECT_EQ(prev.NextGun, &t);
+    }
+    // Opening rate: three to five casts a second per mold.
+    EXPECT_GE(entries[0].MoldData->BaseFireRate, 3.0f);
+    EXPECT_LE(entries[0].MoldData->BaseFireRate, 5.0f);
+}
+
+TEST(WeaponAssets, BadFilesAreRefusedByNameAndTheWeaponStillHasATier) {
+    platform::Log log;
+    log.setEcho(false);
+    EXPECT_TRUE(Content::ParseTiers("{\"tiers\": [{\"name\": 3}]}", "tiers.json", log).empty());
+    ASSERT_FALSE(log.lines().empty());
+    EXPECT_NE(log.lines().back().text.find("tiers.json"), std::string::npos);
+
+    auto tiers = Content::ParseTiers("{\"tiers\": [{\"name\": \"A\"}, {}]}", "tiers.json", log);
+    ASSERT_EQ(tiers.size(), 1u);  // the nameless one is skipped with a message
+    log.clear();
+    auto table = Content::ParseEvolveTable(
+        R"({"evolveParameters": [{"tier": "A", "EvolveCurrencyRange": {"x": 0, "y": 5}},
+                                  {"tier": "Nope"}]})",
+        "evolve_table.json", tiers, log);
+    ASSERT_EQ(table->evolveParameters.size(), 1u);
+    EXPECT_TRUE(log.contains(
+        "evolve_table.json: evolveParameters[1].tier: no tier named \"Nope\"; entry dropped"));
+
+    Fixture f;
+    fs::path dir = fs::temp_directory_path() / "tarvok_weapon_assets_test";
+    fs::create_directories(dir / "weapon");
+    std::ofstream(dir / "weapon/tiers.json") << "{ not json";
+    Content::RegisterPlayerTemplates(f.e, dir.string());
+    auto fallback = f.e.templates().loadAsset<Runner::EvolveTable>("Weapon/EvolveTable");
+    ASSERT_TRUE(fallback);
+    ASSERT_EQ(fallback->evolveParameters.size(), 1u);
+    EXPECT_TRUE(fallback->evolveParameters[0].MoldData->Projectile);
+    EXPECT_NE(f.e.templates().find("Player"), nullptr);
+    fs::remove_all(dir);
+}
+
+TEST(WeaponAssets, EveryConformanceCaseIsAcceptedOrRefusedWithAMessage) {
+    const fs::path dir = fs::path(TARVOK_SHARED_DIR) / "testdata/json-test-suite/test_parsing";
+    if (!fs::is_directory(dir)) GTEST_SKIP() << "no JSON conformance suite at " << dir;
+    platform::Log log;
+    log.setEcho(false);
+    int files = 0;
+    std::vector<std::shared_ptr<Runner::MoldData>> none;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        std::string text = Read(entry.path());
+        log.clear();
+        auto tiers = Content::ParseTiers(text, "tiers.json", log);
+        if (tiers.empty() && !log.lines().empty()) {
+            EXPECT_FALSE(log.lines().back().text.empty());
+        }
+        auto table = Content::ParseEvolveTable(text, "evolve_table.json", none, log);
+        EXPECT_TRUE(table->evolveParameters.empty()) << entry.path();
+        ++files;
+    }
+    EXPECT_GT(files, 300);
+}
+
+TEST(PlayerTemplate, ACopyRunsFiresTheFirstTierAndReportsIt) {
+    Fixture f;
+    f.e.scene().createObject("Game").addComponent<Main::GameData>();
+    Content::RegisterPlayerTemplates(f.e, TARVOK_SOURCE_DIR "/assets");
+    Object* tpl = f.e.templates().find("Player");
+    ASSERT_NE(tpl, nullptr);
+    platform::Object& player = f.e.scene().instantiate(*tpl);
+    auto* sm = player.getComponent<Tools::Runner::PlayerSM>();
+    f.e.runFrame(1.0f / 60.0f);
+    Main::CORE::DATA->SetGameState(Main::GameStates::OnGame);
+    sm->ChangeState(std::make_shared<Tools::Runner::Move>(*sm));
+    sm->ToggleShooting(true);
+    for (int i = 0; i < 120; ++i)
+        f.e.runFrame(1.0f / 60.0f);  // two seconds
+
+    Runner::PlayerReport r = Runner::FillPlayerReport(f.e.scene());
+    ASSERT_TRUE(r.found);
+    EXPECT_NEAR(r.distance, 2.0f * sm->initSpeed(), 0.2f);
+    EXPECT_GE(r.shots, 6);  // three to five a second
+    EXPECT_LE(r.shots, 10);
+    EXPECT_EQ(r.tier, 0);
+    EXPECT_EQ(r.gun_slots, 1);
+    EXPECT_EQ(r.grid_cells, 0);
+    EXPECT_FLOAT_EQ(r.fire_rate_multiplier, 1.0f);
+    EXPECT_FLOAT_EQ(r.fire_range_multiplier, 1.0f);
+
+    // Bullets fly ahead of the player, fast.
+    auto bullets = f.e.scene().findObjectsOfType<Runner::Projectile>();
+    ASSERT_FALSE(bullets.empty());
+    float ahead = 0.0f;
+    for (auto* b : bullets)
+        ahead = std::max(ahead, b->node().position().z - player.node().position().z);
+    EXPECT_GT(ahead, 5.0f);
+
+    sm->NewGrid();
+    sm->NewGrid();
+    r = Runner::FillPlayerReport(f.e.scene());
+    EXPECT_EQ(r.grid_cells, 2);
+}
