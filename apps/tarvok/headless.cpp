@@ -2,6 +2,7 @@
 // line per level.
 #include "headless.hpp"
 
+#include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
@@ -82,7 +83,7 @@ int RunHeadless(const HeadlessOptions& options) {
         line["level"] = played;
         line["index"] = lm ? lm->currentLevelIndex : -1;
         line["result"] = data ? resultName(data->GameState()) : "Timeout";
-        line["seconds"] = engine.time().time - startTime;
+        line["seconds"] = std::round((engine.time().time - startTime) * 1000.0) / 1000.0;
         line["frames"] = engine.time().frameCount - startFrame;
         line["money_start"] = moneyStart;
         line["money_end"] = data ? data->Money() : moneyStart;

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "content/environment_templates.hpp"
+#include "content/player/player_templates.hpp"
 #include "content/game_scene.hpp"
 #include "core/level_editor/level_file.hpp"
 #include "core/main/core.hpp"
@@ -63,6 +64,7 @@ Game::Game(const GameOptions& options) : options_(options) {
         config_.LevelManager.dataAssetCount = 0;  // counted by the level manager at start
 
     RegisterEnvironmentTemplates(e);
+    RegisterPlayerTemplates(e, options.assetsDir);
     RegisterLevelAssets(e, options.assetsDir);
     GameConfig config = config_;
     GameOptions opts = options_;

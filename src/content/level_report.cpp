@@ -1,6 +1,9 @@
 #include "content/level_report.hpp"
 
+#include <cmath>
+
 #include "content/hud_flow.hpp"
+#include "player/player_report.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/scene/object.hpp"
 #include "platform/scene/scene.hpp"
@@ -18,6 +21,15 @@ void PressStart(platform::Engine& engine) {
     platform::clickUI(engine.scene(), rect->screenRect().center());
 }
 
-void AddLevelReport(platform::Engine& engine, nlohmann::ordered_json& line) { (void)engine, (void)line; }
+void AddLevelReport(platform::Engine& engine, nlohmann::ordered_json& line) {
+    Runner::PlayerReport p = Runner::FillPlayerReport(engine.scene());
+    line["distance"] = std::round(p.distance * 1000.0f) / 1000.0f;
+    line["shots"] = p.shots;
+    line["fire_rate_multiplier"] = p.fire_rate_multiplier;
+    line["fire_range_multiplier"] = p.fire_range_multiplier;
+    line["tier"] = p.tier;
+    line["gun_slots"] = p.gun_slots;
+    line["grid_cells"] = p.grid_cells;
+}
 
 }  // namespace Tarvok::Content

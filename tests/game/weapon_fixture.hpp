@@ -32,7 +32,7 @@ using namespace Tarvok::Runner;
 using platform::Object;
 using platform::Vec3;
 
-struct TierSpec {
+struct TierNumbers {
     float from, to;
     float rate = 1.0f;
     float range = 1.0f;
@@ -45,7 +45,7 @@ struct Options {
     int inUse = 1;         // the first ones are gun slots from the start
     int cellsPerMold = 2;  // grid cells listed on each mold
     int maxGridCount = 2;  // cells each mold may open
-    std::vector<TierSpec> tiers = {{0, 10}, {10, 25}, {25, 1000}};
+    std::vector<TierNumbers> tiers = {{0, 10}, {10, 25}, {25, 1000}};
     bool withGameData = true;
 };
 
@@ -114,7 +114,7 @@ private:
         table = std::make_shared<EvolveTable>();
         for (size_t i = 0; i < o.tiers.size(); ++i) {
             auto t = std::make_shared<MoldData>();
-            const TierSpec& s = o.tiers[i];
+            const TierNumbers& s = o.tiers[i];
             t->name = "Tier " + std::to_string(i);
             t->moldIndex = static_cast<int32_t>(i);
             t->BaseFireRate = s.rate;

@@ -5,7 +5,7 @@ set -euo pipefail
 tarvok="$1"
 src="$2"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-source "$here/lib.sh"
+source "$here/lib.bash"
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
 

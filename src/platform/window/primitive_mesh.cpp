@@ -8,8 +8,8 @@ namespace platform {
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
-constexpr int kSegments = 24;  // around a round shape
-constexpr int kRings = 12;     // pole to pole of a sphere
+constexpr int kSegments = 16;  // around a round shape
+constexpr int kRings = 10;     // pole to pole of a sphere
 
 /// Appends a triangle, turning it so that it winds counter-clockwise seen from outside
 /// (from the side its vertices' normals point to).

@@ -105,10 +105,12 @@ void Window::attach(Engine& engine) {
     engine_ = &engine;
     engine.setScreenSize(pixels());
     engine.onDraw = [this] { draw(); };
+    input_.connect(engine);
 }
 
 void Window::detach() {
     if (engine_ == nullptr) return;
+    input_.disconnect();
     engine_->onDraw = nullptr;
     engine_ = nullptr;
 }
@@ -158,6 +160,7 @@ bool Window::pollEvents() {
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEMOTION:
             case SDL_MOUSEBUTTONUP:
+            case SDL_MOUSEWHEEL:
                 // Presses on the debug tools are theirs; a release always goes through so a
                 // drag that ends over a tool still ends.
                 if (e.type != SDL_MOUSEBUTTONUP && imgui_ && ImGui::GetIO().WantCaptureMouse) break;

@@ -4,160 +4,176 @@
 #include <SDL2/SDL_touch.h>
 
 #include "platform/engine/engine.hpp"
-#include "platform/physics/collider.hpp"
-#include "platform/physics/physics_world.hpp"
-#include "platform/render/camera.hpp"
 #include "platform/scene/scene.hpp"
+#include "platform/ui/ui_raycaster.hpp"
 
 namespace platform {
 
 namespace {
 
-/// The object of the collider under `screenPoint` seen from the main camera, or null.
-Object* colliderObjectAt(Scene& scene, const Vec2& screenPoint) {
-    Camera* camera = Camera::main(scene);
-    if (camera == nullptr) return nullptr;
-    const Ray ray = camera->screenPointToRay(screenPoint);
-    auto hit = scene.engine().physics().raycast(ray, camera->farClip);
-    return hit && hit->collider ? &hit->collider->object() : nullptr;
+struct Mapping {
+    Vec2 windowSize, pixels;
+    /// A point in SDL window units (origin top left) in our pixels (origin bottom left).
+    Vec2 fromWindow(float x, float y) const {
+        const Vec2 scale = windowSize.x > 0 && windowSize.y > 0 ? pixels / windowSize : Vec2(1.0f);
+        return {x * scale.x, pixels.y - y * scale.y};
+    }
+    /// A touch point, given as fractions of the window from the top left.
+    Vec2 fromTouch(float x, float y) const { return {x * pixels.x, (1.0f - y) * pixels.y}; }
+};
+
+/// Touch finger ids as the input's (an int that is never the mouse's finger).
+int fingerId(SDL_FingerID id) {
+    const int i = static_cast<int>(id & 0x7fffffff);
+    return i == Input::kMouseFinger ? 0x7fffffff : i;
 }
 
-/// Calls `call` on the active and enabled components of `target`; a callback may destroy
-/// components or the object itself.
-void sendTo(Object* target, void (*call)(Component&)) {
-    if (target == nullptr) return;
-    std::vector<Ref<Component>> components;
-    for (const auto& c : target->components())
-        components.emplace_back(c.get());
-    for (const Ref<Component>& c : components)
-        if (Component* live = c.get(); live && live->isActiveAndEnabled()) call(*live);
+/// SDL's button as the input's (0 left, 1 right, 2 middle), or -1.
+int buttonIndex(Uint8 button) {
+    switch (button) {
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        default:
+            return -1;
+    }
 }
 
 }  // namespace
 
-std::optional<FingerEvent> fingerEventFrom(const SDL_Event& e, const Vec2& windowSize,
-                                           const Vec2& pixels) {
-    const Vec2 scale = windowSize.x > 0 && windowSize.y > 0 ? pixels / windowSize : Vec2(1.0f);
-    auto fromWindow = [&](float x, float y) { return Vec2(x * scale.x, pixels.y - y * scale.y); };
-    FingerEvent f;
+std::optional<PointerEvent> pointerEventFrom(const SDL_Event& e, const Vec2& windowSize,
+                                             const Vec2& pixels) {
+    const Mapping m{windowSize, pixels};
+    PointerEvent p;
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
                 return std::nullopt;
-            f.phase = e.type == SDL_MOUSEBUTTONDOWN ? FingerPhase::Down : FingerPhase::Up;
-            f.position = fromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-            return f;
+            p.phase = e.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up;
+            p.position =
+                m.fromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            return p;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) return std::nullopt;
-            f.phase =
-                (e.motion.state & SDL_BUTTON_LMASK) != 0 ? FingerPhase::Move : FingerPhase::Hover;
-            f.position = fromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-            f.delta = {e.motion.xrel * scale.x, -e.motion.yrel * scale.y};
-            return f;
+            p.phase =
+                (e.motion.state & SDL_BUTTON_LMASK) != 0 ? PointerPhase::Move : PointerPhase::Hover;
+            p.position =
+                m.fromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+            return p;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP:
-            f.finger = static_cast<int64_t>(e.tfinger.fingerId);
-            f.phase = e.type == SDL_FINGERDOWN ? FingerPhase::Down
-                      : e.type == SDL_FINGERUP ? FingerPhase::Up
-                                               : FingerPhase::Move;
-            // Touch positions are fractions of the window, from the top left.
-            f.position = {e.tfinger.x * pixels.x, (1.0f - e.tfinger.y) * pixels.y};
-            f.delta = {e.tfinger.dx * pixels.x, -e.tfinger.dy * pixels.y};
-            return f;
+            p.finger = fingerId(e.tfinger.fingerId);
+            p.phase = e.type == SDL_FINGERDOWN ? PointerPhase::Down
+                      : e.type == SDL_FINGERUP ? PointerPhase::Up
+                                               : PointerPhase::Move;
+            p.position = m.fromTouch(e.tfinger.x, e.tfinger.y);
+            return p;
         default:
             return std::nullopt;
     }
 }
 
+std::vector<InputEvent> inputEventsFrom(const SDL_Event& e, const Vec2& windowSize,
+                                        const Vec2& pixels) {
+    const Mapping m{windowSize, pixels};
+    using Kind = InputEvent::Kind;
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            const int button = buttonIndex(e.button.button);
+            if (e.button.which == SDL_TOUCH_MOUSEID || button < 0) return {};
+            const Vec2 at =
+                m.fromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            return {{Kind::MouseMove, 0, at, false},
+                    {Kind::MouseButton, button, {0, 0}, e.type == SDL_MOUSEBUTTONDOWN}};
+        }
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) return {};
+            return {{Kind::MouseMove, 0,
+                     m.fromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)),
+                     false}};
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) return {};
+            const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            return {{Kind::MouseWheel, 0, Vec2(e.wheel.preciseX, e.wheel.preciseY) * flip, false}};
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const Kind kind = e.type == SDL_FINGERDOWN ? Kind::FingerDown
+                              : e.type == SDL_FINGERUP ? Kind::FingerUp
+                                                       : Kind::FingerMove;
+            return {
+                {kind, fingerId(e.tfinger.fingerId), m.fromTouch(e.tfinger.x, e.tfinger.y), false}};
+        }
+        default:
+            return {};
+    }
+}
+
+void WindowInput::connect(Engine& engine) {
+    disconnect();
+    engine_ = &engine;
+    Scene* scene = &engine.scene();
+    engine.input().uiBlocks = [scene](Vec2 p) { return isPointerOverUI(*scene, p); };
+}
+
+void WindowInput::disconnect() {
+    if (engine_) engine_->input().uiBlocks = nullptr;
+    engine_ = nullptr;
+}
+
 bool WindowInput::pushSdl(const SDL_Event& event, const Vec2& windowSize, const Vec2& pixels) {
-    std::optional<FingerEvent> f = fingerEventFrom(event, windowSize, pixels);
-    if (!f) return false;
-    push(*f);
-    return true;
+    bool pointer = false;
+    if (engine_) {
+        for (const InputEvent& e : inputEventsFrom(event, windowSize, pixels)) {
+            engine_->input().push(e);
+            pointer = true;
+        }
+    }
+    if (std::optional<PointerEvent> p = pointerEventFrom(event, windowSize, pixels)) {
+        push(*p);
+        pointer = true;
+    }
+    return pointer;
 }
 
 void WindowInput::deliver(Scene& scene) {
-    std::vector<FingerEvent> events;
+    std::vector<PointerEvent> events;
     events.swap(queue_);
-    for (FingerEvent e : events) {
+    for (PointerEvent e : events) {
         if (e.finger == -1) {
-            // The mouse: a move with no press first (a button held when the window got focus)
+            // The mouse: a drag with no press first (a button held when the window got focus)
             // is a hover; a release without a press is dropped.
-            if (e.phase == FingerPhase::Down) mouseHeld_ = true;
-            if (e.phase == FingerPhase::Move && !mouseHeld_) e.phase = FingerPhase::Hover;
-            if (e.phase == FingerPhase::Up) {
+            if (e.phase == PointerPhase::Down) mouseHeld_ = true;
+            if (e.phase == PointerPhase::Move && !mouseHeld_) e.phase = PointerPhase::Hover;
+            if (e.phase == PointerPhase::Up) {
                 if (!mouseHeld_) continue;
                 mouseHeld_ = false;
             }
         }
         UIPointer& pointer = pointers_[e.finger];
-        bool toGame = false;
         switch (e.phase) {
-            case FingerPhase::Hover:
+            case PointerPhase::Hover:
                 pointer.move(scene, e.position);
                 break;
-            case FingerPhase::Down: {
-                const bool overUi = pointer.press(scene, e.position);
-                ownedByUi_[e.finger] = overUi;
-                if (overUi) ++uiPresses_;
-                toGame = !overUi;
+            case PointerPhase::Down:
+                if (pointer.press(scene, e.position)) ++uiPresses_;
                 break;
-            }
-            case FingerPhase::Move:
+            case PointerPhase::Move:
                 pointer.drag(scene, e.position);
-                toGame = !ownedByUi_[e.finger] && gameFingers_.contains(e.finger);
                 break;
-            case FingerPhase::Up:
+            case PointerPhase::Up:
                 pointer.release(scene, e.position);
-                toGame = !ownedByUi_[e.finger] && gameFingers_.contains(e.finger);
-                ownedByUi_.erase(e.finger);
+                // Touch fingers' pointers go once lifted; the mouse keeps its one for hovering.
+                if (e.finger != -1) pointers_.erase(e.finger);
                 break;
         }
-        if (!toGame) continue;
-        if (e.phase == FingerPhase::Up) {
-            gameFingers_.erase(e.finger);
-        } else {
-            gameFingers_[e.finger] = e;
-        }
-        pressCollider(scene, e);
-        ++fingerUpdates_;
-        if (onFinger) onFinger(e);
-    }
-    // Touch fingers' pointers go once lifted; the mouse keeps its pointer for hovering.
-    std::erase_if(pointers_, [this](const auto& p) {
-        return p.first != -1 && !ownedByUi_.contains(p.first) && !gameFingers_.contains(p.first);
-    });
-}
-
-}  // namespace platform
-
-namespace platform {
-
-void WindowInput::pressCollider(Scene& scene, const FingerEvent& e) {
-    switch (e.phase) {
-        case FingerPhase::Down: {
-            Object* target = colliderObjectAt(scene, e.position);
-            pressedColliders_[e.finger] = Ref<Object>(target);
-            sendTo(target, [](Component& c) { c.onPointerDown(); });
-            break;
-        }
-        case FingerPhase::Move:
-            sendTo(pressedColliders_[e.finger].get(), [](Component& c) { c.onPointerDrag(); });
-            break;
-        case FingerPhase::Up: {
-            Object* pressed = pressedColliders_[e.finger].get();
-            pressedColliders_.erase(e.finger);
-            if (pressed == nullptr) break;
-            sendTo(pressed, [](Component& c) { c.onPointerUp(); });
-            Ref<Object> still(pressed);
-            if (still && colliderObjectAt(scene, e.position) == still.get())
-                sendTo(still.get(), [](Component& c) { c.onPointerClick(); });
-            break;
-        }
-        case FingerPhase::Hover:
-            break;
     }
 }
 
