@@ -7,6 +7,7 @@
 #include "core/main/game_data.hpp"
 #include "core/main/level_manager.hpp"
 #include "platform/engine/engine.hpp"
+#include "platform/physics/rigidbody.hpp"
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/scene/template_library.hpp"
@@ -353,6 +354,12 @@ TEST_F(GateScene, PlanksTakeTheHitsBeforeTheValue) {
     EXPECT_EQ(g.Data.HP, 1);
     EXPECT_EQ(g.WoodenPlanks.size(), 6u);
     EXPECT_EQ(shownPlanks(g), 1);
+    auto flying = scene.findObjectsOfType<platform::Rigidbody>();
+    ASSERT_EQ(flying.size(), 2u);  // they fly off, then go 2 s later
+    EXPECT_GT(flying[0]->velocity().y, 0.0f);
+    EXPECT_EQ(flying[0]->getComponent<platform::MeshCollider>()->points.size(), 8u);
+    step(130);
+    EXPECT_TRUE(scene.findObjectsOfType<platform::Rigidbody>().empty());
     g.OnBulletHit(bullet(2));  // the last plank; the value stays
     EXPECT_EQ(g.Data.HP, 0);
     EXPECT_EQ(g.Data.value, 5.0f);
