@@ -18,37 +18,18 @@ namespace {
 using Json = platform::Json;
 using OJson = platform::Json;
 
-const char* typeName(const Json& j) {
-    switch (j.type()) {
-        case Json::value_t::null:
-            return "null";
-        case Json::value_t::boolean:
-            return "a boolean";
-        case Json::value_t::string:
-            return "a string";
-        case Json::value_t::array:
-            return "an array";
-        case Json::value_t::object:
-            return "an object";
-        case Json::value_t::discarded:
-            return "nothing";
-        default:
-            return "a number";
-    }
-}
-
 // Reads the present keys of a vector or quaternion; returns an error text or "".
 template <class V>
 std::string readComponents(const Json& j, V& out, std::initializer_list<const char*> keys,
                            const std::string& where) {
-    if (!j.is_object()) return fmt::format("{}: expected an object, found {}", where, typeName(j));
+    if (!j.is_object()) return fmt::format("{}: expected an object, found {}", where, platform::describeJsonType(j));
     V copy = out;
     int i = 0;
     for (const char* k : keys) {
         auto it = j.find(k);
         if (it != j.end()) {
             if (!it->is_number())
-                return fmt::format("{}.{}: expected a number, found {}", where, k, typeName(*it));
+                return fmt::format("{}.{}: expected a number, found {}", where, k, platform::describeJsonType(*it));
             copy[i] = it->template get<float>();
         }
         ++i;
@@ -58,7 +39,7 @@ std::string readComponents(const Json& j, V& out, std::initializer_list<const ch
 }
 
 std::string readTransform(const Json& j, TransformInfo& t, const std::string& where) {
-    if (!j.is_object()) return fmt::format("{}: expected an object, found {}", where, typeName(j));
+    if (!j.is_object()) return fmt::format("{}: expected an object, found {}", where, platform::describeJsonType(j));
     TransformInfo copy = t;
     if (auto it = j.find("LocalPosition"); it != j.end()) {
         if (auto e =
@@ -128,7 +109,7 @@ LevelFileResult ParseLevel(std::string_view text, platform::Engine& engine) {
     }
     const Json& doc = parsed.value;
     if (!doc.is_object()) {
-        result.problems.push_back({-1, fmt::format("expected an object, found {}", typeName(doc))});
+        result.problems.push_back({-1, fmt::format("expected an object, found {}", platform::describeJsonType(doc))});
         return result;
     }
     auto list = doc.find("levelObjects");
@@ -138,7 +119,7 @@ LevelFileResult ParseLevel(std::string_view text, platform::Engine& engine) {
     }
     if (!list->is_array()) {
         result.problems.push_back(
-            {-1, fmt::format("levelObjects: expected an array, found {}", typeName(*list))});
+            {-1, fmt::format("levelObjects: expected an array, found {}", platform::describeJsonType(*list))});
         return result;
     }
     result.level = std::make_shared<LevelData>();
@@ -149,7 +130,7 @@ LevelFileResult ParseLevel(std::string_view text, platform::Engine& engine) {
             result.problems.push_back({i, std::move(message)});
         };
         if (!item.is_object()) {
-            fail(fmt::format("expected an object, found {}", typeName(item)));
+            fail(fmt::format("expected an object, found {}", platform::describeJsonType(item)));
             continue;
         }
         LevelObject lo;
@@ -167,7 +148,7 @@ LevelFileResult ParseLevel(std::string_view text, platform::Engine& engine) {
         lo.Object = platform::Ref<platform::Object>(tpl);
         if (auto a = item.find("ActiveSelf"); a != item.end()) {
             if (!a->is_boolean()) {
-                fail(fmt::format("ActiveSelf: expected a boolean, found {}", typeName(*a)));
+                fail(fmt::format("ActiveSelf: expected a boolean, found {}", platform::describeJsonType(*a)));
                 continue;
             }
             lo.ActiveSelf = a->get<bool>();
@@ -179,7 +160,7 @@ LevelFileResult ParseLevel(std::string_view text, platform::Engine& engine) {
                 lo.ParametersJSON = p->dump(4);
             } else {
                 fail(fmt::format("ParametersJSON: expected a string or an object, found {}",
-                                 typeName(*p)));
+                                 platform::describeJsonType(*p)));
                 continue;
             }
         }

@@ -25,6 +25,9 @@ struct JsonParseResult {
 /// hostile text (a hundred thousand open brackets) costs one pass and no tree.
 JsonParseResult parseJson(std::string_view text, int maxDepth = kMaxJsonDepth);
 
+/// What a value is, for messages: "a number", "a string", "an object", "null", ...
+const char* describeJsonType(const Json& j);
+
 /// The shortest text that reads back to the same 32-bit float ("0.1" for 0.1f, "1" for 1.0f).
 /// JSON has no NaN or infinity: those print as "null".
 std::string formatJsonNumber(float value);

@@ -149,27 +149,6 @@ class JsonTextWriter final : public FieldVisitor {
 
 // --- loading -----------------------------------------------------------------------------------
 
-const char* typeName(const Json& j) {
-    switch (j.type()) {
-        case Json::value_t::null:
-            return "null";
-        case Json::value_t::boolean:
-            return "a boolean";
-        case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned:
-        case Json::value_t::number_float:
-            return "a number";
-        case Json::value_t::string:
-            return "a string";
-        case Json::value_t::array:
-            return "an array";
-        case Json::value_t::object:
-            return "an object";
-        default:
-            return "something else";
-    }
-}
-
 struct LoadState {
     std::string error;
     bool failed() const { return !error.empty(); }
@@ -255,7 +234,7 @@ class JsonReader final : public FieldVisitor {
     }
     void failAt(const std::string& path, std::string_view problem, const Json& got) {
         state_.error = fmt::format("{}: {}, got {}", path.empty() ? "(top level)" : path, problem,
-                                   typeName(got));
+                                   describeJsonType(got));
     }
     void readInt(std::string_view n, const Json& j, int32_t& v) {
         if (j.is_number_integer()) {  // signed or unsigned
@@ -333,7 +312,7 @@ std::string saveFields(RecordAccess& record) {
 LoadResult loadFieldsInPlace(RecordAccess& record, const Json& object) {
     LoadState state;
     if (!object.is_object()) {
-        return {false, fmt::format("(top level): expected an object, got {}", typeName(object))};
+        return {false, fmt::format("(top level): expected an object, got {}", describeJsonType(object))};
     }
     JsonReader reader(object, false, "", state);
     record.visitFields(reader);

@@ -2,9 +2,22 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <cmath>
+
 #include "platform/scene/object.hpp"
 
 namespace platform {
+
+namespace {
+// Rotations arrive unit-length almost always (tweens, products of unit rotations): only the
+// ones that drifted pay for a square root and a division.
+Quat unitRotation(const Quat& q) {
+    float len2 = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
+    if (std::abs(len2 - 1.0f) <= 1e-5f) return q;
+    if (len2 <= 1e-20f) return identityRotation();
+    return q * (1.0f / std::sqrt(len2));
+}
+}  // namespace
 
 Node* Node::parent() const {
     Object* p = owner_->parent();
@@ -24,7 +37,7 @@ void Node::setLocalPosition(const Vec3& p) {
     invalidate();
 }
 void Node::setLocalRotation(const Quat& q) {
-    localRotation_ = glm::normalize(q);
+    localRotation_ = unitRotation(q);
     invalidate();
 }
 void Node::setLocalScale(const Vec3& s) {
@@ -33,7 +46,7 @@ void Node::setLocalScale(const Vec3& s) {
 }
 void Node::setLocal(const Vec3& p, const Quat& q, const Vec3& s) {
     localPosition_ = p;
-    localRotation_ = glm::normalize(q);
+    localRotation_ = unitRotation(q);
     localScale_ = s;
     invalidate();
 }

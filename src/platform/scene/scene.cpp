@@ -70,8 +70,9 @@ void Scene::linkChild(Object* parent, Object& child, int index) {
 void Scene::unlinkChild(Object& child) {
     if (child.parent_ == nullptr && child.stored_) return;
     std::vector<Object*>& list = child.parent_ ? child.parent_->children_ : roots_;
-    auto it = std::find(list.begin(), list.end(), &child);
-    if (it != list.end()) list.erase(it);
+    // Searched from the back: short-lived objects (bullets, effects) are the newest.
+    auto it = std::find(list.rbegin(), list.rend(), &child);
+    if (it != list.rend()) list.erase(std::next(it).base());
     child.parent_ = nullptr;
 }
 
@@ -362,8 +363,9 @@ void Scene::flushDestroyed(float scaledDelta) {
 }
 
 void Scene::destroyAllLive() {
+    // From the back: unlinking the last root is cheap, the first would shift all the others.
     while (!roots_.empty())
-        destroyImmediate(*roots_.front());
+        destroyImmediate(*roots_.back());
     destroyQueue_.clear();
     componentDestroyQueue_.clear();
     delayed_.clear();
