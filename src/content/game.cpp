@@ -4,6 +4,7 @@
 
 #include "content/environment_templates.hpp"
 #include "content/player/player_templates.hpp"
+#include "content/track/track_templates.hpp"
 #include "content/game_scene.hpp"
 #include "core/level_editor/level_file.hpp"
 #include "core/main/core.hpp"
@@ -65,6 +66,7 @@ Game::Game(const GameOptions& options) : options_(options) {
 
     RegisterEnvironmentTemplates(e);
     RegisterPlayerTemplates(e, options.assetsDir);
+    RegisterTrackTemplates(e, options.assetsDir);
     RegisterLevelAssets(e, options.assetsDir);
     GameConfig config = config_;
     GameOptions opts = options_;

@@ -1,6 +1,7 @@
 #include "content/game_scene.hpp"
 
 #include "content/fx_content.hpp"
+#include "content/autopilot/autopilot.hpp"
 #include "content/hud.hpp"
 #include "core/level_editor/level_editor.hpp"
 #include "core/main/debugger.hpp"
@@ -22,7 +23,6 @@ using platform::Ref;
 
 void BuildGameScene(platform::Engine& e, const GameConfig& config, const GameOptions& options) {
     auto& scene = e.scene();
-    (void)options;
 
     scene.createObject("SDK").addComponent<Main::SDK>();
     scene.createObject("Debugger").addComponent<Main::Debugger>();
@@ -93,6 +93,8 @@ void BuildGameScene(platform::Engine& e, const GameConfig& config, const GameOpt
     }
 
     BuildHud(e, lm, data);
+    // The autopilot plays through the same finger input a user has.
+    if (options.autopilot) scene.createObject("Autopilot").addComponent<Autopilot>();
 }
 
 }  // namespace Tarvok::Content
