@@ -116,14 +116,16 @@ void MultiplierGate::DropWood(int32_t hp) {
     plank->setParent(nullptr, true);
     auto& body = plank->addComponent<platform::Rigidbody>();
     body.addForce({engine().random().onUnitSphere().x, 1.0f, 1.0f}, platform::ForceMode::Impulse);
-    auto& hull = plank->addComponent<platform::MeshCollider>();
-    hull.convex = true;
-    // The hull of what the plank draws (a unit box when it draws nothing).
+    // The hull of what the plank draws (a unit box when it draws nothing), made complete
+    // before it joins the world.
+    auto hull = std::make_unique<platform::MeshCollider>();
+    hull->convex = true;
     platform::Bounds b{platform::Vec3(0.0f), platform::Vec3(0.5f)};
     if (auto* r = plank->getComponent<platform::Renderer>()) b = r->localBounds();
     for (int i = 0; i < 8; ++i)
-        hull.points.push_back(
+        hull->points.push_back(
             b.center + b.extents * platform::Vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1));
+    plank->addComponent(std::move(hull));
     WoodenPlanks.erase(WoodenPlanks.begin() + hp);
     scene().destroy(*plank, 2.0f);
 }
