@@ -1,0 +1,124 @@
+// Whole-game figures: a level played headless, and a stress frame of a full weapon firing
+// double ricocheting shots into a field of track objects.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <unordered_set>
+
+#include "content/game.hpp"
+#include "content/level_report.hpp"
+#include "core/level_editor/level_object.hpp"
+#include "core/main/core.hpp"
+#include "core/main/game_data.hpp"
+#include "platform/engine/engine.hpp"
+#include "platform/scene/object.hpp"
+#include "platform/scene/scene.hpp"
+#include "platform/scene/template_library.hpp"
+#include "platform/store/settings_store.hpp"
+#include "player/player_sm.hpp"
+#include "weapon/projectile.hpp"
+
+using namespace Tarvok;
+
+namespace {
+
+Content::GameOptions benchOptions() {
+    Content::GameOptions o;
+    o.assetsDir = TARVOK_SOURCE_DIR "/assets";
+    o.profileDir = ":memory:";
+    o.autopilot = true;
+    return o;
+}
+
+// Gives every new bullet a double shot and two more ricochets, as cards on the grid would.
+class StressShots : public platform::ComponentOf<StressShots> {
+public:
+    void update() override {
+        for (Runner::Projectile* p : scene().findObjectsOfType<Runner::Projectile>()) {
+            uint64_t key = (static_cast<uint64_t>(p->slotId().index) << 32) | p->slotId().generation;
+            if (!seen_.insert(key).second || p->cloneBullet) continue;
+            p->Double();
+            p->UpgradeRicochet();
+            p->UpgradeRicochet();
+        }
+        if (seen_.size() > 100000) seen_.clear();
+    }
+
+private:
+    std::unordered_set<uint64_t> seen_;
+};
+
+}  // namespace
+
+// One level (the first) played from the start tap to the finish at 60 frames per second.
+static void BM_HeadlessLevel(benchmark::State& state) {
+    double gameSeconds = 0.0;
+    int wins = 0;
+    for (auto _ : state) {
+        Content::Game game(benchOptions());
+        platform::Engine& e = game.engine();
+        e.log().setEcho(false);
+        game.loadGameScene();
+        e.runFrame(1.0f / 60.0f);
+        Content::PressStart(e);
+        const double start = e.time().time;
+        while (e.time().time - start < 300.0) {
+            Main::GameData* data = Main::CORE::DATA.get();
+            if (data == nullptr || !Main::IsInPlay(data->GameState())) break;
+            e.runFrame(1.0f / 60.0f);
+        }
+        gameSeconds += e.time().time - start;
+        if (Main::CORE::DATA && Main::CORE::DATA->GameState() == Main::GameStates::Win) ++wins;
+    }
+    state.counters["realtime_x"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+    state.counters["game_seconds"] = gameSeconds / static_cast<double>(state.iterations());
+    state.counters["won"] = static_cast<double>(wins) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_HeadlessLevel)->Unit(benchmark::kMillisecond);
+
+// Three gun slots with every cell open at the top tier and an upgraded fire rate, double shots
+// with ricochets, into 300 gates.
+static void BM_StressFrame(benchmark::State& state) {
+    Content::GameOptions o = benchOptions();
+    o.autopilot = false;
+    Content::Game game(o);
+    platform::Engine& e = game.engine();
+    e.log().setEcho(false);
+    e.store().setFloat("Bullet", 1e5f);     // the top weapon tier
+    e.store().setFloat("Fire Rate", 4.0f);  // a well upgraded fire rate
+    game.loadGameScene();
+    e.runFrame(1.0f / 60.0f);
+    Content::PressStart(e);
+    auto* player = e.scene().findObjectOfType<Tools::Runner::PlayerSM>();
+    if (player == nullptr) {
+        state.SkipWithError("no player in the game scene");
+        return;
+    }
+    for (int i = 0; i < 12; ++i) player->NewGrid();
+    player->speed = 0.0f;  // the field stays in range
+    e.scene().createObject("Stress").addComponent<StressShots>();
+
+    platform::Object* gateTemplate = e.templates().find("MultiplierGate");
+    platform::Object* level = e.scene().find("Level");
+    for (int i = 0; gateTemplate && i < 300; ++i) {
+        platform::Object& g = e.scene().instantiate(*gateTemplate, level);
+        if (auto* params = g.getComponentInChildren<Tools::LevelEditor::ILevelObject>())
+            params->LoadParameters(R"({"Type": 0, "value": 5, "valueClamp": 1000, "HP": 0})");
+        g.node().setLocalPosition({static_cast<float>((i % 5) * 1.6f - 3.2f), 0.0f, 6.0f + (i / 5) * 1.5f});
+    }
+    for (int i = 0; i < 120; ++i) e.runFrame(1.0f / 60.0f);  // a steady stream of bullets
+
+    std::vector<double> frames;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        e.runFrame(1.0f / 60.0f);
+        frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    std::sort(frames.begin(), frames.end());
+    state.counters["median_ms"] = frames.empty() ? 0.0 : frames[frames.size() / 2];
+    state.counters["p95_ms"] = frames.empty() ? 0.0 : frames[frames.size() * 95 / 100];
+    state.counters["bullets"] = static_cast<double>(e.scene().findObjectsOfType<Runner::Projectile>().size());
+    state.counters["gun_slots"] = static_cast<double>(player->Molds.size());
+}
+BENCHMARK(BM_StressFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
