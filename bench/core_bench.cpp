@@ -10,7 +10,7 @@ using namespace platform;
 namespace {
 
 class Payload : public ComponentOf<Payload> {
-  public:
+public:
     Ref<Object> sibling;
     float value = 1.0f;
     void visitFields(FieldVisitor& v) override {
@@ -20,7 +20,7 @@ class Payload : public ComponentOf<Payload> {
 };
 
 class Empty : public ComponentOf<Empty> {
-  public:
+public:
     void update() override {}
 };
 

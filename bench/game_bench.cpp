@@ -36,7 +36,8 @@ class StressShots : public platform::ComponentOf<StressShots> {
 public:
     void update() override {
         for (Runner::Projectile* p : scene().findObjectsOfType<Runner::Projectile>()) {
-            uint64_t key = (static_cast<uint64_t>(p->slotId().index) << 32) | p->slotId().generation;
+            uint64_t key =
+                (static_cast<uint64_t>(p->slotId().index) << 32) | p->slotId().generation;
             if (!seen_.insert(key).second || p->cloneBullet) continue;
             p->Double();
             p->UpgradeRicochet();
@@ -95,7 +96,8 @@ static void BM_StressFrame(benchmark::State& state) {
         state.SkipWithError("no player in the game scene");
         return;
     }
-    for (int i = 0; i < 12; ++i) player->NewGrid();
+    for (int i = 0; i < 12; ++i)
+        player->NewGrid();
     player->speed = 0.0f;  // the field stays in range
     e.scene().createObject("Stress").addComponent<StressShots>();
 
@@ -105,20 +107,25 @@ static void BM_StressFrame(benchmark::State& state) {
         platform::Object& g = e.scene().instantiate(*gateTemplate, level);
         if (auto* params = g.getComponentInChildren<Tools::LevelEditor::ILevelObject>())
             params->LoadParameters(R"({"Type": 0, "value": 5, "valueClamp": 1000, "HP": 0})");
-        g.node().setLocalPosition({static_cast<float>((i % 5) * 1.6f - 3.2f), 0.0f, 6.0f + (i / 5) * 1.5f});
+        g.node().setLocalPosition(
+            {static_cast<float>((i % 5) * 1.6f - 3.2f), 0.0f, 6.0f + (i / 5) * 1.5f});
     }
-    for (int i = 0; i < 120; ++i) e.runFrame(1.0f / 60.0f);  // a steady stream of bullets
+    for (int i = 0; i < 120; ++i)
+        e.runFrame(1.0f / 60.0f);  // a steady stream of bullets
 
     std::vector<double> frames;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
         e.runFrame(1.0f / 60.0f);
-        frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        frames.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                .count());
     }
     std::sort(frames.begin(), frames.end());
     state.counters["median_ms"] = frames.empty() ? 0.0 : frames[frames.size() / 2];
     state.counters["p95_ms"] = frames.empty() ? 0.0 : frames[frames.size() * 95 / 100];
-    state.counters["bullets"] = static_cast<double>(e.scene().findObjectsOfType<Runner::Projectile>().size());
+    state.counters["bullets"] =
+        static_cast<double>(e.scene().findObjectsOfType<Runner::Projectile>().size());
     state.counters["gun_slots"] = static_cast<double>(player->Molds.size());
 }
 BENCHMARK(BM_StressFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -80,4 +80,8 @@ static void BM_LevelLoad(benchmark::State& state) {
     }
     state.counters["objects"] = static_cast<double>(parent.childCount());
 }
-BENCHMARK(BM_LevelLoad)->Arg(200)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LevelLoad)
+    ->Arg(200)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);

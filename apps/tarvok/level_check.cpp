@@ -8,7 +8,8 @@
 
 namespace tarvok_app {
 
-int RunLevelCheck(const Tarvok::Content::GameOptions& options, const std::vector<std::string>& files) {
+int RunLevelCheck(const Tarvok::Content::GameOptions& options,
+                  const std::vector<std::string>& files) {
     Tarvok::Content::GameOptions opts = options;
     opts.profileDir = ":memory:";  // checking touches no progress
     Tarvok::Content::Game game(opts);
@@ -20,7 +21,8 @@ int RunLevelCheck(const Tarvok::Content::GameOptions& options, const std::vector
             continue;
         }
         ++bad;
-        for (const std::string& line : result.describe(file)) std::printf("%s\n", line.c_str());
+        for (const std::string& line : result.describe(file))
+            std::printf("%s\n", line.c_str());
     }
     return bad > 0 ? 1 : 0;
 }

@@ -7,6 +7,7 @@
 namespace tarvok_app {
 
 /// `tarvok level check FILE...`: OK or each problem per file; 1 when any file has a problem.
-int RunLevelCheck(const Tarvok::Content::GameOptions& options, const std::vector<std::string>& files);
+int RunLevelCheck(const Tarvok::Content::GameOptions& options,
+                  const std::vector<std::string>& files);
 
 }  // namespace tarvok_app

@@ -15,7 +15,8 @@ int main(int argc, char** argv) {
     std::string screenshot;
     app.add_flag("--headless", headless, "Play without a window (the autopilot steers)");
     app.add_option("--assets", h.game.assetsDir, "Assets folder")->check(CLI::ExistingDirectory);
-    app.add_option("--profile", h.game.profileDir, "Folder of the settings store (default: the user's data folder)");
+    app.add_option("--profile", h.game.profileDir,
+                   "Folder of the settings store (default: the user's data folder)");
     app.add_option("--remote-config", h.game.remoteConfigFile, "Remote configuration JSON file");
     app.add_option("--levels", h.levels, "Levels to play in a row")->check(CLI::Range(1, 100000));
     app.add_option("--seed", h.game.seed, "Random seed");
@@ -24,7 +25,8 @@ int main(int argc, char** argv) {
         ->check(CLI::PositiveNumber);
     app.add_option("--frames", h.frames, "Frames to run at most")->check(CLI::NonNegativeNumber);
     app.add_flag("--dump", h.dump, "Print the scene as JSON after the last frame");
-    app.add_option("--debug", h.debug, "Debug console option, \"Category/Option=value\" or \"Category/Action\"");
+    app.add_option("--debug", h.debug,
+                   "Debug console option, \"Category/Option=value\" or \"Category/Action\"");
     app.add_flag("--autopilot", autopilot, "Let the autopilot steer in the window too");
     app.add_option("--screenshot", screenshot, "Render --frames frames and write a PNG");
 

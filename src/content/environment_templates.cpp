@@ -12,8 +12,8 @@ namespace Tarvok::Content {
 
 namespace {
 
-platform::Object& box(platform::Engine& e, platform::Object& parent, const char* name, platform::Vec3 pos,
-                      platform::Vec3 scale, platform::Color color,
+platform::Object& box(platform::Engine& e, platform::Object& parent, const char* name,
+                      platform::Vec3 pos, platform::Vec3 scale, platform::Color color,
                       platform::MeshKind kind = platform::MeshKind::Cube) {
     platform::Object& o = e.scene().createStoredObject(name, &parent);
     o.node().setLocal(pos, platform::identityRotation(), scale);
@@ -34,7 +34,8 @@ void RegisterEnvironmentTemplates(platform::Engine& e) {
 
     platform::Object& spline = e.scene().createStoredObject("Track Spline", &env);
     auto& path = spline.addComponent<platform::SplinePath>();
-    path.setPoints({platform::SplinePoint::at({0, 0, 0}), platform::SplinePoint::at({0, 0, kLength})});
+    path.setPoints(
+        {platform::SplinePoint::at({0, 0, 0}), platform::SplinePoint::at({0, 0, kLength})});
     enviroment.MapSpline = platform::Ref<platform::SplinePath>(path);
 
     box(e, env, "Ground", {0, -0.55f, kLength * 0.5f - 20.0f}, {7.0f, 1.0f, kLength + 40.0f},
@@ -47,7 +48,8 @@ void RegisterEnvironmentTemplates(platform::Engine& e) {
         platform::MeshKind::Plane);
     // Lane stripes every 10 units make speed readable.
     for (int i = 0; i < static_cast<int>(kLength / 10.0f); ++i) {
-        box(e, env, "Stripe", {0, -0.04f, i * 10.0f}, {0.15f, 0.02f, 3.0f}, {0.85f, 0.88f, 0.92f, 1});
+        box(e, env, "Stripe", {0, -0.04f, i * 10.0f}, {0.15f, 0.02f, 3.0f},
+            {0.85f, 0.88f, 0.92f, 1});
     }
 }
 

@@ -28,7 +28,8 @@ platform::FeedbackStep haptic(float seconds) {
 
 void BuildNamedFeedbacks(platform::Engine& e, platform::Object& registry) {
     auto add = [&](const char* name, std::vector<platform::FeedbackStep> steps) {
-        auto& player = e.scene().createObject(name, &registry).addComponent<platform::FeedbackPlayer>();
+        auto& player =
+            e.scene().createObject(name, &registry).addComponent<platform::FeedbackPlayer>();
         player.steps = std::move(steps);
     };
     add("OnStart", {sound("level_start")});

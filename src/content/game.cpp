@@ -3,9 +3,9 @@
 #include <filesystem>
 
 #include "content/environment_templates.hpp"
+#include "content/game_scene.hpp"
 #include "content/player/player_templates.hpp"
 #include "content/track/track_templates.hpp"
-#include "content/game_scene.hpp"
 #include "core/level_editor/level_file.hpp"
 #include "core/main/core.hpp"
 #include "platform/engine/engine.hpp"

@@ -1,7 +1,7 @@
 #include "content/game_scene.hpp"
 
-#include "content/fx_content.hpp"
 #include "content/autopilot/autopilot.hpp"
+#include "content/fx_content.hpp"
 #include "content/hud.hpp"
 #include "core/level_editor/level_editor.hpp"
 #include "core/main/debugger.hpp"
@@ -65,7 +65,8 @@ void BuildGameScene(platform::Engine& e, const GameConfig& config, const GameOpt
         if (assets > 0) lm.dataAssetCount = assets;
     }
     // The level's start balance is what the bonus wheel multiplies against.
-    lm.OnLevelStart.addPersistent(Ref<Main::GameData>(data), [](Main::GameData& d) { d.SetInitials(); });
+    lm.OnLevelStart.addPersistent(Ref<Main::GameData>(data),
+                                  [](Main::GameData& d) { d.SetInitials(); });
     lmObject.setActive(true);
 
     if (Object* env = e.templates().find("Environment")) scene.instantiate(*env);

@@ -68,7 +68,8 @@ Object& labelled(platform::Engine& e, Object& parent, const char* name, const Pl
     return o;
 }
 
-platform::UIToggle& toggle(platform::Engine& e, Object& parent, const char* name, const std::string& caption) {
+platform::UIToggle& toggle(platform::Engine& e, Object& parent, const char* name,
+                           const std::string& caption) {
     Object& o = labelled(e, parent, name, {kTopLeft, kCenter, {95, -95}, {116, 116}},
                          {0.16f, 0.18f, 0.26f, 0.92f}, caption, 26);
     auto& t = o.addComponent<platform::UIToggle>();
@@ -94,7 +95,8 @@ Object& BuildHud(platform::Engine& e, Main::LevelManager& lm, Main::GameData& da
     // Level and money.
     Object& level = element(e, canvasObject, "LevelText", {kTop, kTop, {0, -70}, {620, 110}});
     ui.levelText = Ref<platform::UIText>(text(level, "Level 1", 72));
-    Object& moneyBack = element(e, canvasObject, "Money", {kTopRight, kTopRight, {-40, -60}, {330, 100}});
+    Object& moneyBack =
+        element(e, canvasObject, "Money", {kTopRight, kTopRight, {-40, -60}, {330, 100}});
     image(moneyBack, {0.10f, 0.12f, 0.18f, 0.75f}).raycastTarget = false;
     Object& coin = element(e, moneyBack, "Coin", {{0, 0.5f}, {0, 0.5f}, {18, 0}, {64, 64}});
     image(coin, {1.0f, 0.80f, 0.15f, 1}).raycastTarget = false;
@@ -108,12 +110,14 @@ Object& BuildHud(platform::Engine& e, Main::LevelManager& lm, Main::GameData& da
     sound.onValueChanged.addPersistent(dataRef, [](Main::GameData& d, bool on) { d.SetSound(on); });
     ui.soundToggle = Ref<platform::UIToggle>(sound);
     auto& vibration = toggle(e, canvasObject, "VibrationToggle", "Vibrate");
-    vibration.onValueChanged.addPersistent(dataRef, [](Main::GameData& d, bool on) { d.SetVibration(on); });
+    vibration.onValueChanged.addPersistent(dataRef,
+                                           [](Main::GameData& d, bool on) { d.SetVibration(on); });
     ui.vibrationToggle = Ref<platform::UIToggle>(vibration);
     auto& fps = toggle(e, canvasObject, "FPSToggle", "FPS");
     ui.fpsToggle = Ref<platform::UIToggle>(fps);
 
-    Object& fpsPanel = element(e, canvasObject, "FPSPanel", {kTopLeft, kCenter, {150, -300}, {220, 110}});
+    Object& fpsPanel =
+        element(e, canvasObject, "FPSPanel", {kTopLeft, kCenter, {150, -300}, {220, 110}});
     image(fpsPanel, {0, 0, 0, 0.55f}).raycastTarget = false;
     Object& fpsLabel = element(e, fpsPanel, "FPSText", {kCenter, kCenter, {0, 0}, {220, 110}});
     auto& fpsDisplay = fpsPanel.addComponent<Tools::FPSDisplay>();
@@ -125,25 +129,29 @@ Object& BuildHud(platform::Engine& e, Main::LevelManager& lm, Main::GameData& da
         if (fpsPanelRef) fpsPanelRef->setActive(on);
     });
 
-    Object& settings = labelled(e, canvasObject, "SettingsButton", {kTopLeft, kCenter, {95, -95}, {120, 120}},
-                                {0.22f, 0.25f, 0.36f, 0.95f}, "=", 64);
+    Object& settings =
+        labelled(e, canvasObject, "SettingsButton", {kTopLeft, kCenter, {95, -95}, {120, 120}},
+                 {0.22f, 0.25f, 0.36f, 0.95f}, "=", 64);
     auto& settingsToggle = settings.addComponent<platform::UIToggle>();
     settingsToggle.setIsOnWithoutNotify(false);
-    settingsToggle.onValueChanged.addPersistent(uiRef, [](Main::UIManager& u, bool open) { u.ToggleSettings(open); });
+    settingsToggle.onValueChanged.addPersistent(
+        uiRef, [](Main::UIManager& u, bool open) { u.ToggleSettings(open); });
 
     // The evolution bar slot and the placement area's complete button (hidden until used).
     Object& bar = element(e, canvasObject, "EvolutionBar", {kTop, kTop, {0, -200}, {700, 56}});
     image(bar, {0.10f, 0.12f, 0.18f, 0.75f}).raycastTarget = false;
     bar.setActive(false);
     ui.slider = Ref<Object>(bar);
-    Object& complete = labelled(e, canvasObject, "CompleteButton", {kBottom, kBottom, {0, 220}, {520, 150}},
-                                {0.25f, 0.75f, 0.35f, 1}, "Continue", 64);
+    Object& complete =
+        labelled(e, canvasObject, "CompleteButton", {kBottom, kBottom, {0, 220}, {520, 150}},
+                 {0.25f, 0.75f, 0.35f, 1}, "Continue", 64);
     complete.addComponent<platform::UIButton>();
     complete.setActive(false);
     ui.completeButton = Ref<Object>(complete);
 
     // Start prompt: the whole screen is the start control; it hides once the level runs.
-    Object& start = element(e, canvasObject, "StartPanel", {kCenter, kCenter, {0, 0}, {1080, 1920}});
+    Object& start =
+        element(e, canvasObject, "StartPanel", {kCenter, kCenter, {0, 0}, {1080, 1920}});
     start.getComponent<platform::RectNode>()->anchorMin = {0, 0};
     start.getComponent<platform::RectNode>()->anchorMax = {1, 1};
     start.getComponent<platform::RectNode>()->sizeDelta = {0, 0};
@@ -155,7 +163,8 @@ Object& BuildHud(platform::Engine& e, Main::LevelManager& lm, Main::GameData& da
     flow.startPanel = Ref<Object>(start);
 
     // Results.
-    auto resultPanel = [&](const char* name, const char* title, const char* button, Color color) -> Object& {
+    auto resultPanel = [&](const char* name, const char* title, const char* button,
+                           Color color) -> Object& {
         Object& panel = element(e, canvasObject, name, {kCenter, kCenter, {0, 0}, {1080, 1920}});
         panel.getComponent<platform::RectNode>()->anchorMin = {0, 0};
         panel.getComponent<platform::RectNode>()->anchorMax = {1, 1};
@@ -163,13 +172,17 @@ Object& BuildHud(platform::Engine& e, Main::LevelManager& lm, Main::GameData& da
         image(panel, {0, 0, 0, 0.45f});
         Object& t = element(e, panel, "Title", {kCenter, kCenter, {0, 260}, {900, 160}});
         text(t, title, 96, color);
-        Object& b = labelled(e, panel, "Button", {kCenter, kCenter, {0, -160}, {480, 150}}, color, button, 64);
-        b.addComponent<platform::UIButton>().onClick.addPersistent(uiRef, [](Main::UIManager& u) { u.ResetGame(); });
+        Object& b = labelled(e, panel, "Button", {kCenter, kCenter, {0, -160}, {480, 150}}, color,
+                             button, 64);
+        b.addComponent<platform::UIButton>().onClick.addPersistent(
+            uiRef, [](Main::UIManager& u) { u.ResetGame(); });
         panel.setActive(false);
         return panel;
     };
-    flow.winPanel = Ref<Object>(resultPanel("WinPanel", "Level complete!", "Next", {0.30f, 0.80f, 0.40f, 1}));
-    flow.failPanel = Ref<Object>(resultPanel("FailPanel", "Level failed", "Retry", {0.90f, 0.35f, 0.30f, 1}));
+    flow.winPanel =
+        Ref<Object>(resultPanel("WinPanel", "Level complete!", "Next", {0.30f, 0.80f, 0.40f, 1}));
+    flow.failPanel =
+        Ref<Object>(resultPanel("FailPanel", "Level failed", "Retry", {0.90f, 0.35f, 0.30f, 1}));
     return canvasObject;
 }
 

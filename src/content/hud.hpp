@@ -13,6 +13,7 @@ class GameData;
 namespace Tarvok::Content {
 
 /// Builds the HUD under a new canvas object and returns the canvas.
-platform::Object& BuildHud(platform::Engine& engine, Main::LevelManager& levelManager, Main::GameData& gameData);
+platform::Object& BuildHud(platform::Engine& engine, Main::LevelManager& levelManager,
+                           Main::GameData& gameData);
 
 }  // namespace Tarvok::Content

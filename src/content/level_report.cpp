@@ -4,12 +4,12 @@
 
 #include "content/hud_flow.hpp"
 #include "content/track/track_report.hpp"
-#include "player/player_report.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/scene/object.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/ui/rect_node.hpp"
 #include "platform/ui/ui_raycaster.hpp"
+#include "player/player_report.hpp"
 
 namespace Tarvok::Content {
 

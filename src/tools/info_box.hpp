@@ -7,7 +7,7 @@
 namespace Tarvok::Tools {
 
 class InfoBox : public platform::ComponentOf<InfoBox> {
-  public:
+public:
     std::string Info;
     bool editMode = false;
 

@@ -9,7 +9,7 @@ namespace Tarvok::Tools {
 
 template <class T>
 class Singleton : public platform::ComponentOf<T> {
-  public:
+public:
     /// The live instance, or null (a destroyed instance reads as null).
     static T* Instance() { return instance_.get(); }
 
@@ -24,7 +24,7 @@ class Singleton : public platform::ComponentOf<T> {
         instance_ = platform::Ref<T>(self);
     }
 
-  private:
+private:
     static inline platform::Ref<T> instance_;
 };
 

@@ -11,14 +11,16 @@ TEST(LevelIndex, PlaysInOrderOnceThenLoopsFromTheRestartIndex) {
     struct Case {
         int n, s, level, index;
     };
-    const Case cases[] = {{10, 3, 0, 0}, {10, 3, 9, 9}, {10, 3, 10, 3}, {10, 3, 16, 9},
-                          {10, 3, 17, 3}, {10, 3, 20, 6}, {5, 0, 7, 2},  {5, 4, 9, 4},
-                          {1, 0, 5, 0}};
+    const Case cases[] = {{10, 3, 0, 0},  {10, 3, 9, 9},  {10, 3, 10, 3},
+                          {10, 3, 16, 9}, {10, 3, 17, 3}, {10, 3, 20, 6},
+                          {5, 0, 7, 2},   {5, 4, 9, 4},   {1, 0, 5, 0}};
     for (const Case& c : cases)
-        EXPECT_EQ(LevelIndex(c.level, c.n, c.s), c.index) << "n=" << c.n << " s=" << c.s << " L=" << c.level;
+        EXPECT_EQ(LevelIndex(c.level, c.n, c.s), c.index)
+            << "n=" << c.n << " s=" << c.s << " L=" << c.level;
     // Levels 0..16 with 10 levels and s=3: 0..9 then 3..9.
     std::vector<int> seq;
-    for (int l = 0; l <= 16; ++l) seq.push_back(LevelIndex(l, 10, 3));
+    for (int l = 0; l <= 16; ++l)
+        seq.push_back(LevelIndex(l, 10, 3));
     EXPECT_EQ(seq, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 3, 4, 5, 6, 7, 8, 9}));
 }
 
@@ -45,7 +47,8 @@ namespace {
 std::vector<std::string> analyticsLines(platform::Engine& e) {
     std::vector<std::string> out;
     for (const auto& ev : e.analytics().events())
-        out.push_back(std::string(platform::analyticsEventName(ev.kind)) + " " + std::to_string(ev.level));
+        out.push_back(std::string(platform::analyticsEventName(ev.kind)) + " " +
+                      std::to_string(ev.level));
     return out;
 }
 
@@ -95,7 +98,8 @@ TEST(LevelFlow, FinishAndGameOverActOnlyInPlayAndReportTheLevelPlayed) {
     EXPECT_EQ(ends, 1);
     EXPECT_EQ(f.data->GameState(), GameStates::Win);
     EXPECT_EQ(f.data->LastLevel(), 5);
-    EXPECT_EQ(analyticsLines(f.e()), (std::vector<std::string>{"level_started 5", "level_completed 5"}));
+    EXPECT_EQ(analyticsLines(f.e()),
+              (std::vector<std::string>{"level_started 5", "level_completed 5"}));
     EXPECT_EQ(f.ui->levelText->text, "Level 5");
 }
 
@@ -114,7 +118,8 @@ TEST(LevelFlow, CustomLevelPlaysItsNumberButProgressStillAdvances) {
     f.levels->GameOver();
     EXPECT_EQ(f.data->GameState(), GameStates::Fail);
     EXPECT_EQ(f.data->LastLevel(), 7) << "a loss does not level up";
-    EXPECT_EQ(analyticsLines(f.e()), (std::vector<std::string>{"level_started 8", "level_failed 8"}));
+    EXPECT_EQ(analyticsLines(f.e()),
+              (std::vector<std::string>{"level_started 8", "level_failed 8"}));
 }
 
 TEST(LevelFlow, ADataAssetOfAnotherKindBuildsNothingButStillReportsTheLoad) {
@@ -175,7 +180,8 @@ TEST(LevelFlow, SaveMoneyWithBonusMultipliesOnlyTheLevelGain) {
     f.build();
     auto& d = *f.data;
     EXPECT_EQ(d.Money(), 100);
-    EXPECT_EQ(f.ui->moneyText->text, "") << "the HUD registered after the data: written at HUD start";
+    EXPECT_EQ(f.ui->moneyText->text, "")
+        << "the HUD registered after the data: written at HUD start";
     f.frame();
     EXPECT_EQ(f.ui->moneyText->text, "100");
     d.SetInitials();

@@ -50,7 +50,8 @@ struct LoaderFixture : game_testing::GameFixture {
         e().scene().createStoredObject("Body", gate);
         plain = &t.create("Plain");
     }
-    std::shared_ptr<LevelData> parse(const std::string& text, std::vector<LevelFileProblem>* problems = nullptr) {
+    std::shared_ptr<LevelData> parse(const std::string& text,
+                                     std::vector<LevelFileProblem>* problems = nullptr) {
         auto r = ParseLevel(text, e());
         if (problems) *problems = r.problems;
         return r.level;
@@ -132,12 +133,16 @@ TEST(LevelFile, ProblemsNameTheObjectAndTheRestStillLoads) {
         size_t kept;
     };
     const Case cases[] = {
-        {R"({"levelObjects": [{"Object": "Plain"}, {"Object": "Nope"}]})", 1, "unknown template \"Nope\"", 1},
-        {R"({"levelObjects": [{"Object": "Gate", "ParametersJSON": "{\"value\": \"high\"}"}]})", 0, "value", 1},
-        {R"({"levelObjects": [{"Object": "Gate", "ParametersJSON": "{\"value\": "}]})", 0, "ParametersJSON", 1},
-        {R"({"levelObjects": [{"Object": "Plain", "ActiveSelf": 1}]})", 0, "ActiveSelf: expected a boolean", 0},
-        {R"({"levelObjects": [{"Object": "Plain", "RootTransfrom": {"LocalPosition": {"x": "1"}}}]})", 0,
-         "RootTransfrom.LocalPosition.x", 0},
+        {R"({"levelObjects": [{"Object": "Plain"}, {"Object": "Nope"}]})", 1,
+         "unknown template \"Nope\"", 1},
+        {R"({"levelObjects": [{"Object": "Gate", "ParametersJSON": "{\"value\": \"high\"}"}]})", 0,
+         "value", 1},
+        {R"({"levelObjects": [{"Object": "Gate", "ParametersJSON": "{\"value\": "}]})", 0,
+         "ParametersJSON", 1},
+        {R"({"levelObjects": [{"Object": "Plain", "ActiveSelf": 1}]})", 0,
+         "ActiveSelf: expected a boolean", 0},
+        {R"({"levelObjects": [{"Object": "Plain", "RootTransfrom": {"LocalPosition": {"x": "1"}}}]})",
+         0, "RootTransfrom.LocalPosition.x", 0},
         {R"({"levelObjects": [7]})", 0, "expected an object", 0},
     };
     for (const Case& c : cases) {

@@ -12,7 +12,7 @@ namespace {
 using Journal = std::vector<std::string>;
 
 class Walk : public State {
-  public:
+public:
     Walk(Journal& j, std::string id) : j_(j), id_(std::move(id)) {}
     void OnStart() override { j_.push_back(id_ + ".start"); }
     void OnUpdate() override { j_.push_back(id_ + ".update"); }
@@ -20,26 +20,26 @@ class Walk : public State {
     void OnDestroyed() override { j_.push_back(id_ + ".destroyed"); }
     void OnDisabled() override { j_.push_back(id_ + ".disabled"); }
 
-  protected:
+protected:
     Journal& j_;
     std::string id_;
 };
 
 class Sprint : public Walk {
-  public:
+public:
     using Walk::Walk;
 };
 
 // A state that replaces itself from OnUpdate (the machine must keep it alive meanwhile).
 class Hop : public Walk {
-  public:
+public:
     Hop(Journal& j, StateMachine& m) : Walk(j, "hop"), m_(m) {}
     void OnUpdate() override {
         m_.ChangeState(std::make_shared<Sprint>(j_, "run"));
         j_.push_back(id_ + ".after-change");  // uses members after its own replacement
     }
 
-  private:
+private:
     StateMachine& m_;
 };
 

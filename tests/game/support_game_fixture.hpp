@@ -46,8 +46,10 @@ struct GameFixture {
         s.createObject("FX").addComponent<Tarvok::Main::FXManager>();
         platform::Object& hud = s.createObject("HUD");
         ui = &hud.addComponent<Tarvok::Main::UIManager>();
-        ui->levelText = platform::Ref<platform::UIText>(s.createObject("LevelText", &hud).addComponent<platform::UIText>());
-        ui->moneyText = platform::Ref<platform::UIText>(s.createObject("MoneyText", &hud).addComponent<platform::UIText>());
+        ui->levelText = platform::Ref<platform::UIText>(
+            s.createObject("LevelText", &hud).addComponent<platform::UIText>());
+        ui->moneyText = platform::Ref<platform::UIText>(
+            s.createObject("MoneyText", &hud).addComponent<platform::UIText>());
         levelParent = &s.createObject("Level");
         loader = &s.createObject("Loader").addComponent<Tarvok::Tools::LevelEditor::LevelEditor>();
         loader->levelParent = platform::Ref<platform::Object>(levelParent);

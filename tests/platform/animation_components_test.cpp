@@ -11,7 +11,7 @@ using namespace platform;
 
 namespace {
 class AnimationTest : public ::testing::Test {
-  protected:
+protected:
     AnimationTest() : engine(EngineConfig{.echoLog = false}) {}
     Engine engine;
 };

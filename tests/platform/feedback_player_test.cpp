@@ -16,7 +16,7 @@ namespace {
 constexpr float kFrame = 0.125f;
 
 class FeedbackTest : public ::testing::Test {
-  protected:
+protected:
     FeedbackTest() : engine(EngineConfig{.echoLog = false}) {
         host = &engine.scene().createObject("Hit");
         player = &host->addComponent<FeedbackPlayer>();

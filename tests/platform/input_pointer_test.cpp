@@ -16,7 +16,7 @@ using namespace platform;
 namespace {
 
 class PointerLog : public ComponentOf<PointerLog> {
-  public:
+public:
     std::vector<std::string>* log = nullptr;
     void onPointerDown() override { note("down"); }
     void onPointerDrag() override { note("drag"); }
@@ -26,7 +26,7 @@ class PointerLog : public ComponentOf<PointerLog> {
     void onPointerUp() override { note("up"); }
     void onPointerClick() override { note("click"); }
 
-  private:
+private:
     void note(const char* what) {
         log->push_back(std::to_string(engine().time().frameCount) + " " + object().name() + " " +
                        what);
@@ -34,7 +34,7 @@ class PointerLog : public ComponentOf<PointerLog> {
 };
 
 class InputTest : public ::testing::Test {
-  protected:
+protected:
     std::vector<std::string> log;
     Engine engine{EngineConfig{.echoLog = false}};
     Input& input() { return engine.input(); }

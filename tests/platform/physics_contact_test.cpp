@@ -20,7 +20,7 @@ constexpr float kStep = 0.02f;  // 50 steps per second, one step per frame below
 
 /// Writes "<frame> <self> <what> <other>" for every contact callback.
 class Recorder : public ComponentOf<Recorder> {
-  public:
+public:
     std::vector<std::string>* log = nullptr;
     std::function<void(Recorder&, const std::string& what, Collider& other)> react;
 
@@ -35,7 +35,7 @@ class Recorder : public ComponentOf<Recorder> {
     void onCollisionExit(const Collision& c) override { note("part", *c.collider); }
     Collision lastCollision;
 
-  private:
+private:
     void note(const std::string& what, Collider& other) {
         if (log)
             log->push_back(std::to_string(engine().time().frameCount) + " " + object().name() +
@@ -46,7 +46,7 @@ class Recorder : public ComponentOf<Recorder> {
 
 /// Runs `f` in the update of one frame.
 class OnUpdate : public ComponentOf<OnUpdate> {
-  public:
+public:
     std::function<void()> f;
     void update() override {
         if (f) f();

@@ -20,7 +20,7 @@ struct Counter : ComponentOf<Counter> {
 };
 
 class PhysicsQuery : public ::testing::Test {
-  protected:
+protected:
     Engine engine{EngineConfig{.echoLog = false}};
     PhysicsWorld& physics() { return engine.physics(); }
 

@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class RemoteConfigTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         log.setEcho(false);
         file = fs::temp_directory_path() / ("tarvok-remote-" + std::to_string(getpid()) + ".json");

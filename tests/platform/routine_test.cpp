@@ -12,7 +12,7 @@ namespace {
 using Journal = std::vector<std::string>;
 
 class Host : public ComponentOf<Host> {
-  public:
+public:
     Journal* j = nullptr;
     void fixedUpdate() override { j->push_back("fixed"); }
     void update() override { j->push_back("update"); }

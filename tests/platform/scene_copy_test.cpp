@@ -12,7 +12,7 @@ using namespace platform;
 namespace {
 
 class Linker : public ComponentOf<Linker> {
-  public:
+public:
     Ref<Object> target;
     Ref<Linker> peer;
     std::vector<Ref<Object>> list;
@@ -31,7 +31,7 @@ class Linker : public ComponentOf<Linker> {
 };
 
 class Counter : public ComponentOf<Counter> {
-  public:
+public:
     int hits = 0;
 };
 

@@ -34,7 +34,7 @@ std::vector<SplinePoint> polyline(const std::vector<Vec3>& at) {
 }
 
 class SplineTest : public ::testing::Test {
-  protected:
+protected:
     SplineTest() : engine(EngineConfig{.echoLog = false}) {}
     SplinePath& makePath(const std::vector<SplinePoint>& pts) {
         SplinePath& p = engine.scene().createObject("path").addComponent<SplinePath>();
@@ -183,7 +183,7 @@ TEST(SplinePoint, SavedKeysInOrderWithoutTheChangeFlag) {
 namespace {
 
 class FollowerTest : public SplineTest {
-  protected:
+protected:
     SplineFollower& makeFollower(SplinePath& path, SplineWrap wrap) {
         Object& o = engine.scene().createObject("runner");
         SplineFollower& f = o.addComponent<SplineFollower>();

@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class SettingsStoreTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         log.setEcho(false);
         dir = fs::temp_directory_path() /

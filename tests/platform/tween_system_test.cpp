@@ -17,7 +17,7 @@ namespace {
 constexpr float kFrame = 0.125f;
 
 class TweenTest : public ::testing::Test {
-  protected:
+protected:
     TweenTest() : engine(EngineConfig{.echoLog = false}) {}
     void frames(int n, float dt = kFrame) {
         for (int i = 0; i < n; ++i)

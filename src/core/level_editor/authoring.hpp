@@ -11,7 +11,7 @@ namespace Tarvok::Tools::LevelEditor {
 
 /// Placement hints on an object template for the object-placing tool.
 class LevelObjectAttributes : public platform::ComponentOf<LevelObjectAttributes> {
-  public:
+public:
     bool selectable = true;
     platform::Vec2 Tile{1.0f, 1.0f};
     float Height = 0.0f;
@@ -24,7 +24,7 @@ class LevelObjectAttributes : public platform::ComponentOf<LevelObjectAttributes
 
 /// Folders the object-placing tool offers.
 class PrefabPainterSetting : public platform::DataAsset {
-  public:
+public:
     std::map<std::string, std::string> Folders;
     std::string templateFolder;
 };

@@ -8,7 +8,7 @@
 namespace Tarvok::Tools::LevelEditor {
 
 class LevelEditor : public platform::ComponentOf<LevelEditor> {
-  public:
+public:
     /// The parent under which the level's objects are placed.
     platform::Ref<platform::Object> levelParent;
 
@@ -40,7 +40,7 @@ class LevelEditor : public platform::ComponentOf<LevelEditor> {
 
     void visitFields(platform::FieldVisitor& v) override;
 
-  private:
+private:
     bool SaveSure = false;
     bool ClearSure = false;
     std::shared_ptr<const LevelData> levelData;

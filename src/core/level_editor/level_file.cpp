@@ -22,14 +22,17 @@ using OJson = platform::Json;
 template <class V>
 std::string readComponents(const Json& j, V& out, std::initializer_list<const char*> keys,
                            const std::string& where) {
-    if (!j.is_object()) return fmt::format("{}: expected an object, found {}", where, platform::describeJsonType(j));
+    if (!j.is_object())
+        return fmt::format("{}: expected an object, found {}", where,
+                           platform::describeJsonType(j));
     V copy = out;
     int i = 0;
     for (const char* k : keys) {
         auto it = j.find(k);
         if (it != j.end()) {
             if (!it->is_number())
-                return fmt::format("{}.{}: expected a number, found {}", where, k, platform::describeJsonType(*it));
+                return fmt::format("{}.{}: expected a number, found {}", where, k,
+                                   platform::describeJsonType(*it));
             copy[i] = it->template get<float>();
         }
         ++i;
@@ -39,7 +42,9 @@ std::string readComponents(const Json& j, V& out, std::initializer_list<const ch
 }
 
 std::string readTransform(const Json& j, TransformInfo& t, const std::string& where) {
-    if (!j.is_object()) return fmt::format("{}: expected an object, found {}", where, platform::describeJsonType(j));
+    if (!j.is_object())
+        return fmt::format("{}: expected an object, found {}", where,
+                           platform::describeJsonType(j));
     TransformInfo copy = t;
     if (auto it = j.find("LocalPosition"); it != j.end()) {
         if (auto e =
@@ -68,11 +73,13 @@ std::string readTransform(const Json& j, TransformInfo& t, const std::string& wh
 }
 
 // Tries the parameters on a stored (never live) copy of the template.
-std::string checkParameters(platform::Engine& engine, const platform::Object& tpl, const std::string& json) {
+std::string checkParameters(platform::Engine& engine, const platform::Object& tpl,
+                            const std::string& json) {
     if (json.empty() || tpl.getComponentInChildren<ILevelObject>() == nullptr) return {};
     platform::Object& probe = engine.scene().instantiateStored(tpl);
     std::string problem;
-    if (auto* target = probe.getComponentInChildren<ILevelObject>()) problem = target->LoadParameters(json);
+    if (auto* target = probe.getComponentInChildren<ILevelObject>())
+        problem = target->LoadParameters(json);
     engine.scene().destroyImmediate(probe);
     return problem;
 }
@@ -109,7 +116,8 @@ LevelFileResult ParseLevel(std::string_view text, platform::Engine& engine) {
     }
     const Json& doc = parsed.value;
     if (!doc.is_object()) {
-        result.problems.push_back({-1, fmt::format("expected an object, found {}", platform::describeJsonType(doc))});
+        result.problems.push_back(
+            {-1, fmt::format("expected an object, found {}", platform::describeJsonType(doc))});
         return result;
     }
     auto list = doc.find("levelObjects");
@@ -118,8 +126,8 @@ LevelFileResult ParseLevel(std::string_view text, platform::Engine& engine) {
         return result;
     }
     if (!list->is_array()) {
-        result.problems.push_back(
-            {-1, fmt::format("levelObjects: expected an array, found {}", platform::describeJsonType(*list))});
+        result.problems.push_back({-1, fmt::format("levelObjects: expected an array, found {}",
+                                                   platform::describeJsonType(*list))});
         return result;
     }
     result.level = std::make_shared<LevelData>();
@@ -148,7 +156,8 @@ LevelFileResult ParseLevel(std::string_view text, platform::Engine& engine) {
         lo.Object = platform::Ref<platform::Object>(tpl);
         if (auto a = item.find("ActiveSelf"); a != item.end()) {
             if (!a->is_boolean()) {
-                fail(fmt::format("ActiveSelf: expected a boolean, found {}", platform::describeJsonType(*a)));
+                fail(fmt::format("ActiveSelf: expected a boolean, found {}",
+                                 platform::describeJsonType(*a)));
                 continue;
             }
             lo.ActiveSelf = a->get<bool>();

@@ -43,13 +43,13 @@ struct LevelObject {
 
 /// A level data asset.
 class LevelData : public platform::DataAsset {
-  public:
+public:
     std::vector<LevelObject> levelObjects;
 };
 
 /// Implemented by every track object kind that carries parameters.
 class ILevelObject {
-  public:
+public:
     virtual ~ILevelObject() = default;
     /// The kind's parameter record as indented JSON.
     virtual std::string SaveParameters() = 0;

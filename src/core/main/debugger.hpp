@@ -6,7 +6,7 @@ namespace Tarvok::Main {
 
 /// Placeholder for the debug tools: registers itself once, the first one ever.
 class Debugger : public platform::ComponentOf<Debugger> {
-  public:
+public:
     void awake() override {
         if (!CORE::DEBUG) CORE::DEBUG = platform::Ref<Debugger>(this);
     }

@@ -9,7 +9,7 @@ namespace Tarvok::Tools {
 
 /// Shows the smoothed frame time and rate, e.g. "17ms\n58.8 FPS".
 class FPSDisplay : public platform::ComponentOf<FPSDisplay> {
-  public:
+public:
     platform::Ref<platform::UIText> fpsText;
     /// Smoothed frame time in seconds.
     float deltaTime = 0.0f;

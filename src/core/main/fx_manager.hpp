@@ -13,7 +13,7 @@ class FeedbackPlayer;
 namespace Tarvok::Main {
 
 class FXManager : public platform::ComponentOf<FXManager> {
-  public:
+public:
     /// Held, not driven.
     platform::Ref<platform::Object> GlobalVFX;
 
@@ -25,7 +25,7 @@ class FXManager : public platform::ComponentOf<FXManager> {
     void awake() override;
     void visitFields(platform::FieldVisitor& v) override;
 
-  private:
+private:
     void Rebuild();
     std::map<std::string, platform::Ref<platform::FeedbackPlayer>> list;
     std::map<std::string, bool> reported;

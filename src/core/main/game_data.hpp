@@ -12,7 +12,7 @@
 namespace Tarvok::Main {
 
 class GameData : public platform::ComponentOf<GameData> {
-  public:
+public:
     // --- editor values ----------------------------------------------------------------
     /// Base value of a money pickup; a pickup pays MoneyPerBill x (level number + 1).
     int32_t MoneyPerBill = 10;
@@ -69,7 +69,7 @@ class GameData : public platform::ComponentOf<GameData> {
     void update() override;
     void visitFields(platform::FieldVisitor& v) override;
 
-  private:
+private:
     int32_t money = 0;
     int32_t initMoney = 0;
     GameStates gameState = GameStates::PreGame;

@@ -22,7 +22,7 @@ enum class LevelListTypes : int32_t {
 };
 
 class LevelManager : public platform::ComponentOf<LevelManager> {
-  public:
+public:
     LevelListTypes LevelListType = LevelListTypes::DataAssetFromFolder;
     std::vector<platform::Ref<platform::Object>> levelPrefabs;
     std::vector<std::shared_ptr<const platform::DataAsset>> levelDataAssets;
@@ -61,7 +61,7 @@ class LevelManager : public platform::ComponentOf<LevelManager> {
     void start() override;
     void visitFields(platform::FieldVisitor& v) override;
 
-  private:
+private:
     void SetCurrentLevelObject();
     void Initialize_Prefab();
     void Initialize_SO();

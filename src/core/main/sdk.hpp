@@ -6,7 +6,7 @@ namespace Tarvok::Main {
 
 /// Placeholder for the publisher's services: it only registers itself.
 class SDK : public platform::ComponentOf<SDK> {
-  public:
+public:
     void awake() override { CORE::SDK = platform::Ref<SDK>(this); }
 };
 

@@ -11,7 +11,7 @@ class UIToggle;
 namespace Tarvok::Main {
 
 class UIManager : public platform::ComponentOf<UIManager> {
-  public:
+public:
     platform::Ref<platform::UIText> levelText;
     platform::Ref<platform::UIText> moneyText;
     platform::Ref<platform::Object> fpsPanel;

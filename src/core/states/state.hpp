@@ -7,7 +7,7 @@
 namespace Tarvok::Tools::States {
 
 class State {
-  public:
+public:
     State() = default;
     virtual ~State() = default;
 

@@ -10,7 +10,7 @@
 namespace Tarvok::Tools::States {
 
 class StateMachine : public platform::ComponentOf<StateMachine> {
-  public:
+public:
     StateMachine() = default;
     /// A copy starts empty: states belong to one machine.
     StateMachine(const StateMachine& other) : ComponentOf(other) {}
@@ -49,11 +49,11 @@ class StateMachine : public platform::ComponentOf<StateMachine> {
     void onDisable() override;
     void onDestroy() override;
 
-  protected:
+protected:
     std::shared_ptr<State> currentState;
     std::shared_ptr<State> previousState;
 
-  private:
+private:
     template <class F>
     void forward(F&& f) {
         // Hold the state while it runs: it may replace itself.

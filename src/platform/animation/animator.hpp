@@ -17,7 +17,7 @@
 namespace platform {
 
 class Animator : public ComponentOf<Animator> {
-  public:
+public:
     struct Transition {
         std::string trigger;
         std::string state;
@@ -52,7 +52,7 @@ class Animator : public ComponentOf<Animator> {
     void update() override;
     void visitFields(FieldVisitor& v) override;
 
-  private:
+private:
     std::string state_;
     float stateTime_ = 0.0f;
     std::vector<std::string> triggers_;  // set triggers, in the order they were set

@@ -6,7 +6,7 @@
 namespace platform {
 
 class NavAgent : public ComponentOf<NavAgent> {
-  public:
+public:
     /// World units per second.
     float speed = 3.5f;
     /// The agent stops this many world units short of the destination.
@@ -28,7 +28,7 @@ class NavAgent : public ComponentOf<NavAgent> {
     void update() override;
     void visitFields(FieldVisitor& v) override;
 
-  private:
+private:
     Vec3 destination_{0.0f};
     bool hasPath_ = false;
 };

@@ -8,7 +8,7 @@
 namespace platform {
 
 class VisualEffect : public ComponentOf<VisualEffect> {
-  public:
+public:
     /// Which effect the renderer draws.
     std::string effectName;
     /// Starts playing each time the component becomes active and enabled.
@@ -32,7 +32,7 @@ class VisualEffect : public ComponentOf<VisualEffect> {
         v.field("playOnEnable", playOnEnable);
     }
 
-  private:
+private:
     bool playing_ = false;
     uint32_t playCount_ = 0;
 };

@@ -44,7 +44,7 @@ struct DebugApplyResult {
 };
 
 class DebugConsole {
-  public:
+public:
     void addAction(std::string_view category, std::string_view name, std::function<void()> run,
                    RefBase owner = {});
     void addInt(std::string_view category, std::string_view name, std::function<int32_t()> get,
@@ -71,7 +71,7 @@ class DebugConsole {
     /// the last '/' before the '='.
     DebugApplyResult apply(std::string_view command);
 
-  private:
+private:
     void add(DebugOption option);
     void dropOrphans();
 

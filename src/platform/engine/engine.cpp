@@ -65,7 +65,9 @@ void Engine::registerScene(int buildIndex, SceneBuilder builder) {
     scenes_[buildIndex] = std::move(builder);
 }
 
-void Engine::loadScene(int buildIndex) { pendingScene_ = buildIndex; }
+void Engine::loadScene(int buildIndex) {
+    pendingScene_ = buildIndex;
+}
 
 void Engine::loadSceneNow(int buildIndex) {
     pendingScene_ = buildIndex;

@@ -17,7 +17,7 @@
 namespace platform {
 
 class FeedbackPlayer : public ComponentOf<FeedbackPlayer> {
-  public:
+public:
     std::vector<FeedbackStep> steps;
 
     FeedbackPlayer() = default;
@@ -35,7 +35,7 @@ class FeedbackPlayer : public ComponentOf<FeedbackPlayer> {
     void onDisable() override { stop(); }
     void visitFields(FieldVisitor& v) override { v.field("steps", steps); }
 
-  private:
+private:
     void runDue();
     void run(size_t index);
     Object& targetOf(const FeedbackStep& step) const;

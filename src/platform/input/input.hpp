@@ -66,7 +66,7 @@ struct ScriptedInput {
 };
 
 class Input {
-  public:
+public:
     static constexpr int kMouseFinger = -1;
     static constexpr int kMouseButtons = 3;
 
@@ -118,7 +118,7 @@ class Input {
     /// The object the pointer was pressed on, while held.
     Object* pressedObject() const;
 
-  private:
+private:
     enum class PointerCall { Down, Drag, Enter, Exit, Hover, Up, Click };
     struct FingerState {
         Finger finger;

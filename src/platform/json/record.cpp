@@ -12,7 +12,7 @@ namespace {
 
 // Visits one value and notes whether it is something a record saves.
 class KindProbe final : public FieldVisitor {
-  public:
+public:
     bool data = false;
     void onValue(std::string_view, bool&) override { data = true; }
     void onValue(std::string_view, int32_t&) override { data = true; }
@@ -48,7 +48,7 @@ bool listHoldsData(ListAccess& list) {
 // formatter and doubles through the double one, so 0.1f prints "0.1" and a double keeps all
 // its digits.
 class JsonTextWriter final : public FieldVisitor {
-  public:
+public:
     // Object mode: each field is written as a key. Element mode: the one value is written bare.
     JsonTextWriter(std::string& out, int indent, bool element)
         : out_(out), indent_(indent), element_(element) {}
@@ -107,7 +107,7 @@ class JsonTextWriter final : public FieldVisitor {
         out += '}';
     }
 
-  private:
+private:
     struct Part {
         const char* key;
         float value;
@@ -155,7 +155,7 @@ struct LoadState {
 };
 
 class JsonReader final : public FieldVisitor {
-  public:
+public:
     // Object mode: fields are looked up by name in `node`. Element mode: `node` is the value.
     JsonReader(const Json& node, bool element, std::string path, LoadState& state)
         : node_(node), element_(element), path_(std::move(path)), state_(state) {}
@@ -217,7 +217,7 @@ class JsonReader final : public FieldVisitor {
         record.visitFields(inner);
     }
 
-  private:
+private:
     const Json* find(std::string_view n) const {
         if (state_.failed()) return nullptr;
         if (element_) return &node_;
@@ -312,7 +312,8 @@ std::string saveFields(RecordAccess& record) {
 LoadResult loadFieldsInPlace(RecordAccess& record, const Json& object) {
     LoadState state;
     if (!object.is_object()) {
-        return {false, fmt::format("(top level): expected an object, got {}", describeJsonType(object))};
+        return {false,
+                fmt::format("(top level): expected an object, got {}", describeJsonType(object))};
     }
     JsonReader reader(object, false, "", state);
     record.visitFields(reader);

@@ -30,7 +30,7 @@ struct ColliderShape {
 };
 
 class Collider : public Component {
-  public:
+public:
     /// A trigger reports overlaps (onTrigger...) and pushes nothing.
     bool isTrigger = false;
 
@@ -48,13 +48,13 @@ class Collider : public Component {
     void onDisable() override;
     void visitFields(FieldVisitor& v) override { v.field("isTrigger", isTrigger); }
 
-  private:
+private:
     friend class PhysicsWorld;
     int colliderId_ = -1;  // record in the physics world while in it
 };
 
 class BoxCollider : public ComponentOf<BoxCollider, Collider> {
-  public:
+public:
     Vec3 center{0.0f};
     /// Full size along each local axis, world units before scaling.
     Vec3 size{1.0f};
@@ -74,7 +74,7 @@ class BoxCollider : public ComponentOf<BoxCollider, Collider> {
 };
 
 class SphereCollider : public ComponentOf<SphereCollider, Collider> {
-  public:
+public:
     Vec3 center{0.0f};
     /// Scaled by the largest axis of the node's world scale.
     float radius = 0.5f;
@@ -94,7 +94,7 @@ class SphereCollider : public ComponentOf<SphereCollider, Collider> {
 };
 
 class CapsuleCollider : public ComponentOf<CapsuleCollider, Collider> {
-  public:
+public:
     Vec3 center{0.0f};
     float radius = 0.5f;
     /// Full height including both caps; never less than twice the radius.
@@ -123,7 +123,7 @@ class CapsuleCollider : public ComponentOf<CapsuleCollider, Collider> {
 /// A convex hull around `points` (local space). Only convex hulls are supported; `convex`
 /// is kept for authored data and a non-convex mesh is treated as its hull.
 class MeshCollider : public ComponentOf<MeshCollider, Collider> {
-  public:
+public:
     bool convex = true;
     std::vector<Vec3> points;
 

@@ -29,7 +29,7 @@ Vec3 velocityOf(const btCollisionObject* o) {
 
 // Collects every trigger a swept body passes (the sweep would otherwise stop at the first).
 class SweepCallback : public btCollisionWorld::ConvexResultCallback {
-  public:
+public:
     SweepCallback(PhysicsWorld::Impl& w, const PhysicsWorld::Impl::Sim& self)
         : w_(w), self_(self) {}
 
@@ -50,7 +50,7 @@ class SweepCallback : public btCollisionWorld::ConvexResultCallback {
 
     std::vector<int> hits;
 
-  private:
+private:
     PhysicsWorld::Impl& w_;
     const PhysicsWorld::Impl::Sim& self_;
 };

@@ -20,7 +20,7 @@ bool accepts(const Impl& w, int c, uint32_t layerMask, bool includeTriggers) {
 }
 
 class OverlapCallback : public btCollisionWorld::ContactResultCallback {
-  public:
+public:
     OverlapCallback(const Impl& w, const btCollisionObject& probe, uint32_t mask, bool triggers)
         : w_(w), probe_(probe), mask_(mask), triggers_(triggers) {}
 
@@ -45,7 +45,7 @@ class OverlapCallback : public btCollisionWorld::ContactResultCallback {
 
     std::vector<int> found;
 
-  private:
+private:
     const Impl& w_;
     const btCollisionObject& probe_;
     uint32_t mask_;
@@ -53,7 +53,7 @@ class OverlapCallback : public btCollisionWorld::ContactResultCallback {
 };
 
 class RayCallback : public btCollisionWorld::ClosestRayResultCallback {
-  public:
+public:
     RayCallback(const Impl& w, const btVector3& from, const btVector3& to, uint32_t mask,
                 bool triggers)
         : ClosestRayResultCallback(from, to), w_(w), mask_(mask), triggers_(triggers) {}
@@ -75,7 +75,7 @@ class RayCallback : public btCollisionWorld::ClosestRayResultCallback {
 
     int collider = -1;
 
-  private:
+private:
     const Impl& w_;
     uint32_t mask_;
     bool triggers_;

@@ -42,7 +42,7 @@ inline constexpr uint32_t kAllLayers = 0xffffffffu;
 inline constexpr int kLayerCount = 32;
 
 class PhysicsWorld {
-  public:
+public:
     explicit PhysicsWorld(Engine& engine);
     PhysicsWorld(const PhysicsWorld&) = delete;
     ~PhysicsWorld();
@@ -101,7 +101,7 @@ class PhysicsWorld {
     /// The inside (physics/world_impl.hpp); public only for the bridge's own files.
     struct Impl;
 
-  private:
+private:
     std::unique_ptr<Impl> impl_;
 };
 

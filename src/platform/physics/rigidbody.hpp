@@ -16,7 +16,7 @@ enum class ForceMode {
 };
 
 class Rigidbody : public ComponentOf<Rigidbody> {
-  public:
+public:
     /// Kilograms, used while dynamic; values below 0.001 count as 0.001.
     float mass = 1.0f;
     /// Linear drag per second (0 = none): velocity shrinks by 1 / (1 + step * drag) per step.
@@ -60,7 +60,7 @@ class Rigidbody : public ComponentOf<Rigidbody> {
         v.field("isKinematic", isKinematic);
     }
 
-  private:
+private:
     friend class PhysicsWorld;
     int bodyId_ = -1;  // record in the physics world while enabled
 };

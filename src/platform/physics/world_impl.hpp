@@ -138,11 +138,11 @@ struct PhysicsWorld::Impl {
     };
 
     class Filter : public btOverlapFilterCallback {
-      public:
+    public:
         explicit Filter(Impl& impl) : impl_(impl) {}
         bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 
-      private:
+    private:
         Impl& impl_;
     };
 

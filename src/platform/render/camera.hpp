@@ -28,7 +28,7 @@ struct Plane {
 };
 
 class Camera : public ComponentOf<Camera> {
-  public:
+public:
     /// Vertical field of view in degrees.
     float fieldOfView = 60.0f;
     float nearClip = 0.1f;

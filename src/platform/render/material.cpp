@@ -14,20 +14,20 @@ auto findKey(V& list, std::string_view key) {
 // A property table seen by field visitors as a list of {name, value} records.
 template <class V>
 class PropertyRecord final : public RecordAccess {
-  public:
+public:
     explicit PropertyRecord(std::pair<std::string, V>& p) : p_(p) {}
     void visitFields(FieldVisitor& v) override {
         v.field("name", p_.first);
         v.field("value", p_.second);
     }
 
-  private:
+private:
     std::pair<std::string, V>& p_;
 };
 
 template <class V>
 class PropertyList final : public ListAccess {
-  public:
+public:
     explicit PropertyList(std::vector<std::pair<std::string, V>>& list) : list_(list) {}
     size_t size() const override { return list_.size(); }
     void resize(size_t n) override { list_.resize(n); }
@@ -36,7 +36,7 @@ class PropertyList final : public ListAccess {
         v.onRecord("", r);
     }
 
-  private:
+private:
     std::vector<std::pair<std::string, V>>& list_;
 };
 

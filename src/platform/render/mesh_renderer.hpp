@@ -6,7 +6,7 @@
 namespace platform {
 
 class MeshRenderer : public ComponentOf<MeshRenderer, Renderer> {
-  public:
+public:
     Mesh mesh;
 
     Bounds localBounds() const override { return mesh.localBounds(); }

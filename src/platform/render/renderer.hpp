@@ -15,7 +15,7 @@
 namespace platform {
 
 class Renderer : public ComponentOf<Renderer> {
-  public:
+public:
     /// The first material (created on demand, so there always is one).
     Material& material();
     std::vector<Material>& materials() { return materials_; }
@@ -30,7 +30,7 @@ class Renderer : public ComponentOf<Renderer> {
 
     void visitFields(FieldVisitor& v) override;
 
-  protected:
+protected:
     std::vector<Material> materials_;
 };
 

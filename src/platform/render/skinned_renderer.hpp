@@ -24,7 +24,7 @@ struct BlendShape {
 };
 
 class SkinnedRenderer : public ComponentOf<SkinnedRenderer, Renderer> {
-  public:
+public:
     Mesh mesh;
     std::vector<BlendShape> blendShapes;
 
@@ -49,7 +49,7 @@ class SkinnedRenderer : public ComponentOf<SkinnedRenderer, Renderer> {
         Renderer::visitFields(v);
     }
 
-  private:
+private:
     bool checkIndex(int index) const;
 };
 

@@ -8,7 +8,7 @@
 namespace platform {
 
 class SpriteRenderer : public ComponentOf<SpriteRenderer, Renderer> {
-  public:
+public:
     /// Name of the sprite image in assets (empty draws nothing).
     std::string sprite;
     Color color = Color::white();

@@ -8,7 +8,7 @@
 namespace platform {
 
 class TextLabel : public ComponentOf<TextLabel> {
-  public:
+public:
     std::string text;
     Color color = Color::white();
     /// Height of a line in world units.

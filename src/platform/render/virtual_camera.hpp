@@ -25,7 +25,7 @@ struct CameraPose {
 };
 
 class VirtualCamera : public ComponentOf<VirtualCamera> {
-  public:
+public:
     /// Higher wins.
     int priority = 10;
     /// Vertical field of view in degrees given to the main camera.
@@ -57,13 +57,13 @@ class VirtualCamera : public ComponentOf<VirtualCamera> {
         v.field("lookAtOffset", lookAtOffset);
     }
 
-  private:
+private:
     uint64_t activationStamp_ = 0;
 };
 
 /// Sits on the object of the main Camera and places it at the active virtual camera.
 class CameraBrain : public ComponentOf<CameraBrain> {
-  public:
+public:
     /// Seconds (scaled time) of the blend from the previous view to a newly active one; 0 cuts.
     float blendSeconds = 0.5f;
 
@@ -80,7 +80,7 @@ class CameraBrain : public ComponentOf<CameraBrain> {
         v.field("current", current_);
     }
 
-  private:
+private:
     Ref<VirtualCamera> current_;
     CameraPose from_;
     float elapsed_ = 0.0f;

@@ -23,7 +23,7 @@ class RoutineScheduler;
 enum class RoutineWait : uint8_t { None, Seconds, NextFrame, PhysicsStep, EndOfFrame };
 
 class Routine {
-  public:
+public:
     struct promise_type {
         RoutineScheduler* scheduler = nullptr;
         uint32_t slot = 0;
@@ -64,7 +64,7 @@ class Routine {
         return h;
     }
 
-  private:
+private:
     Handle h_{};
 };
 

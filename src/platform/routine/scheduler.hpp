@@ -11,7 +11,7 @@ class Object;
 
 /// Owns every running routine and resumes them at their wait points.
 class RoutineScheduler {
-  public:
+public:
     RoutineScheduler() = default;
     RoutineScheduler(const RoutineScheduler&) = delete;
     ~RoutineScheduler();
@@ -35,7 +35,7 @@ class RoutineScheduler {
     void resumeFrame(float scaledDelta);
     void resumeEndOfFrame();
 
-  private:
+private:
     struct Entry {
         Routine::Handle handle{};
         RefBase owner;

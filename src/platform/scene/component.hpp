@@ -31,7 +31,7 @@ class Collider;
 struct Collision;
 
 class Component {
-  public:
+public:
     Component() = default;
     /// Copies carry only the enabled flag; identity and lifecycle start afresh.
     Component(const Component& other) : enabled_(other.enabled_) {}
@@ -97,7 +97,7 @@ class Component {
     virtual void visitFields(FieldVisitor& /*v*/) {}
     virtual std::unique_ptr<Component> clone() const = 0;
 
-  private:
+private:
     friend class Object;
     friend class Scene;
 
@@ -115,7 +115,7 @@ class Component {
 /// Supplies clone() for a concrete component type: `class Gate : public ComponentOf<Gate>`.
 template <class Derived, class Base = Component>
 class ComponentOf : public Base {
-  public:
+public:
     using Base::Base;
     std::unique_ptr<Component> clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));

@@ -17,7 +17,7 @@ struct SlotHash {
 using SlotMap = std::unordered_map<SlotId, SlotId, SlotHash>;
 
 class RemapVisitor final : public FieldVisitor {
-  public:
+public:
     RemapVisitor(Registry& registry, const SlotMap& objects, const SlotMap& components)
         : registry_(registry), objects_(objects), components_(components) {}
 
@@ -32,7 +32,7 @@ class RemapVisitor final : public FieldVisitor {
             remap(events.persistentOwner(i));
     }
 
-  private:
+private:
     void remap(RefBase& ref) {
         if (ref.registry != &registry_ || ref.id.empty()) return;
         const SlotMap& map = ref.toComponent ? components_ : objects_;

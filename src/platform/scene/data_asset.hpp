@@ -6,13 +6,13 @@
 namespace platform {
 
 class DataAsset {
-  public:
+public:
     virtual ~DataAsset() = default;
     /// The path the asset was loaded from (or registered under), e.g. "Levels/Level 3".
     const std::string& path() const { return path_; }
     void setPath(std::string path) { path_ = std::move(path); }
 
-  private:
+private:
     std::string path_;
 };
 

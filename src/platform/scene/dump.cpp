@@ -17,7 +17,7 @@ Json vec(const Vec3& v) {
 }
 
 class DumpVisitor final : public FieldVisitor {
-  public:
+public:
     explicit DumpVisitor(Json& out) : out_(out) {}
 
     void onValue(std::string_view n, bool& v) override { put(n, v); }
@@ -68,7 +68,7 @@ class DumpVisitor final : public FieldVisitor {
         }
     }
 
-  private:
+private:
     template <class V>
     void put(std::string_view n, V&& v) {
         out_[std::string(n)] = Json(std::forward<V>(v));

@@ -14,7 +14,7 @@
 namespace platform {
 
 class EventListBase {
-  public:
+public:
     virtual ~EventListBase() = default;
     /// Owners of the persistent listeners, for copy remapping and dumps.
     virtual size_t persistentCount() const = 0;
@@ -24,7 +24,7 @@ class EventListBase {
 
 template <class... Args>
 class EventList final : public EventListBase {
-  public:
+public:
     using Call = std::function<void(Args...)>;
 
     EventList() = default;
@@ -92,7 +92,7 @@ class EventList final : public EventListBase {
     }
     size_t listenerCount() const override { return listeners_.size(); }
 
-  private:
+private:
     struct Listener {
         RefBase owner;
         std::function<void(const RefBase&, Args...)> call;

@@ -27,7 +27,7 @@ class DataAsset;
 
 /// Access to a list field without knowing its element type.
 class ListAccess {
-  public:
+public:
     virtual ~ListAccess() = default;
     virtual size_t size() const = 0;
     virtual void resize(size_t n) = 0;
@@ -37,7 +37,7 @@ class ListAccess {
 
 /// Access to a nested record field.
 class RecordAccess {
-  public:
+public:
     virtual ~RecordAccess() = default;
     virtual void visitFields(FieldVisitor& v) = 0;
 };
@@ -65,7 +65,7 @@ struct IsSharedAsset<std::shared_ptr<const T>> : std::true_type {
 };
 
 class FieldVisitor {
-  public:
+public:
     virtual ~FieldVisitor() = default;
 
     virtual void onValue(std::string_view, bool&) {}
@@ -95,23 +95,23 @@ namespace detail {
 
 template <class T>
 class VectorAccess final : public ListAccess {
-  public:
+public:
     explicit VectorAccess(std::vector<T>& v) : v_(v) {}
     size_t size() const override { return v_.size(); }
     void resize(size_t n) override { v_.resize(n); }
     void visitElement(size_t i, FieldVisitor& v) override { v.field("", v_[i]); }
 
-  private:
+private:
     std::vector<T>& v_;
 };
 
 template <class T>
 class RecordRef final : public RecordAccess {
-  public:
+public:
     explicit RecordRef(T& r) : r_(r) {}
     void visitFields(FieldVisitor& v) override { r_.visitFields(v); }
 
-  private:
+private:
     T& r_;
 };
 

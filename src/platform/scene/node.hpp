@@ -8,7 +8,7 @@ namespace platform {
 class Object;
 
 class Node {
-  public:
+public:
     explicit Node(Object& owner) : owner_(&owner) {}
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;
@@ -62,7 +62,7 @@ class Node {
     /// Marks this node's and its descendants' world matrices stale.
     void invalidate();
 
-  private:
+private:
     Object* owner_;
     Vec3 localPosition_{0.0f};
     Quat localRotation_ = identityRotation();

@@ -16,7 +16,7 @@ class Scene;
 class Engine;
 
 class Object {
-  public:
+public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     ~Object();
@@ -74,7 +74,7 @@ class Object {
     /// Queued for destruction at the end of the frame (or already gone from the hierarchy).
     bool isDestroying() const { return destroying_; }
 
-  private:
+private:
     friend class Scene;
     Object(Scene& scene, std::string name, bool stored);
 

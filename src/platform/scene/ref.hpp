@@ -24,7 +24,7 @@ struct RefBase {
 
 template <class T>
 class Ref {
-  public:
+public:
     Ref() { base_.toComponent = !std::is_same_v<std::remove_const_t<T>, Object>; }
     Ref(std::nullptr_t) : Ref() {}
     Ref(T* p) : Ref() { assign(p); }
@@ -59,7 +59,7 @@ class Ref {
     friend bool operator==(const Ref& a, const Ref& b) { return a.base_ == b.base_; }
     friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
 
-  private:
+private:
     void assign(T* p);
     RefBase base_;
 };

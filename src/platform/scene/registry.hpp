@@ -15,7 +15,7 @@ class Component;
 
 template <class T>
 class SlotTable {
-  public:
+public:
     SlotId acquire(T* item) {
         uint32_t index;
         if (!free_.empty()) {
@@ -50,7 +50,7 @@ class SlotTable {
     bool valid(SlotId id) const { return resolve(id) != nullptr; }
     size_t liveCount() const { return live_; }
 
-  private:
+private:
     struct Slot {
         T* item;
         uint32_t generation;

@@ -16,7 +16,7 @@ namespace platform {
 class Engine;
 
 class Scene {
-  public:
+public:
     explicit Scene(Engine& engine);
     Scene(const Scene&) = delete;
     ~Scene();
@@ -72,7 +72,7 @@ class Scene {
     void updateActive(Object& object);
     void setComponentEnabled(Component& component, bool enabled);
 
-  private:
+private:
     friend class Object;
     struct TypeList {
         std::type_index type;

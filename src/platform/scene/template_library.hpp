@@ -21,7 +21,7 @@ class Engine;
 class Object;
 
 class TemplateLibrary {
-  public:
+public:
     explicit TemplateLibrary(Engine& engine);
     TemplateLibrary(const TemplateLibrary&) = delete;
     ~TemplateLibrary();
@@ -54,7 +54,7 @@ class TemplateLibrary {
         return std::dynamic_pointer_cast<const T>(loadAsset(path));
     }
 
-  private:
+private:
     Engine& engine_;
     std::map<std::string, Ref<Object>, std::less<>> byName_;
     std::map<std::string, Ref<Object>, std::less<>> byPath_;

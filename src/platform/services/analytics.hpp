@@ -28,7 +28,7 @@ struct AnalyticsEvent {
 };
 
 class Analytics {
-  public:
+public:
     /// Keeps its events in `store`'s file (the table is created when missing).
     explicit Analytics(SettingsStore& store);
 
@@ -54,7 +54,7 @@ class Analytics {
     /// The time source of new events; replace it for runs that must print the same each time.
     void setClock(std::function<int64_t()> nowMs) { clock_ = std::move(nowMs); }
 
-  private:
+private:
     bool ensureTable() const;
 
     SettingsStore* store_;

@@ -6,7 +6,7 @@
 namespace platform {
 
 class Audio {
-  public:
+public:
     /// Listener volume, 0..1 (0 silences everything).
     float volume() const { return volume_; }
     void setVolume(float v) { volume_ = v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
@@ -33,7 +33,7 @@ class Audio {
         pulses_.clear();
     }
 
-  private:
+private:
     float volume_ = 1.0f;
     bool haptics_ = true;
     std::vector<Played> played_;

@@ -16,7 +16,7 @@ struct LogLine {
 };
 
 class Log {
-  public:
+public:
     void write(LogLevel level, std::string_view text);
     void info(std::string_view text) { write(LogLevel::Info, text); }
     void warning(std::string_view text) { write(LogLevel::Warning, text); }
@@ -42,7 +42,7 @@ class Log {
     bool contains(std::string_view text) const;
     void clear() { lines_.clear(); }
 
-  private:
+private:
     std::vector<LogLine> lines_;
     bool echo_ = true;
     LogLevel echoLevel_ = LogLevel::Info;

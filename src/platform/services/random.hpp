@@ -7,7 +7,7 @@
 namespace platform {
 
 class Random {
-  public:
+public:
     explicit Random(uint64_t seed = 1) { setSeed(seed); }
     void setSeed(uint64_t seed);
 
@@ -21,7 +21,7 @@ class Random {
     Vec3 insideUnitSphere();
     Vec3 onUnitSphere();
 
-  private:
+private:
     uint64_t s_[4];
 };
 

@@ -20,7 +20,7 @@ namespace platform {
 class Log;
 
 class RemoteConfig {
-  public:
+public:
     /// Starts empty: every read gives its default.
     explicit RemoteConfig(Log& log);
 
@@ -42,7 +42,7 @@ class RemoteConfig {
     /// Where the values came from; empty when none were loaded.
     const std::string& source() const { return source_; }
 
-  private:
+private:
     const Json* find(std::string_view key) const;
     void reportWrongType(std::string_view key, const char* wanted, const Json& got) const;
 

@@ -29,7 +29,7 @@ enum class SplineFollowMode : int32_t {
 };
 
 class SplineFollower : public ComponentOf<SplineFollower> {
-  public:
+public:
     Ref<SplinePath> spline;
     /// Moves only while on (and while the component is enabled and active).
     bool follow = false;
@@ -62,7 +62,7 @@ class SplineFollower : public ComponentOf<SplineFollower> {
     void update() override;
     void visitFields(FieldVisitor& v) override;
 
-  private:
+private:
     /// Goes to `d` world units along a path of length `len`, wrapping at the ends, and
     /// runs the end events.
     void travel(float d, double len);

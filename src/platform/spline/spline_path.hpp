@@ -28,7 +28,7 @@ struct SplineSample {
 };
 
 class SplinePath : public ComponentOf<SplinePath> {
-  public:
+public:
     /// Joins the last point back to the first.
     bool closed = false;
     /// Samples per segment of the arc-length table (more: finer distances, slower rebuilds).
@@ -64,7 +64,7 @@ class SplinePath : public ComponentOf<SplinePath> {
 
     void visitFields(FieldVisitor& v) override;
 
-  private:
+private:
     static SplinePoint transformed(const SplinePoint& p, const Mat4& m);
     SplinePoint toWorld(const SplinePoint& p) const;
     SplinePoint toLocal(const SplinePoint& p) const;

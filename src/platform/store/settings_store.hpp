@@ -34,7 +34,7 @@ namespace platform {
 class Log;
 
 class SettingsStore {
-  public:
+public:
     /// Starts as an empty in-memory store (nothing persists until open() is called).
     explicit SettingsStore(Log& log);
     SettingsStore(const SettingsStore&) = delete;
@@ -80,7 +80,7 @@ class SettingsStore {
     sqlite3* connection() const { return db_; }
     Log& log() { return log_; }
 
-  private:
+private:
     enum class OpenFailure { None, Busy, Bad };
     OpenFailure tryOpen(const std::string& target, std::string& why);
     bool prepare(std::string& why);

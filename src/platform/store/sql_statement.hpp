@@ -11,7 +11,7 @@ struct sqlite3_stmt;
 namespace platform {
 
 class SqlStatement {
-  public:
+public:
     SqlStatement() = default;
     /// Prepares `sql` on `db`; check valid() (and error()) afterwards.
     SqlStatement(sqlite3* db, std::string_view sql);
@@ -45,7 +45,7 @@ class SqlStatement {
     /// The connection's last error message.
     std::string error() const;
 
-  private:
+private:
     sqlite3* db_ = nullptr;
     sqlite3_stmt* stmt_ = nullptr;
 };

@@ -57,7 +57,7 @@ enum class LoopType : uint8_t {
 /// The setters change the tween and return the handle for chaining; on a stale handle they do
 /// nothing. Valid while the engine that made it exists.
 class TweenHandle {
-  public:
+public:
     TweenHandle() = default;
 
     TweenHandle ease(Ease ease) const;
@@ -81,7 +81,7 @@ class TweenHandle {
     void reset() { *this = TweenHandle(); }
     friend bool operator==(const TweenHandle&, const TweenHandle&) = default;
 
-  private:
+private:
     friend class TweenSystem;
     TweenHandle(TweenSystem* system, uint32_t slot, uint32_t generation)
         : system_(system), slot_(slot), generation_(generation) {}
@@ -91,7 +91,7 @@ class TweenHandle {
 };
 
 class TweenSystem {
-  public:
+public:
     explicit TweenSystem(Engine& engine);
     TweenSystem(const TweenSystem&) = delete;
     TweenSystem& operator=(const TweenSystem&) = delete;
@@ -197,7 +197,7 @@ class TweenSystem {
     void setRelative(const TweenHandle& h, bool on);
     void setUnscaled(const TweenHandle& h, bool on);
 
-  private:
+private:
     enum class Kind : uint8_t {
         Move,
         MoveLocal,

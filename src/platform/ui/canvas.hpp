@@ -7,7 +7,7 @@
 namespace platform {
 
 class Canvas : public ComponentOf<Canvas> {
-  public:
+public:
     /// The screen size in pixels the UI was laid out for.
     Vec2 referenceResolution{1080.0f, 1920.0f};
     /// 0 scales with the screen's width, 1 with its height, in between a blend of the two

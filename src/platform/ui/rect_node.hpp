@@ -47,7 +47,7 @@ struct UILayout {
 };
 
 class RectNode : public ComponentOf<RectNode> {
-  public:
+public:
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     /// The element's own reference point, as a fraction of its rect.

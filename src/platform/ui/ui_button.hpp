@@ -6,7 +6,7 @@
 namespace platform {
 
 class UIButton : public ComponentOf<UIButton, UISelectable> {
-  public:
+public:
     EventList<> onClick;
 
     /// Runs the listeners when the button accepts the pointer; returns whether it did.

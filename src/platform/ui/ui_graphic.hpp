@@ -9,7 +9,7 @@ namespace platform {
 class RectNode;
 
 class UIGraphic : public ComponentOf<UIGraphic> {
-  public:
+public:
     Color color = Color::white();
     /// Blocks and receives the pointer (see ui_raycaster.hpp).
     bool raycastTarget = true;

@@ -15,7 +15,7 @@ enum class FillMethod : int32_t {
 };
 
 class UIImage : public ComponentOf<UIImage, UIGraphic> {
-  public:
+public:
     /// Name of the sprite image in assets (empty draws a plain rect of `color`).
     std::string sprite;
     /// Draw only the fill amount of the image.
@@ -29,7 +29,7 @@ class UIImage : public ComponentOf<UIImage, UIGraphic> {
 
     void visitFields(FieldVisitor& v) override;
 
-  private:
+private:
     float fillAmount_ = 1.0f;
 };
 

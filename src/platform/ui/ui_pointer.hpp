@@ -19,7 +19,7 @@ class Object;
 class Component;
 
 class UIPointer {
-  public:
+public:
     /// Returns whether the point is over UI.
     bool press(Scene& scene, const Vec2& screenPoint);
     void drag(Scene& scene, const Vec2& screenPoint);
@@ -36,7 +36,7 @@ class UIPointer {
     /// (a slider follows it); null outside a callback.
     static const UIPointer* current() { return current_; }
 
-  private:
+private:
     Object* targetAt(Scene& scene, const Vec2& p) const;
     void send(Object* target, void (*call)(Component&));
 

@@ -6,7 +6,7 @@
 namespace platform {
 
 class UISelectable : public ComponentOf<UISelectable> {
-  public:
+public:
     bool interactable = true;
 
     /// Interactable, enabled and on an active object.

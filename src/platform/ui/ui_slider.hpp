@@ -15,7 +15,7 @@ namespace platform {
 enum class SliderDirection : int32_t { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
 class UISlider : public ComponentOf<UISlider, UISelectable> {
-  public:
+public:
     SliderDirection direction = SliderDirection::LeftToRight;
     EventList<float> onValueChanged;
 
@@ -41,7 +41,7 @@ class UISlider : public ComponentOf<UISlider, UISelectable> {
 
     void visitFields(FieldVisitor& v) override;
 
-  private:
+private:
     float constrain(float v) const;
     void set(float v, bool notify);
     void followPointer();

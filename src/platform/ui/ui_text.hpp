@@ -21,7 +21,7 @@ enum class TextAnchor : int32_t {
 };
 
 class UIText : public ComponentOf<UIText, UIGraphic> {
-  public:
+public:
     std::string text;
     /// Height of a line in canvas units.
     float fontSize = 36.0f;

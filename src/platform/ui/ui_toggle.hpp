@@ -9,7 +9,7 @@
 namespace platform {
 
 class UIToggle : public ComponentOf<UIToggle, UISelectable> {
-  public:
+public:
     EventList<bool> onValueChanged;
     /// Shown (enabled) exactly while the toggle is on; may be empty.
     Ref<UIGraphic> checkmark;
@@ -30,7 +30,7 @@ class UIToggle : public ComponentOf<UIToggle, UISelectable> {
         v.field("onValueChanged", onValueChanged);
     }
 
-  private:
+private:
     void showCheckmark();
     bool isOn_ = true;
 };

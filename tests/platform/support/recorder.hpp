@@ -12,7 +12,7 @@ namespace testing_support {
 using Journal = std::vector<std::string>;
 
 class Recorder : public platform::ComponentOf<Recorder> {
-  public:
+public:
     Journal* journal = nullptr;
     std::string tag;
     std::function<void(Recorder&)> onUpdate;  // extra work during update
@@ -36,7 +36,7 @@ class Recorder : public platform::ComponentOf<Recorder> {
     void onDisable() override { note("disable"); }
     void onDestroy() override { note("destroy"); }
 
-  private:
+private:
     void note(const char* what) {
         if (journal) journal->push_back(tag + "." + what);
     }
