@@ -8,42 +8,22 @@
 
 namespace platform {
 
-namespace {
-// Rotations arrive unit-length almost always (tweens, products of unit rotations): only the
-// ones that drifted pay for a square root and a division.
-Quat unitRotation(const Quat& q) {
-    float len2 = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
-    if (std::abs(len2 - 1.0f) <= 1e-5f) return q;
+Quat Node::normalizedRotation(const Quat& q, float len2) {
     if (len2 <= 1e-20f) return identityRotation();
     return q * (1.0f / std::sqrt(len2));
 }
-}  // namespace
 
 Node* Node::parent() const {
     Object* p = owner_->parent();
     return p ? &p->node() : nullptr;
 }
 
-void Node::invalidate() {
-    // A dirty node has only dirty descendants: a clean child would have cleaned it.
-    if (dirty_) return;
+void Node::invalidateTree() {
     dirty_ = true;
     for (Object* c : owner_->children())
         c->node().invalidate();
 }
 
-void Node::setLocalPosition(const Vec3& p) {
-    localPosition_ = p;
-    invalidate();
-}
-void Node::setLocalRotation(const Quat& q) {
-    localRotation_ = unitRotation(q);
-    invalidate();
-}
-void Node::setLocalScale(const Vec3& s) {
-    localScale_ = s;
-    invalidate();
-}
 void Node::setLocal(const Vec3& p, const Quat& q, const Vec3& s) {
     localPosition_ = p;
     localRotation_ = unitRotation(q);

@@ -20,9 +20,19 @@ public:
     const Vec3& localPosition() const { return localPosition_; }
     const Quat& localRotation() const { return localRotation_; }
     const Vec3& localScale() const { return localScale_; }
-    void setLocalPosition(const Vec3& p);
-    void setLocalRotation(const Quat& q);
-    void setLocalScale(const Vec3& s);
+    // Inline: tweens and movement call these for thousands of nodes a frame.
+    void setLocalPosition(const Vec3& p) {
+        localPosition_ = p;
+        invalidate();
+    }
+    void setLocalRotation(const Quat& q) {
+        localRotation_ = unitRotation(q);
+        invalidate();
+    }
+    void setLocalScale(const Vec3& s) {
+        localScale_ = s;
+        invalidate();
+    }
     Vec3 localEulerAngles() const { return toEuler(localRotation_); }
     void setLocalEulerAngles(const Vec3& deg) { setLocalRotation(fromEuler(deg)); }
     /// Sets local position, rotation and scale in one call (one invalidation).
@@ -60,9 +70,23 @@ public:
     void rotate(const Vec3& eulerDegrees, bool worldSpace = false);
 
     /// Marks this node's and its descendants' world matrices stale.
-    void invalidate();
+    void invalidate() {
+        // A dirty node has only dirty descendants: a clean child would have cleaned it.
+        if (!dirty_) invalidateTree();
+    }
+
+    /// `q` when it is unit length (the usual case, at no cost), else normalised; a zero
+    /// rotation reads as identity.
+    static Quat unitRotation(const Quat& q) {
+        float len2 = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
+        if (len2 >= 1.0f - 1e-5f && len2 <= 1.0f + 1e-5f) return q;
+        return normalizedRotation(q, len2);
+    }
 
 private:
+    void invalidateTree();
+    static Quat normalizedRotation(const Quat& q, float len2);
+
     Object* owner_;
     Vec3 localPosition_{0.0f};
     Quat localRotation_ = identityRotation();
