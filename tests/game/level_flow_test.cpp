@@ -197,3 +197,34 @@ TEST(LevelFlow, SaveMoneyWithBonusMultipliesOnlyTheLevelGain) {
     d.SaveMoneyWithBonus(2.0f);
     EXPECT_EQ(f.store().getInt("Money", 0), -80);
 }
+
+#include "platform/input/input.hpp"
+
+TEST(LevelFlow, SpeedControlStepsTheTimeScaleWithinItsBounds) {
+    game_testing::GameFixture f;
+    f.build();
+    f.data->DynamicGameSpeed = true;
+    f.frame();
+    auto& time = f.e().time();
+    auto wheel = [&](float dy, int times) {
+        for (int i = 0; i < times; ++i) {
+            f.e().input().pushMouseWheel({0.0f, dy});
+            f.frame();
+        }
+    };
+    wheel(-1.0f, 6);  // four steps reach 0, then it stays there
+    EXPECT_FLOAT_EQ(time.timeScale, 0.0f);
+    EXPECT_FLOAT_EQ(time.fixedDeltaTime, 0.0f);
+    f.frame();  // a paused game runs no physics step and does not hang
+    wheel(1.0f, 30);
+    EXPECT_FLOAT_EQ(time.timeScale, 5.0f);
+    EXPECT_FLOAT_EQ(time.fixedDeltaTime, 0.1f);
+    f.e().input().pushMouseButton(2, true);
+    f.frame();
+    EXPECT_FLOAT_EQ(time.timeScale, 1.0f);
+    EXPECT_FLOAT_EQ(time.fixedDeltaTime, 0.02f);
+
+    f.data->DynamicGameSpeed = false;
+    wheel(1.0f, 2);
+    EXPECT_FLOAT_EQ(time.timeScale, 1.0f) << "off unless the editor switch is set";
+}
