@@ -71,6 +71,7 @@ void Engine::loadScene(int buildIndex) {
 
 void Engine::loadSceneNow(int buildIndex) {
     pendingScene_ = buildIndex;
+    if (inFrame_) return;
     finishSceneLoad();
 }
 

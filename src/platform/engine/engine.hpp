@@ -78,7 +78,8 @@ public:
     void registerScene(int buildIndex, SceneBuilder builder);
     /// Replaces every live object with the scene's at the end of this frame.
     void loadScene(int buildIndex);
-    /// Replaces every live object now (start-up and tests).
+    /// Replaces every live object now (start-up and tests). Inside a frame, where a caller's
+    /// own object would go from under it, this waits for the end of the frame like loadScene.
     void loadSceneNow(int buildIndex);
     int activeScene() const { return activeScene_; }
     int sceneLoadCount() const { return sceneLoads_; }
@@ -106,6 +107,7 @@ private:
     std::map<int, SceneBuilder> scenes_;
     int activeScene_ = -1;
     int pendingScene_ = -1;
+    bool inFrame_ = false;
     int sceneLoads_ = 0;
     double accumulator_ = 0.0;
 };

@@ -26,6 +26,7 @@ void Engine::runFrame(float unscaledDelta) {
     time_.time += time_.deltaTime;
     ++time_.frameCount;
     routines_->beginFrame(time_.frameCount);
+    inFrame_ = true;
 
     // 1.
     input_->collect();
@@ -50,6 +51,7 @@ void Engine::runFrame(float unscaledDelta) {
     // 7.
     routines_->resumeEndOfFrame();
     scene_->flushDestroyed(time_.deltaTime);
+    inFrame_ = false;
     if (pendingScene_ >= 0) finishSceneLoad();
 }
 

@@ -35,7 +35,7 @@ RoutineHandle RoutineScheduler::start(Routine routine, RefBase owner) {
     e.stopRequested = false;
     h.promise().scheduler = this;
     h.promise().slot = slot;
-    order_.push_back(slot);
+    order_.push_back({slot, e.generation});
     ++live_;
     RoutineHandle handle{slot, e.generation};
     resume(slot);
@@ -88,7 +88,7 @@ void RoutineScheduler::stopAll() {
 void RoutineScheduler::finish(uint32_t slot) {
     Entry& e = entries_[slot];
     if (!e.handle) return;
-    e.handle.destroy();
+    Routine::Handle h = e.handle;
     e.handle = {};
     e.owner = {};
     e.stopRequested = false;
@@ -96,6 +96,9 @@ void RoutineScheduler::finish(uint32_t slot) {
     e.generation = e.generation + 1 == 0 ? 1 : e.generation + 1;
     free_.push_back(slot);
     --live_;
+    // Last: destroying the frame runs its locals' destructors, which may start routines and
+    // so move entries_.
+    h.destroy();
     // order_ is compacted lazily in resumeWaiting.
 }
 
@@ -120,8 +123,11 @@ void RoutineScheduler::resumeWaiting(RoutineWait kind, float scaledDelta) {
     // Resume in start order; routines started meanwhile wait for the next pass.
     size_t n = order_.size();
     for (size_t i = 0; i < n; ++i) {
-        uint32_t slot = order_[i];
+        const Started started = order_[i];
+        const uint32_t slot = started.slot;
         Entry& e = entries_[slot];
+        // A slot reused by a routine started during this pass is not this entry's routine.
+        if (e.generation != started.generation) continue;
         if (!e.handle || e.running || e.stopRequested) continue;
         auto& p = e.handle.promise();
         if (p.wait != kind) continue;
@@ -138,17 +144,11 @@ void RoutineScheduler::resumeWaiting(RoutineWait kind, float scaledDelta) {
         }
         resume(slot);
     }
-    // Drop finished slots from the order list (a slot may have been reused: keep the newest).
-    std::vector<uint32_t> kept;
-    kept.reserve(order_.size());
-    std::vector<uint8_t> seen(entries_.size(), 0);
-    for (uint32_t slot : order_) {
-        if (entries_[slot].handle && !seen[slot]) {
-            seen[slot] = 1;
-            kept.push_back(slot);
-        }
-    }
-    order_.swap(kept);
+    // Drop the routines that ended.
+    std::erase_if(order_, [&](const Started& s) {
+        const Entry& e = entries_[s.slot];
+        return !e.handle || e.generation != s.generation;
+    });
 }
 
 void RoutineScheduler::resumePhysicsStep() {

@@ -51,7 +51,13 @@ private:
 
     std::vector<Entry> entries_;
     std::vector<uint32_t> free_;
-    std::vector<uint32_t> order_;  // running slots in start order
+    /// Running routines in start order; an entry whose generation no longer matches its slot
+    /// is a routine that ended (the slot may already serve a newer one).
+    struct Started {
+        uint32_t slot;
+        uint32_t generation;
+    };
+    std::vector<Started> order_;
     size_t live_ = 0;
 };
 

@@ -27,6 +27,9 @@ void Object::setActive(bool active) {
 
 void Object::setParent(Object* parent, bool worldPositionStays) {
     if (parent == parent_ || parent == this) return;
+    // A tree being destroyed keeps its shape: nothing leaves it and nothing joins it, so the
+    // destroy releases exactly what it called back.
+    if (dying_ || (parent != nullptr && parent->dying_)) return;
     if (parent != nullptr) {
         assert(parent->stored_ == stored_ && "cannot mix stored and live objects");
         if (parent->isChildOf(*this)) return;  // would make a cycle

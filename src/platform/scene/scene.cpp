@@ -36,6 +36,8 @@ Object& Scene::newObject(std::string name, bool stored, Object* parent) {
     if (!stored) ++liveObjects_;
     linkChild(parent, o);
     o.activeInHierarchy_ = o.activeSelf_ && (parent == nullptr || parent->activeInHierarchy_);
+    // A child made under a tree that is being destroyed goes with it, without waking up.
+    if (parent != nullptr && parent->dying_) o.dying_ = o.destroying_ = true;
     return o;
 }
 
@@ -80,6 +82,11 @@ void Scene::unlinkChild(Object& child) {
 
 void Scene::attachComponent(Object& object, Component& c) {
     if (object.stored_) return;
+    if (object.dying_) {
+        // Added during its object's destroy: it never wakes, so it needs no goodbye.
+        c.destroyed_ = true;
+        return;
+    }
     addToTypeList(c);
     dispatch_.push_back(c.id_);
     if (!object.activeInHierarchy_) return;
@@ -364,8 +371,16 @@ void Scene::flushDestroyed(float scaledDelta) {
 
 void Scene::destroyAllLive() {
     // From the back: unlinking the last root is cheap, the first would shift all the others.
-    while (!roots_.empty())
-        destroyImmediate(*roots_.back());
+    while (!roots_.empty()) {
+        Object& last = *roots_.back();
+        if (last.dying_) {
+            // Already inside its own destroy further up the stack: just let it go.
+            unlinkChild(last);
+            releaseTree(last);
+        } else {
+            destroyImmediate(last);
+        }
+    }
     destroyQueue_.clear();
     componentDestroyQueue_.clear();
     delayed_.clear();

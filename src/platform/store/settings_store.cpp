@@ -119,10 +119,22 @@ SettingsStore::OpenFailure SettingsStore::tryOpen(const std::string& target, std
     auto fail = [&](int rc, std::string message) {
         why = std::move(message);
         close();
-        // Another process holding the file is not a reason to throw the player's data away.
-        int primary = rc & 0xff;
-        return primary == SQLITE_BUSY || primary == SQLITE_LOCKED ? OpenFailure::Busy
-                                                                  : OpenFailure::Bad;
+        // Only a file that is not a store, or a damaged one, is moved aside. Another process
+        // holding it, a full disk, an I/O error or missing permissions say nothing about the
+        // file: it stays where it is, with the player's progress in it.
+        switch (rc & 0xff) {
+            case SQLITE_BUSY:
+            case SQLITE_LOCKED:
+            case SQLITE_FULL:
+            case SQLITE_IOERR:
+            case SQLITE_READONLY:
+            case SQLITE_PERM:
+            case SQLITE_NOMEM:
+            case SQLITE_AUTH:
+                return OpenFailure::KeepFile;
+            default:
+                return OpenFailure::Bad;
+        }
     };
     int rc =
         sqlite3_open_v2(target.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);

@@ -81,7 +81,8 @@ public:
     Log& log() { return log_; }
 
 private:
-    enum class OpenFailure { None, Busy, Bad };
+    /// KeepFile: unusable now, but not for a fault of the file (busy, disk full, no permission).
+    enum class OpenFailure { None, KeepFile, Bad };
     OpenFailure tryOpen(const std::string& target, std::string& why);
     bool prepare(std::string& why);
     bool write(std::string_view key, SqlStatement& bound);
