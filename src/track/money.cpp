@@ -31,7 +31,7 @@ void Money::OnPlayerHit(const platform::Object& other) {
 void Money::PickUp() {
     Main::GameData* data = Main::CORE::DATA.get();
     if (data == nullptr) return;
-    data->SetMoney(data->Money() + Value());
+    data->SetMoney(Main::SaturatingAdd(data->Money(), Value()));
     if (auto* f = OnPlayerPickUpMMF.get()) f->play();
     data->SaveMoney();
     ++TrackStats::Of(scene()).pickups;

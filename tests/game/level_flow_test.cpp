@@ -228,3 +228,31 @@ TEST(LevelFlow, SpeedControlStepsTheTimeScaleWithinItsBounds) {
     wheel(1.0f, 2);
     EXPECT_FLOAT_EQ(time.timeScale, 1.0f) << "off unless the editor switch is set";
 }
+
+#include <cmath>
+#include <limits>
+
+TEST(LevelFlow, LevelNumbersAndMoneyStopAtTheEndsOfTheirRange) {
+    game_testing::GameFixture f;
+    f.store().setInt("LastLevel", INT32_MAX);
+    f.store().setInt("TutorialFinished", 1);
+    f.build();
+    f.frame();
+    EXPECT_EQ(f.ui->levelText->text, "Level 2147483647");
+    f.levels->StartGame();
+    f.levels->FinishGame();
+    EXPECT_EQ(f.data->LastLevel(), INT32_MAX);
+    EXPECT_EQ(analyticsLines(f.e()).back(), "level_completed 2147483647");
+
+    auto& d = *f.data;
+    d.SetInitials();
+    d.SetMoney(d.Money() + 100);
+    const struct {
+        float bonus;
+        int32_t stored;
+    } cases[] = {{1e30f, INT32_MAX}, {-1e30f, INT32_MIN}, {std::nanf(""), 100}};
+    for (const auto& c : cases) {
+        d.SaveMoneyWithBonus(c.bonus);
+        EXPECT_EQ(f.store().getInt("Money", 0), c.stored) << c.bonus;
+    }
+}

@@ -144,6 +144,11 @@ TEST(LevelFile, ProblemsNameTheObjectAndTheRestStillLoads) {
         {R"({"levelObjects": [{"Object": "Plain", "RootTransfrom": {"LocalPosition": {"x": "1"}}}]})",
          0, "RootTransfrom.LocalPosition.x", 0},
         {R"({"levelObjects": [7]})", 0, "expected an object", 0},
+        {R"({"levelObjects": [{"Object": "Plain", "RootTransfrom": {"LocalScale": {"x": 1e39}}}]})",
+         0, "RootTransfrom.LocalScale.x", 0},
+        {R"({"levelObjects": [{"Object": "Plain", "ChildTransfrom": {"LocalRotation": {"w": -1e39}}}]})",
+         0, "ChildTransfrom.LocalRotation.w", 0},
+        {R"({"levelObjects": [{"Object": "Plain", "RootTransfrom": []}]})", 0, "RootTransfrom", 0},
     };
     for (const Case& c : cases) {
         std::vector<LevelFileProblem> problems;
@@ -161,6 +166,14 @@ TEST(LevelFile, ProblemsNameTheObjectAndTheRestStillLoads) {
         ASSERT_EQ(problems.size(), 1u);
         EXPECT_EQ(problems[0].objectIndex, -1);
     }
+    // The largest float loads; a rotation of zeros reads as no rotation.
+    auto edge = f.parse(R"({"levelObjects": [{"Object": "Plain", "RootTransfrom": {
+        "LocalPosition": {"x": 3.4028235e38}, "LocalRotation": {"x": 0, "y": 0, "z": 0, "w": 0}}}]})");
+    ASSERT_TRUE(edge);
+    ASSERT_EQ(edge->levelObjects.size(), 1u);
+    EXPECT_EQ(edge->levelObjects[0].RootTransfrom.LocalPosition.x, 3.4028235e38f);
+    EXPECT_EQ(edge->levelObjects[0].RootTransfrom.LocalRotation, platform::identityRotation());
+
     std::string deep(200, '[');
     std::vector<LevelFileProblem> problems;
     EXPECT_FALSE(f.parse(deep, &problems));

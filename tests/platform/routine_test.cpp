@@ -147,3 +147,31 @@ TEST(Routines, ARoutineMayStopItselfAndInactiveObjectsCannotStartOne) {
     EXPECT_TRUE(f.host->startRoutine(counter(n)).empty());
     EXPECT_EQ(n, 0);
 }
+
+TEST(Routines, ARoutineStartedInAReusedSlotRunsOncePerPass) {
+    Fixture f;
+    f.frame();
+    int cRuns = 0;
+    RoutineHandle b;
+    auto waitForever = []() -> Routine {
+        for (;;)
+            co_await EndOfFrame{};
+    };
+    auto c = [](int& runs) -> Routine {
+        for (;;) {
+            ++runs;
+            co_await EndOfFrame{};
+        }
+    };
+    auto a = [&]() -> Routine {
+        co_await EndOfFrame{};
+        f.host->stopRoutine(b);          // frees b's slot at once...
+        f.host->startRoutine(c(cRuns));  // ...and c takes it
+    };
+    f.host->startRoutine(a());
+    b = f.host->startRoutine(waitForever());
+    f.frame();
+    EXPECT_EQ(cRuns, 1) << "started during the pass: runs to its first wait, not again";
+    f.frame();
+    EXPECT_EQ(cRuns, 2);
+}

@@ -173,3 +173,54 @@ TEST(SceneFinds, PerTypeListsAndHierarchyLookups) {
     EXPECT_EQ(e.scene().find("hidden"), nullptr);
     EXPECT_EQ(e.scene().findObjectOfType<Component>(), b.getComponent<Recorder>());
 }
+
+namespace {
+// Does one thing to its own tree while that tree is being destroyed.
+class Meddler : public ComponentOf<Meddler> {
+public:
+    enum class Act { LeaveTree, AdoptChild, AddComponent, CreateChild };
+    Act act = Act::LeaveTree;
+    Ref<Object> outsider;
+    void onDestroy() override {
+        switch (act) {
+            case Act::LeaveTree:
+                object().setParent(nullptr);
+                break;
+            case Act::AdoptChild:
+                if (outsider) outsider->setParent(&object());
+                break;
+            case Act::AddComponent:
+                object().addComponent<Recorder>();
+                break;
+            case Act::CreateChild:
+                scene().createObject("late", &object()).addComponent<Recorder>();
+                break;
+        }
+    }
+};
+}  // namespace
+
+TEST(SceneLifecycle, ADyingTreeKeepsItsShapeWhateverItsCallbacksDo) {
+    for (auto act : {Meddler::Act::LeaveTree, Meddler::Act::AdoptChild, Meddler::Act::AddComponent,
+                     Meddler::Act::CreateChild}) {
+        Journal j;
+        Engine e = makeEngine();
+        int builds = 0;
+        e.registerScene(0, [&](Engine&) { ++builds; });
+        Object& outsider = e.scene().createObject("outsider");
+        Object& parent = e.scene().createObject("parent");
+        Object& child = e.scene().createObject("child", &parent);
+        auto& m = child.addComponent<Meddler>();
+        m.act = act;
+        m.outsider = Ref<Object>(outsider);
+        e.runFrame(kFrame);
+        e.scene().destroy(parent);
+        e.runFrame(kFrame);
+        EXPECT_EQ(e.scene().liveObjectCount(), 1u) << static_cast<int>(act);
+        EXPECT_EQ(e.scene().roots().size(), 1u) << static_cast<int>(act);
+        EXPECT_EQ(outsider.parent(), nullptr);
+        e.loadSceneNow(0);  // used to spin for ever on a tree member that escaped
+        EXPECT_EQ(builds, 1);
+        EXPECT_EQ(e.scene().liveObjectCount(), 0u);
+    }
+}

@@ -7,6 +7,7 @@
 
 #include "platform/engine/engine.hpp"
 #include "platform/json/json_text.hpp"
+#include "platform/json/record.hpp"
 #include "platform/scene/object.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/scene/template_library.hpp"
@@ -18,56 +19,22 @@ namespace {
 using Json = platform::Json;
 using OJson = platform::Json;
 
-// Reads the present keys of a vector or quaternion; returns an error text or "".
-template <class V>
-std::string readComponents(const Json& j, V& out, std::initializer_list<const char*> keys,
-                           const std::string& where) {
-    if (!j.is_object())
-        return fmt::format("{}: expected an object, found {}", where,
-                           platform::describeJsonType(j));
-    V copy = out;
-    int i = 0;
-    for (const char* k : keys) {
-        auto it = j.find(k);
-        if (it != j.end()) {
-            if (!it->is_number())
-                return fmt::format("{}.{}: expected a number, found {}", where, k,
-                                   platform::describeJsonType(*it));
-            copy[i] = it->template get<float>();
-        }
-        ++i;
-    }
-    out = copy;
-    return {};
-}
-
+// A placement through the record reader (present keys only, 32-bit float range checked);
+// the rotation is made unit length, a zero one reads as no rotation.
 std::string readTransform(const Json& j, TransformInfo& t, const std::string& where) {
-    if (!j.is_object())
-        return fmt::format("{}: expected an object, found {}", where,
-                           platform::describeJsonType(j));
     TransformInfo copy = t;
-    if (auto it = j.find("LocalPosition"); it != j.end()) {
-        if (auto e =
-                readComponents(*it, copy.LocalPosition, {"x", "y", "z"}, where + ".LocalPosition");
-            !e.empty())
-            return e;
+    platform::LoadResult r = platform::loadRecordJson(copy, j);
+    if (!r.ok) {
+        // Messages name the key inside the placement ("LocalScale.x: ..."), or the placement
+        // itself when it is not an object ("(top level): ...").
+        const std::string_view top = "(top level)";
+        std::string_view m = r.message;
+        if (m.substr(0, top.size()) == top) m.remove_prefix(top.size());
+        return fmt::format("{}{}{}", where, m.empty() || m[0] == ':' ? "" : ".", m);
     }
-    if (auto it = j.find("LocalRotation"); it != j.end()) {
-        // glm stores quaternions as x, y, z, w with our xyzw layout.
-        platform::Vec4 q{copy.LocalRotation.x, copy.LocalRotation.y, copy.LocalRotation.z,
-                         copy.LocalRotation.w};
-        if (auto e = readComponents(*it, q, {"x", "y", "z", "w"}, where + ".LocalRotation");
-            !e.empty())
-            return e;
-        platform::Quat r(q.w, q.x, q.y, q.z);
-        float len = glm::length(q);
-        copy.LocalRotation = len > 1e-6f ? glm::normalize(r) : platform::identityRotation();
-    }
-    if (auto it = j.find("LocalScale"); it != j.end()) {
-        if (auto e = readComponents(*it, copy.LocalScale, {"x", "y", "z"}, where + ".LocalScale");
-            !e.empty())
-            return e;
-    }
+    const platform::Quat& q = copy.LocalRotation;
+    float len2 = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
+    copy.LocalRotation = len2 > 1e-12f ? glm::normalize(q) : platform::identityRotation();
     t = copy;
     return {};
 }

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 
 #include "core/main/core.hpp"
@@ -39,7 +40,7 @@ void GameData::awake() {
 
 void GameData::SetGameState(GameStates state) {
     gameState = state;
-    int32_t level = LastLevel() + 1;
+    int32_t level = SaturatingAdd(LastLevel(), 1);
     auto& analytics = engine().analytics();
     switch (state) {
         case GameStates::Tutorial:
@@ -160,8 +161,9 @@ void GameData::SaveMoney() {
 
 void GameData::SaveMoneyWithBonus(float bonus) {
     float gain = static_cast<float>(money - initMoney) * bonus;
-    // Truncate toward zero, saturating instead of overflowing on absurd bonuses.
-    double total = static_cast<double>(money) + static_cast<double>(static_cast<int64_t>(gain));
+    // Truncated toward zero; an absurd bonus saturates and an undefined one counts as none.
+    double total = static_cast<double>(money) +
+                   (std::isnan(gain) ? 0.0 : std::trunc(static_cast<double>(gain)));
     total = std::clamp(total, static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX));
     engine().store().setInt("Money", static_cast<int32_t>(total));
 }

@@ -53,7 +53,8 @@ void LevelManager::start() {
         currentLevel = CORE::DATA ? CORE::DATA->LastLevel() : 0;
     }
     if (UIManager* ui = CORE::UI.get()) {
-        if (ui->levelText) ui->levelText->text = fmt::format("Level {}", currentLevel + 1);
+        if (ui->levelText)
+            ui->levelText->text = fmt::format("Level {}", SaturatingAdd(currentLevel, 1));
     }
     SetCurrentLevelObject();
     switch (LevelListType) {
@@ -138,7 +139,7 @@ void LevelManager::FinishGame() {
     OnLevelEnd.invoke();
     PlayFeedback("OnWin");
     data->SetGameState(GameStates::Win);
-    data->SetLastLevel(data->LastLevel() + 1);
+    data->SetLastLevel(SaturatingAdd(data->LastLevel(), 1));
 }
 
 void LevelManager::GameOver() {
