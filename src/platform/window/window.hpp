@@ -17,7 +17,7 @@
 
 #include "platform/math/types.hpp"
 #include "platform/window/gl_renderer.hpp"
-#include "platform/window/inspector.hpp"
+#include "platform/window/scene_browser.hpp"
 #include "platform/window/window_input.hpp"
 
 struct SDL_Window;

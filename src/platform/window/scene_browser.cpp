@@ -1,4 +1,4 @@
-#include "platform/window/inspector.hpp"
+#include "platform/window/scene_browser.hpp"
 
 #include <imgui.h>
 
