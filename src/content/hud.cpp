@@ -44,6 +44,16 @@ Object& element(platform::Engine& e, Object& parent, const char* name, const Pla
     return o;
 }
 
+// An element stretched over the whole screen.
+Object& fullScreen(platform::Engine& e, Object& parent, const char* name) {
+    Object& o = element(e, parent, name, {});
+    auto* r = o.getComponent<platform::RectNode>();
+    r->anchorMin = {0, 0};
+    r->anchorMax = {1, 1};
+    r->sizeDelta = {0, 0};
+    return o;
+}
+
 platform::UIText& text(Object& o, const std::string& s, float size, Color color = Color::white()) {
     auto& t = o.addComponent<platform::UIText>();
     t.text = s;
@@ -150,11 +160,7 @@ Object& BuildHud(platform::Engine& e, Main::LevelManager& lm, Main::GameData& da
     ui.completeButton = Ref<Object>(complete);
 
     // Start prompt: the whole screen is the start control; it hides once the level runs.
-    Object& start =
-        element(e, canvasObject, "StartPanel", {kCenter, kCenter, {0, 0}, {1080, 1920}});
-    start.getComponent<platform::RectNode>()->anchorMin = {0, 0};
-    start.getComponent<platform::RectNode>()->anchorMax = {1, 1};
-    start.getComponent<platform::RectNode>()->sizeDelta = {0, 0};
+    Object& start = fullScreen(e, canvasObject, "StartPanel");
     image(start, {0, 0, 0, 0.0f});
     auto& startButton = start.addComponent<platform::UIButton>();
     startButton.onClick.addPersistent(lmRef, [](Main::LevelManager& m) { m.StartGame(); });
@@ -165,10 +171,7 @@ Object& BuildHud(platform::Engine& e, Main::LevelManager& lm, Main::GameData& da
     // Results.
     auto resultPanel = [&](const char* name, const char* title, const char* button,
                            Color color) -> Object& {
-        Object& panel = element(e, canvasObject, name, {kCenter, kCenter, {0, 0}, {1080, 1920}});
-        panel.getComponent<platform::RectNode>()->anchorMin = {0, 0};
-        panel.getComponent<platform::RectNode>()->anchorMax = {1, 1};
-        panel.getComponent<platform::RectNode>()->sizeDelta = {0, 0};
+        Object& panel = fullScreen(e, canvasObject, name);
         image(panel, {0, 0, 0, 0.45f});
         Object& t = element(e, panel, "Title", {kCenter, kCenter, {0, 260}, {900, 160}});
         text(t, title, 96, color);

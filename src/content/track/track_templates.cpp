@@ -187,8 +187,7 @@ void ObstacleTemplate(Builder& b) {
     // No ricochet marker: obstacles take no bullets, so a bullet turned at one is wasted.
     b.trigger(root, {0, 0.8f, 0}, {1.6f, 1.6f, 1.0f});
     Object& model = b.node(root, "Model");
-    auto& block =
-        b.part(model, "Block", {0, 0.8f, 0}, {1.6f, 1.6f, 1.0f}, {0.78f, 0.22f, 0.16f, 1});
+    b.part(model, "Block", {0, 0.8f, 0}, {1.6f, 1.6f, 1.0f}, {0.78f, 0.22f, 0.16f, 1});
     b.part(model, "Stripe", {0, 1.1f, -0.52f}, {1.62f, 0.25f, 0.04f}, {0.98f, 0.85f, 0.2f, 1});
     b.part(model, "Stripe", {0, 0.5f, -0.52f}, {1.62f, 0.25f, 0.04f}, {0.98f, 0.85f, 0.2f, 1});
     // Broken: it bursts and is gone (its collider with it).
@@ -196,7 +195,6 @@ void ObstacleTemplate(Builder& b) {
     destroyed.steps.push_back(Builder::spawn("Obstacle Burst", 1.0f));
     destroyed.steps.push_back(Builder::hide(root));
     obstacle.OnDestroyMMF = Ref<platform::FeedbackPlayer>(destroyed);
-    (void)block;
 }
 
 void MoneyTemplate(Builder& b) {
