@@ -234,7 +234,35 @@ bool SettingsStore::write(std::string_view key, SqlStatement& bound) {
     bool ok = bound.run();
     if (!ok) log_.errorf("settings store: cannot write \"{}\" ({})", key, bound.error());
     bound.reset();
+    if (!ok && inTransaction_) transactionFailed_ = true;
     return ok;
+}
+
+bool SettingsStore::atomically(const std::function<bool()>& writes) {
+    if (inTransaction_) {
+        const bool ok = writes();
+        if (!ok) transactionFailed_ = true;
+        return ok;
+    }
+    std::string error;
+    if (!execSql(db_, "BEGIN IMMEDIATE", &error)) {
+        log_.errorf("settings store: cannot begin a transaction ({})", error);
+        return false;
+    }
+    inTransaction_ = true;
+    transactionFailed_ = false;
+    const bool wanted = writes();
+    inTransaction_ = false;
+    if (!wanted || transactionFailed_) {
+        execSql(db_, "ROLLBACK", nullptr);
+        return false;
+    }
+    if (!execSql(db_, "COMMIT", &error)) {
+        log_.errorf("settings store: cannot commit ({})", error);
+        execSql(db_, "ROLLBACK", nullptr);
+        return false;
+    }
+    return true;
 }
 
 bool SettingsStore::setInt(std::string_view key, int32_t value) {

@@ -21,6 +21,7 @@
 // with setFloat reads as the default through getInt).
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,6 +70,11 @@ public:
     bool setInt(std::string_view key, int32_t value);
     bool setFloat(std::string_view key, float value);
     bool setString(std::string_view key, std::string_view value);
+    /// Runs `writes` (the store's own set/delete calls) as one transaction: either every
+    /// write lands or none does, also when the process dies half way. `writes` returns false
+    /// to give up; a failed write gives up too. Returns whether the writes were committed.
+    /// Not nestable: a call from inside `writes` runs its writes in the outer transaction.
+    bool atomically(const std::function<bool()>& writes);
     bool hasKey(std::string_view key);
     bool deleteKey(std::string_view key);
     bool deleteAll();
@@ -98,6 +104,8 @@ private:
     SqlStatement set_;
     SqlStatement has_;
     SqlStatement delete_;
+    bool inTransaction_ = false;
+    bool transactionFailed_ = false;
 };
 
 }  // namespace platform

@@ -18,6 +18,7 @@
 #include "platform/math/types.hpp"
 #include "platform/window/gl_renderer.hpp"
 #include "platform/window/scene_browser.hpp"
+#include "platform/window/sprite_textures.hpp"
 #include "platform/window/window_input.hpp"
 
 struct SDL_Window;
@@ -72,6 +73,8 @@ public:
     Vec2 pixels() const;
     WindowInput& input() { return input_; }
     GlRenderer& renderer() { return *renderer_; }
+    /// The images of UI sprites (set its folder to the assets folder).
+    SpriteTextures& sprites() { return sprites_; }
     bool inspectorVisible = false;
     /// Seconds the last draw() took (scene and UI, to the end of the GL commands).
     double lastDrawSeconds() const { return lastDrawSeconds_; }
@@ -87,6 +90,7 @@ private:
     Engine* engine_ = nullptr;
     std::unique_ptr<GlRenderer> renderer_ = std::make_unique<GlRenderer>();
     WindowInput input_;
+    SpriteTextures sprites_;
     SceneInspector inspector_;
     bool capture_ = false;
     std::vector<uint8_t> captured_;
