@@ -9,6 +9,7 @@
 #include "content/game.hpp"
 #include "content/game_scene.hpp"
 #include "content/level_report.hpp"
+#include "content/meta/meta_report.hpp"
 #include "core/main/core.hpp"
 #include "core/main/game_data.hpp"
 #include "core/main/level_manager.hpp"
@@ -60,6 +61,7 @@ int RunHeadless(const HeadlessOptions& options) {
         const auto before = engine.analytics().events();
         const int64_t firstEvent = before.empty() ? 0 : before.back().sequence;
         const int32_t moneyStart = data->Money();
+        const auto purchases = Tarvok::Content::PurchasesMade(engine);
         Tarvok::Content::PressStart(engine);
         for (const std::string& d : options.debug) {
             auto r = engine.debugConsole().apply(d);
@@ -88,6 +90,12 @@ int RunHeadless(const HeadlessOptions& options) {
         line["money_start"] = moneyStart;
         line["money_end"] = data ? data->Money() : moneyStart;
         Tarvok::Content::AddLevelReport(engine, line);
+        // A win offers the wheel, whose choice saves the money and loads the next level.
+        std::optional<Tarvok::Tools::SpinWheel::WheelChoice> wheel;
+        if (data && data->GameState() == GameStates::Win)
+            wheel = Tarvok::Content::PlayWheelToChoice(engine, dt, framesLeft);
+        if (wheel) line["money_end"] = wheel->money;
+        Tarvok::Content::AddMetaReport(line, purchases, wheel);
         nlohmann::ordered_json events = nlohmann::ordered_json::array();
         for (const auto& ev : engine.analytics().eventsSince(firstEvent))
             events.push_back({{"event", std::string(platform::analyticsEventName(ev.kind))},
@@ -96,7 +104,7 @@ int RunHeadless(const HeadlessOptions& options) {
         std::printf("%s\n", line.dump().c_str());
         std::fflush(stdout);
 
-        if (played < options.levels) {
+        if (played < options.levels && !wheel) {
             // Next level or retry, as the result panel's button does it.
             if (auto* ui = CORE::UI.get()) ui->ResetGame();
             engine.runFrame(dt);

@@ -28,6 +28,9 @@ int main(int argc, char** argv) {
     app.add_option("--debug", h.debug,
                    "Debug console option, \"Category/Option=value\" or \"Category/Action\"");
     app.add_flag("--autopilot", autopilot, "Let the autopilot steer in the window too");
+    bool noAutopilot = false;
+    app.add_flag("--no-autopilot", noAutopilot,
+                 "Nobody plays: the start screen waits for a tap (screenshots, headless checks)");
     app.add_option("--screenshot", screenshot, "Render --frames frames and write a PNG");
 
     auto* level = app.add_subcommand("level", "Level file tools");
@@ -40,6 +43,7 @@ int main(int argc, char** argv) {
 
     CLI11_PARSE(app, argc, argv);
 
+    if (noAutopilot) h.game.autopilot = false;
     if (check->parsed()) return tarvok_app::RunLevelCheck(h.game, files);
     if (!screenshot.empty()) return tarvok_app::RunScreenshot(h, screenshot);
     if (headless) return tarvok_app::RunHeadless(h);

@@ -51,6 +51,7 @@ int RunWindow(HeadlessOptions options) {
     Tarvok::Content::Game g(game);
     platform::Engine& engine = g.engine();
     window->attach(engine);
+    window->sprites().setFolder(game.assetsDir, &engine.log());
     g.loadGameScene();
     bool started = false;
     int exitCode = 0;
@@ -82,6 +83,7 @@ int RunScreenshot(const HeadlessOptions& options, const std::string& file) {
     Tarvok::Content::Game g(game);
     platform::Engine& engine = g.engine();
     window->attach(engine);
+    window->sprites().setFolder(game.assetsDir, &engine.log());
     g.loadGameScene();
     // Frames at the fixed frame time of a headless run, so the same options give the same picture.
     const float dt = options.fps > 0.0f ? 1.0f / options.fps : 1.0f / 60.0f;
