@@ -65,7 +65,7 @@ void SpinWheel::ButtonHandler() {
     // The texts freeze at what is paid.
     ShowTexts();
     setEnabled(false);
-    WheelChoice choice{Multiplier(), Bonus(), true, 0};
+    WheelChoice choice{Multiplier(), data->totalMoneyFromLevel(), data->Income(), Bonus(), true, 0};
     data->SaveMoneyWithBonus(choice.multiplier);
     choice.money = engine().store().getInt("Money", 0);
     OnChoice.invoke(choice);
@@ -77,7 +77,8 @@ void SpinWheel::RefuseOffer() {
     if (decided_ || data == nullptr) return;
     decided_ = true;
     data->SaveMoney();
-    WheelChoice choice{Multiplier(), 0, false, data->Money()};
+    WheelChoice choice{Multiplier(), data->totalMoneyFromLevel(), data->Income(), 0, false,
+                       data->Money()};
     OnChoice.invoke(choice);
     engine().loadScene(kGameScene);
 }

@@ -20,6 +20,10 @@ class Handle;
 /// What the player chose at the wheel.
 struct WheelChoice {
     float multiplier = 1.0f;
+    /// The level's earnings the wheel multiplied (after the income factor).
+    int32_t earnings = 0;
+    /// The income factor those earnings were scaled by.
+    float income = 1.0f;
     /// The money paid on top of the balance (0 when declined).
     int32_t bonus = 0;
     bool claimed = false;

@@ -14,10 +14,14 @@
 #include "platform/ui/ui_button.hpp"
 #include "platform/ui/ui_image.hpp"
 #include "platform/ui/ui_text.hpp"
+#include "weapon/evolver.hpp"
 
 namespace Tarvok::Tools::UpgradeSystem {
 
 namespace {
+// Ten pieces, 0.1 s apart.
+constexpr float kBulletBurstSeconds = 1.0f;
+
 void show(const platform::Ref<platform::Object>& o, bool visible) {
     if (o && o->activeSelf() != visible) o->setActive(visible);
 }
@@ -150,7 +154,28 @@ void UpgradeButton::AfterAd(int32_t val) {
     if (val == 1) FreeLevelUp();
 }
 
-void UpgradeButton::StartBulletBurst() {}
+void UpgradeButton::StartBulletBurst() {
+    ++pendingBursts_;
+    startRoutine(BulletBurst());
+}
+
+platform::Routine UpgradeButton::BulletBurst() {
+    co_await platform::WaitSeconds{kBulletBurstSeconds};
+    if (pendingBursts_ > 0) --pendingBursts_;
+    EndBulletBurst();
+}
+
+void UpgradeButton::EndBulletBurst() {
+    if (auto* evolver = scene().findObjectOfType<Tarvok::Runner::Evolver>())
+        evolver->BulletUpgradeButton();
+}
+
+void UpgradeButton::onDisable() {
+    // Hidden routines stop; their bursts end here instead.
+    if (pendingBursts_ == 0) return;
+    pendingBursts_ = 0;
+    EndBulletBurst();
+}
 
 void UpgradeButton::visitFields(platform::FieldVisitor& v) {
     v.field("Icon", Icon);

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "meta/upgrade_data.hpp"
+#include "platform/routine/routine.hpp"
 #include "platform/scene/component.hpp"
 #include "platform/scene/events.hpp"
 
@@ -76,14 +77,22 @@ public:
     void AfterAd(int32_t val);
 
     void start() override;
+    void onDisable() override;
     void visitFields(platform::FieldVisitor& v) override;
 
 private:
-    /// The bullet upgrade's piece burst. Its helper (on this object) starts the routine that
-    /// flies pieces to the evolution bar and then lets the weapon take the new saved value;
-    /// until that helper exists this is the point it hooks into, and it does nothing.
+    /// The bullet upgrade's burst: it lasts as long as the pieces' flight to the evolution bar
+    /// (1 s), then the weapon takes the new saved "Bullet" value. Bursts started close together
+    /// run side by side.
     void StartBulletBurst();
+    platform::Routine BulletBurst();
+    /// The weapon takes the saved "Bullet" value now.
+    void EndBulletBurst();
     void ShowLevel(int32_t level);
+
+    /// Bursts started and not yet ended; a button hidden meanwhile (the level started) ends
+    /// them at once, so a bought bullet level is never lost for the level.
+    int pendingBursts_ = 0;
 };
 
 }  // namespace Tarvok::Tools::UpgradeSystem

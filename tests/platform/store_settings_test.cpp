@@ -218,3 +218,57 @@ TEST_F(SettingsStoreTest, KilledWriterLosesNoAcknowledgedWrite) {
     EXPECT_GT(roundsWithAcks, 25) << "most rounds should get past opening the file";
     EXPECT_GT(lastStored, 50);
 }
+
+TEST_F(SettingsStoreTest, AtomicWritesLandTogetherOrNotAtAllEvenUnderAKill) {
+    {
+        SettingsStore store(log);
+        ASSERT_TRUE(store.open(file));
+        store.setInt("Money", 100);
+        EXPECT_FALSE(store.atomically([&] {
+            store.setInt("Money", 0);
+            store.setInt("Level", 1);
+            return false;  // given up half way
+        }));
+        EXPECT_EQ(store.getInt("Money", -1), 100);
+        EXPECT_FALSE(store.hasKey("Level"));
+        EXPECT_TRUE(
+            store.atomically([&] { return store.setInt("Money", 0) && store.setInt("Level", 1); }));
+        EXPECT_EQ(store.getInt("Money", -1), 0);
+        EXPECT_EQ(store.getInt("Level", -1), 1);
+        store.deleteAll();
+    }
+    // A buyer pays 3 a level from 1,000,000 and is killed at a random moment: the money and the
+    // level always belong together.
+    std::mt19937 rng(777);
+    int roundsWithWrites = 0;
+    for (int round = 0; round < 20; ++round) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            Log quiet;
+            quiet.setEcho(false);
+            SettingsStore store(quiet);
+            if (!store.open(file)) _exit(2);
+            for (;;) {
+                const int32_t level = store.getInt("Level", 0);
+                const int32_t money = store.getInt("Money", 1000000);
+                if (!store.atomically([&] {
+                        return store.setInt("Money", money - 3) && store.setInt("Level", level + 1);
+                    }))
+                    _exit(3);
+            }
+        }
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(std::uniform_int_distribution<int>(1000, 20000)(rng)));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself, status " << status;
+        SettingsStore store(log);
+        ASSERT_TRUE(store.open(file));
+        const int32_t level = store.getInt("Level", 0);
+        EXPECT_EQ(store.getInt("Money", 1000000), 1000000 - 3 * level) << "round " << round;
+        if (level > 0) ++roundsWithWrites;
+    }
+    EXPECT_GT(roundsWithWrites, 10);
+}

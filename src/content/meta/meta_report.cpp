@@ -52,6 +52,8 @@ void AddMetaReport(nlohmann::ordered_json& line, const std::vector<UpgradePurcha
     line["upgrades"] = std::move(bought);
     if (wheel) {
         line["wheel"] = {{"multiplier", wheel->multiplier},
+                         {"earnings", wheel->earnings},
+                         {"income", wheel->income},
                          {"bonus", wheel->bonus},
                          {"choice", wheel->claimed ? "claimed" : "declined"}};
     } else {

@@ -3,8 +3,10 @@
 // the wheel after a win, played to its choice. Report fields:
 //
 //     "upgrades": [{"name": "Fire Rate", "level": 3, "price": 100}, ...]   purchases, in order
-//     "wheel":    {"multiplier": 2, "bonus": 40, "choice": "claimed"}      or "declined"; null
-//                                                                          when no wheel showed
+//     "wheel":    {"multiplier": 2, "earnings": 20, "income": 1.1, "bonus": 40,
+//                  "choice": "claimed"}
+//                 the level's earnings after the income factor (also given); "declined" pays
+//                 no bonus; null when no wheel showed
 #include <cstdint>
 #include <optional>
 #include <vector>
