@@ -32,7 +32,7 @@ void RegisterUpgradeDebugOptions(UpgradeButton& button) {
         [self](int32_t v) {
             Main::GameData* d = Main::CORE::DATA.get();
             if (d == nullptr || !self) return;
-            d->SetMoney(std::max(0, v));
+            d->GiveMoney(std::max(0, v));
             d->SaveMoney();
             refreshAll(self->scene());
         },

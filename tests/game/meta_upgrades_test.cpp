@@ -209,6 +209,12 @@ TEST_F(MetaFixture, DebugOptionsGiveMoneyAndSetLevels) {
     EXPECT_TRUE(looksOf(button("Bullet")).maxArea);
     ASSERT_TRUE(console.apply("Upgrades/Money=-5").ok);
     EXPECT_EQ(store().getInt("Money", -1), 0);
+    // Given during a level, money is no earnings for the wheel to multiply.
+    data->SetInitials();
+    data->SetMoney(40);  // earned in the level
+    ASSERT_TRUE(console.apply("Upgrades/Money=1000").ok);
+    EXPECT_EQ(data->Money(), 1000);
+    EXPECT_EQ(data->totalMoneyFromLevel(), 40);
 }
 
 TEST_F(MetaFixture, BulletPurchaseReachesTheWeaponAfterItsBurstOrAtTheStart) {

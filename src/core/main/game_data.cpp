@@ -155,6 +155,12 @@ bool GameData::RemoteBoolExample() const {
     return engine().remoteConfig().getBool("RemoteBoolExample", false);
 }
 
+void GameData::GiveMoney(int32_t newMoney) {
+    const int64_t shifted = static_cast<int64_t>(initMoney) + newMoney - money;
+    initMoney = static_cast<int32_t>(std::clamp<int64_t>(shifted, INT32_MIN, INT32_MAX));
+    SetMoney(newMoney);
+}
+
 void GameData::SaveMoney() {
     engine().store().setInt("Money", money);
 }

@@ -64,6 +64,9 @@ public:
     void SaveMoney();
     void SaveMoneyWithBonus(float bonus);
     void SetInitials() { initMoney = money; }
+    /// Money given or taken outside the level's play (the debug console): the balance moves
+    /// and the level's earnings stay what they were.
+    void GiveMoney(int32_t newMoney);
 
     void awake() override;
     void update() override;
