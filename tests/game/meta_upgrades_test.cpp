@@ -2,6 +2,12 @@
 // start screen, free levels, and what the store holds after each.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "content/meta/upgrade_assets.hpp"
 #include "meta/upgrade_data.hpp"
 #include "meta_fixture.hpp"
 #include "platform/debug/debug_console.hpp"
@@ -238,4 +244,86 @@ TEST_F(MetaFixture, BulletPurchaseReachesTheWeaponAfterItsBurstOrAtTheStart) {
     frame();
     EXPECT_NE(data->GameState(), GameStates::PreGame);
     EXPECT_FLOAT_EQ(evolver.targetCurrency(), 1.25f);
+}
+
+// --- the upgrade data assets ------------------------------------------------------------------
+
+namespace {
+std::string ReadFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+}  // namespace
+
+TEST(UpgradeAssets, ShippedUpgradesHaveTenLevelsIconsAndTheirOwnRemoteKeys) {
+    platform::Log log;
+    log.setEcho(false);
+    std::set<std::string> keys;
+    for (const std::string& name : Tarvok::Content::UpgradeNames()) {
+        const auto file =
+            std::filesystem::path(TARVOK_SOURCE_DIR) / "assets/upgrades" / (name + ".json");
+        auto data = Tarvok::Content::ParseUpgradeData(ReadFile(file), file.string(), log);
+        ASSERT_TRUE(data) << file;
+        EXPECT_EQ(data->UpgradeName, name);
+        EXPECT_GE(data->defaultUpgradeData.size(), 10u) << name;
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(TARVOK_SOURCE_DIR) / "assets" /
+                                            (data->Icon + ".png")))
+            << name << " icon " << data->Icon;
+        keys.insert(data->pricesRemoteKey);
+        keys.insert(data->valuesRemoteKey);
+        for (size_t i = 1; i < data->defaultUpgradeData.size(); ++i)
+            EXPECT_GT(data->defaultUpgradeData[i].Price, data->defaultUpgradeData[i - 1].Price)
+                << name << " level " << i;
+    }
+    EXPECT_EQ(keys.size(), 8u) << "every list has a key of its own";
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST(UpgradeAssets, BadFilesAreRefusedNamingTheFileAndThePlace) {
+    platform::Log log;
+    log.setEcho(false);
+    struct Case {
+        const char* text;
+        bool accepted;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"UpgradeName": "X", "defaultUpgradeData": [{"Price": 5, "Value": 1.5}]})", true, ""},
+        {R"({"UpgradeName": "X", "defaultUpgradeData": []})", false, "at least one level"},
+        {R"({"UpgradeName": "X"})", false, "at least one level"},
+        {R"({"defaultUpgradeData": [{"Price": "5"}]})", false, "Price"},
+        {R"({"defaultUpgradeData": [{"Price": -5, "Value": 1}]})", true, "negative"},
+        {"{ not json", false, "x.json"},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        auto data = Tarvok::Content::ParseUpgradeData(c.text, "x.json", log);
+        EXPECT_EQ(data != nullptr, c.accepted) << c.text;
+        if (*c.message) {
+            ASSERT_FALSE(log.lines().empty()) << c.text;
+            EXPECT_NE(log.lines().back().text.find(c.message), std::string::npos)
+                << log.lines().back().text;
+            EXPECT_NE(log.lines().back().text.find("x.json"), std::string::npos);
+        }
+        if (data) {
+            for (const auto& l : data->defaultUpgradeData)
+                EXPECT_GE(l.Price, 0);
+        }
+    }
+
+    const auto dir =
+        std::filesystem::path(TARVOK_SHARED_DIR) / "testdata/json-test-suite/test_parsing";
+    if (!std::filesystem::is_directory(dir)) GTEST_SKIP() << "no JSON conformance suite at " << dir;
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        log.clear();
+        auto data = Tarvok::Content::ParseUpgradeData(ReadFile(entry.path()), "u.json", log);
+        if (!data) {
+            EXPECT_FALSE(log.lines().empty()) << entry.path() << " refused silently";
+        }
+        ++files;
+    }
+    EXPECT_GT(files, 300);
 }
