@@ -51,8 +51,8 @@ std::vector<TrackThing> Gather(const platform::Scene& scene) {
     }
     for (Runner::FinishCapsule* c : scene.findObjectsOfType<Runner::FinishCapsule>()) {
         if (c->HP <= 0.0f) continue;
-        out.push_back(
-            {TrackThing::Kind::Target, c->node().position().x, 0.8f, c->node().position().z, 0.0f});
+        auto [x, half] = Span(c->object(), c->getComponent<platform::BoxCollider>(), 1.0f);
+        out.push_back({TrackThing::Kind::Target, x, half, c->node().position().z, 0.0f});
     }
     return out;
 }
