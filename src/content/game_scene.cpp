@@ -99,9 +99,11 @@ void BuildGameScene(platform::Engine& e, const GameConfig& config, const GameOpt
     BuildMetaHud(e, hud);
     // The autopilot plays through the same finger input a user has.
     if (options.autopilot) {
-        Object& pilot = scene.createObject("Autopilot");
-        pilot.addComponent<Autopilot>();
-        pilot.addComponent<MetaPilot>();
+        auto& pilot = scene.createObject("Autopilot").addComponent<Autopilot>();
+        pilot.skill = options.skill;
+        pilot.seed = options.seed;
+        pilot.feedInput = options.autopilotFeedsInput;
+        pilot.object().addComponent<MetaPilot>();
     }
 }
 

@@ -18,8 +18,8 @@ std::vector<UpgradePurchase> PurchasesMade(platform::Engine& engine) {
     return pilot ? pilot->purchases() : std::vector<UpgradePurchase>{};
 }
 
-std::optional<WheelChoice> PlayWheelToChoice(platform::Engine& engine, float dt,
-                                             int64_t& framesLeft, float maxSeconds) {
+std::optional<WheelChoice> PlayWheelToChoice(platform::Engine& engine,
+                                             const std::function<bool()>& frame, float maxSeconds) {
     SpinWheel* wheel = engine.scene().findObjectOfType<SpinWheel>(true);
     if (wheel == nullptr) return std::nullopt;
     auto choice = std::make_shared<std::optional<WheelChoice>>();
@@ -28,7 +28,7 @@ std::optional<WheelChoice> PlayWheelToChoice(platform::Engine& engine, float dt,
     const int loads = engine.sceneLoadCount();
     const double start = engine.time().time;
     bool declined = false;
-    while (framesLeft > 0 && !choice->has_value() && engine.sceneLoadCount() == loads) {
+    while (!choice->has_value() && engine.sceneLoadCount() == loads) {
         if (!declined && engine.time().time - start >= maxSeconds) {
             // Nobody chose: "No thanks", as a player putting the phone down would not, but a
             // run must go on.
@@ -37,8 +37,7 @@ std::optional<WheelChoice> PlayWheelToChoice(platform::Engine& engine, float dt,
                 if (auto* r = o->getComponent<platform::RectNode>())
                     platform::clickUI(engine.scene(), r->screenRect().center());
         }
-        engine.runFrame(dt);
-        --framesLeft;
+        if (!frame()) break;
         if (declined && !choice->has_value() && engine.sceneLoadCount() == loads) break;
     }
     return *choice;

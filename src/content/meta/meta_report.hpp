@@ -8,6 +8,7 @@
 //                 the level's earnings after the income factor (also given); "declined" pays
 //                 no bonus; null when no wheel showed
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -25,11 +26,12 @@ namespace Tarvok::Content {
 /// The purchases the autopilot made on this scene's start screen.
 std::vector<UpgradePurchase> PurchasesMade(platform::Engine& engine);
 
-/// After a win: runs frames (at most `framesLeft`, decremented, and `maxSeconds` of game time)
-/// until the wheel's choice is made, which loads the next level. Declines itself when nobody
-/// chose in time. Nothing when the scene has no wheel. The choice's frame ends with the load.
-std::optional<Tools::SpinWheel::WheelChoice> PlayWheelToChoice(platform::Engine& engine, float dt,
-                                                               int64_t& framesLeft,
+/// After a win: runs frames through `frame` (which returns false when the run must stop) until
+/// the wheel's choice is made, which loads the next level, for at most `maxSeconds` of game
+/// time: then it declines itself. Nothing when the scene has no wheel or the run stopped first.
+/// The choice's frame ends with the load.
+std::optional<Tools::SpinWheel::WheelChoice> PlayWheelToChoice(platform::Engine& engine,
+                                                               const std::function<bool()>& frame,
                                                                float maxSeconds = 60.0f);
 
 void AddMetaReport(nlohmann::ordered_json& line, const std::vector<UpgradePurchase>& purchases,
