@@ -110,6 +110,18 @@ TEST_F(MetaFixture, FirstPurchaseShowsLevelOneAndStoresTheFirstEntry) {
     EXPECT_EQ(l.level, "2");
     EXPECT_EQ(l.price, "200");
     EXPECT_EQ(data->GameState(), GameStates::PreGame) << "a tap on an upgrade started the level";
+
+    // Between two cards: still no start.
+    const platform::ScreenRect left =
+        button("Fire Rate").getComponent<platform::RectNode>()->screenRect();
+    const platform::ScreenRect right =
+        button("Fire Range").getComponent<platform::RectNode>()->screenRect();
+    const platform::Vec2 gap{(left.min.x + left.size.x + right.min.x) * 0.5f, left.center().y};
+    EXPECT_TRUE(platform::clickUI(e().scene(), gap));
+    frame();
+    EXPECT_EQ(data->GameState(), GameStates::PreGame)
+        << "a tap between the cards started the level";
+    EXPECT_EQ(b.Level(), 1);
 }
 
 TEST_F(MetaFixture, LastLevelBoughtGivesTheMaxedOutLook) {
@@ -173,10 +185,10 @@ TEST_F(MetaFixture, HiddenOnAProfileThatHasNotPlayedALevel) {
     buildMeta(0, 5000);
     for (const std::string& name : Tarvok::Content::UpgradeNames())
         EXPECT_FALSE(button(name).object().activeSelf()) << name;
-    // The start panel takes the tap instead.
-    platform::Object* start = find("StartPanel");
-    ASSERT_NE(start, nullptr);
-    ASSERT_TRUE(tap(*start));
+    // The start panel takes a tap where the row would be.
+    const platform::ScreenRect r =
+        button("Bullet").getComponent<platform::RectNode>()->screenRect();
+    ASSERT_TRUE(platform::clickUI(e().scene(), r.center()));
     frame();
     EXPECT_NE(data->GameState(), GameStates::PreGame);
     EXPECT_EQ(store().getInt("Money", -1), 5000);

@@ -4,6 +4,7 @@
 
 #include "content/hud_flow.hpp"
 #include "content/meta/upgrade_assets.hpp"
+#include "content/meta/upgrade_row.hpp"
 #include "content/meta/wheel_labels.hpp"
 #include "meta/handle.hpp"
 #include "meta/income_payout.hpp"
@@ -131,6 +132,10 @@ void BuildUpgradeRow(platform::Engine& e, Object& startPanel) {
     // Above the start hint, anchored to the bottom edge.
     Object& row = element(e, startPanel, "Upgrades", kBottom, {0, 640},
                           {4 * kCardWidth + 3 * kCardGap, kCardHeight});
+    // Invisible, it catches the taps between the cards: a control that takes nothing.
+    image(row, {0, 0, 0, 0}, true);
+    row.addComponent<platform::UIButton>().interactable = false;
+    row.addComponent<UpgradeRow>();
     const auto& names = UpgradeNames();
     for (size_t i = 0; i < names.size(); ++i)
         BuildUpgradeCard(e, row, names[i], static_cast<int>(i), static_cast<int>(names.size()));
