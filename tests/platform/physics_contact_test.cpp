@@ -262,6 +262,42 @@ TEST(PhysicsTrigger, FastSmallBodyCrossingAThinGateBeginsOnce) {
     }
 }
 
+// Contacts that begin in one step go out in the order the scene made the colliders, each
+// pair to its older side first, whatever slots earlier scenes left free. Three zones overlap
+// where the body lands; played three times in one world, each after a different history of
+// freed colliders (the first with the slots handed back in reverse), the order never changes.
+TEST(PhysicsTrigger, ContactsOfOneStepFollowCreationOrderWhateverCameBefore) {
+    World w;
+    const std::vector<std::string> expected = {"Zone A enter Body", "Body enter Zone A",
+                                               "Zone B enter Body", "Body enter Zone B",
+                                               "Zone C enter Body", "Body enter Zone C"};
+    for (int round = 0; round < 3; ++round) {
+        std::vector<Object*> spare;
+        for (int i = 0; i < 3 + round; ++i)
+            spare.push_back(
+                &w.box("Spare", {0, 0, -50.0f - 5.0f * static_cast<float>(i)}, Vec3(1.0f), true));
+        w.frames(1);
+        for (Object* o : spare)
+            w.scene().destroyImmediate(*o);
+        w.log.clear();
+        std::vector<Object*> made;
+        for (const char* name : {"Zone A", "Zone B", "Zone C"})
+            made.push_back(&w.box(name, {0, 0, 5}, {4, 4, 1}, true));
+        Object& body = kinematicBody(w, {0, 0, 20});
+        made.push_back(&body);
+        w.frames(1);
+        body.node().setPosition({0, 0, 5});
+        w.frames(1);
+        std::vector<std::string> seen;
+        for (const std::string& line : w.log)
+            if (line.find(" enter ") != std::string::npos)
+                seen.push_back(line.substr(line.find(' ') + 1));
+        EXPECT_EQ(seen, expected) << "round " << round;
+        for (Object* o : made)
+            w.scene().destroyImmediate(*o);
+    }
+}
+
 // The bullet's end of flight: its collider turns solid and gravity takes it to the ground.
 TEST(PhysicsTrigger, TriggerTurnedSolidWithGravityLandsOnTheGround) {
     World w;
