@@ -15,7 +15,9 @@ struct HeadlessOptions {
     /// Frames in the whole run; 0 for no limit.
     int64_t frames = 0;
     bool dump = false;
-    std::vector<std::string> debug;  // "Category/Option=value" applied as each level starts
+    /// Debug console commands: "Category/Option=value" written once before the game scene
+    /// starts, "Category/Action" run in each level once it is in play.
+    std::vector<std::string> debug;
 };
 
 /// Plays levels headless and prints one JSON line per level. Returns the exit code.

@@ -147,6 +147,28 @@ TEST(JsonRecord, RoundTripsEveryValueExactly) {
     EXPECT_EQ(saveRecord(q), saveRecord(p));
 }
 
+// Report lines: floats as the shortest text of their 32-bit value, every other number as its
+// double, whole floats still with a point, and each float text reads back to the same float.
+TEST(JsonLine, FloatsPrintShortestAndReadBackExactly) {
+    Json line;
+    line["level"] = 3;
+    line["distance"] = 164.397f;
+    line["one"] = 1.0f;
+    line["seconds"] = 23.217;  // a double: not a float's value
+    line["tiny"] = -FLT_MIN;
+    line["big"] = FLT_MAX;
+    line["huge"] = 1e300;
+    line["list"] = Json::array({0.1f, -0.0f, true, nullptr, "a\"b"});
+    EXPECT_EQ(dumpJsonLine(line),
+              R"({"level":3,"distance":164.397,"one":1.0,"seconds":23.217,)"
+              R"("tiny":-1.1754944e-38,"big":3.4028235e+38,"huge":1e+300,)"
+              R"("list":[0.1,-0.0,true,null,"a\"b"]})");
+    Json back = Json::parse(dumpJsonLine(line));
+    for (const char* key : {"distance", "one", "tiny", "big"})
+        EXPECT_TRUE(sameBits(back[key].get<float>(), line[key].get<float>())) << key;
+    EXPECT_EQ(back["seconds"].get<double>(), 23.217);
+}
+
 TEST(JsonRecord, PartialTextOverwritesOnlyItsKeys) {
     Params p;
     p.gateBarMultiplier = 4;
