@@ -3,12 +3,16 @@
 #include "headless.hpp"
 
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 
 #include "content/game.hpp"
 #include "content/level_run.hpp"
 #include "core/main/core.hpp"
 #include "core/main/ui_manager.hpp"
 #include "platform/engine/engine.hpp"
+#include "platform/input/input.hpp"
+#include "platform/input/input_script.hpp"
 #include "platform/json/json_text.hpp"
 #include "platform/scene/dump.hpp"
 #include "platform/scene/scene.hpp"
@@ -17,10 +21,25 @@ namespace tarvok_app {
 
 using Tarvok::Main::CORE;
 
+bool LoadInputScript(platform::Engine& engine, const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "error: cannot read the input script %s\n", file.c_str());
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    engine.input().playScript(platform::parseInputScript(text.str(), file, engine.log()));
+    return true;
+}
+
 int RunHeadless(const HeadlessOptions& options) {
     Tarvok::Content::Game game(options.game);
     platform::Engine& engine = game.engine();
-    int64_t framesLeft = options.frames > 0 ? options.frames : INT64_MAX;
+    Tarvok::Content::FrameBudget frames;
+    if (options.frames > 0) frames.left = options.frames;
+    if (!options.inputScript.empty() && !LoadInputScript(engine, options.inputScript)) return 2;
+    if (options.onReady) options.onReady(engine);
     int exitCode = 0;
     auto report = [&exitCode](const std::vector<std::string>& errors) {
         for (const std::string& e : errors)
@@ -36,8 +55,11 @@ int RunHeadless(const HeadlessOptions& options) {
     run.frameSeconds = options.fps > 0.0f ? 1.0f / options.fps : 1.0f / 60.0f;
     run.maxSeconds = options.maxSeconds;
     run.actions = debug.actions;
-    for (int played = 1; played <= options.levels && framesLeft > 0; ++played) {
-        Tarvok::Content::LevelRun level = Tarvok::Content::PlayLevel(engine, played, run, framesLeft);
+    run.seed = options.game.seed;
+    run.skill = options.game.skill;
+    run.afterFrame = options.afterFrame;
+    for (int played = 1; played <= options.levels && !frames.spent(); ++played) {
+        Tarvok::Content::LevelRun level = Tarvok::Content::PlayLevel(engine, played, run, frames);
         if (!level.line.contains("result")) {
             report(level.errors);
             return 1;
@@ -46,11 +68,10 @@ int RunHeadless(const HeadlessOptions& options) {
         std::printf("%s\n", platform::dumpJsonLine(level.line).c_str());
         std::fflush(stdout);
 
-        if (played < options.levels) {
+        if (played < options.levels && !frames.stopped) {
             // Next level or retry, as the result panel's button does it.
             if (auto* ui = CORE::UI.get()) ui->ResetGame();
-            engine.runFrame(run.frameSeconds);
-            --framesLeft;
+            Tarvok::Content::RunFrame(engine, run, frames);
         }
     }
     if (options.dump) std::printf("%s\n", platform::dumpScene(engine.scene()).dump(2).c_str());

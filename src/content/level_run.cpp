@@ -47,14 +47,19 @@ std::vector<std::string> ApplyDebugCommands(platform::Engine& engine,
     return errors;
 }
 
+void RunFrame(platform::Engine& engine, const LevelRunOptions& options, FrameBudget& frames) {
+    engine.runFrame(options.frameSeconds);
+    --frames.left;
+    if (options.afterFrame && !options.afterFrame(engine)) frames.stopped = true;
+}
+
 LevelRun PlayLevel(platform::Engine& engine, int ordinal, const LevelRunOptions& options,
-                   int64_t& framesLeft) {
+                   FrameBudget& frames) {
     LevelRun run;
     nlohmann::ordered_json& line = run.line;
     line["level"] = ordinal;
     // One frame so that every component has started and the level is built.
-    engine.runFrame(options.frameSeconds);
-    --framesLeft;
+    RunFrame(engine, options, frames);
     Main::GameData* data = CORE::DATA.get();
     Main::LevelManager* lm = CORE::LEVELMANAGER.get();
     if (data == nullptr || lm == nullptr) {
@@ -62,6 +67,8 @@ LevelRun PlayLevel(platform::Engine& engine, int ordinal, const LevelRunOptions&
         return run;
     }
     line["level_number"] = Main::SaturatingAdd(data->LastLevel(), 1);
+    line["seed"] = options.seed;
+    line["skill"] = options.skill;
     const auto before = engine.analytics().events();
     const int64_t firstEvent = before.empty() ? 0 : before.back().sequence;
     const int32_t moneyStart = data->Money();
@@ -69,12 +76,11 @@ LevelRun PlayLevel(platform::Engine& engine, int ordinal, const LevelRunOptions&
     run.errors = ApplyDebugCommands(engine, options.actions);
     const double startTime = engine.time().time;
     const uint64_t startFrame = engine.time().frameCount;
-    while (framesLeft > 0) {
+    while (!frames.spent()) {
         data = CORE::DATA.get();
         if (data == nullptr || !Main::IsInPlay(data->GameState())) break;
         if (engine.time().time - startTime >= options.maxSeconds) break;
-        engine.runFrame(options.frameSeconds);
-        --framesLeft;
+        RunFrame(engine, options, frames);
     }
     data = CORE::DATA.get();
     lm = CORE::LEVELMANAGER.get();
@@ -87,8 +93,8 @@ LevelRun PlayLevel(platform::Engine& engine, int ordinal, const LevelRunOptions&
     AddLevelReport(engine, line);
     nlohmann::ordered_json events = nlohmann::ordered_json::array();
     for (const auto& ev : engine.analytics().eventsSince(firstEvent))
-        events.push_back({{"event", std::string(platform::analyticsEventName(ev.kind))},
-                          {"level", ev.level}});
+        events.push_back(
+            {{"event", std::string(platform::analyticsEventName(ev.kind))}, {"level", ev.level}});
     line["analytics"] = std::move(events);
     return run;
 }

@@ -47,8 +47,9 @@ TEST(LevelRun, TheSameLevelFirstAndTenthGivesTheSameLine) {
         game.loadGameScene();
         LevelRunOptions run;
         run.frameSeconds = 1.0f / fps;
+        run.seed = 7;
         run.maxSeconds = 60.0;
-        int64_t frames = INT64_MAX;
+        Tarvok::Content::FrameBudget frames;
         std::string first, tenth;
         for (int played = 1; played <= 10; ++played) {
             if (played > 1)
@@ -62,7 +63,8 @@ TEST(LevelRun, TheSameLevelFirstAndTenthGivesTheSameLine) {
             if (played == 10) tenth = platform::dumpJsonLine(line);
         }
         EXPECT_EQ(tenth, first) << fps << " fps";
-        EXPECT_NE(first.find("\"level_number\":1,\"index\":0,"), std::string::npos) << first;
+        EXPECT_EQ(first.rfind("{\"level_number\":1,\"seed\":7,", 0), 0u) << first;
+        EXPECT_NE(first.find(",\"index\":0,"), std::string::npos) << first;
     }
 }
 
@@ -81,7 +83,7 @@ TEST(LevelRun, DebugValuesApplyBeforeTheSceneAndActionsInPlay) {
     game.loadGameScene();
     LevelRunOptions run;
     run.actions = debug.actions;
-    int64_t frames = INT64_MAX;
+    Tarvok::Content::FrameBudget frames;
     auto level = PlayLevel(e, 1, run, frames);
     EXPECT_TRUE(level.errors.empty());
     EXPECT_EQ(level.line["level_number"], 5);
