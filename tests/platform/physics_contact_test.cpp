@@ -11,6 +11,7 @@
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/scene/scene.hpp"
+#include "platform/scene/template_library.hpp"
 
 using namespace platform;
 
@@ -296,6 +297,37 @@ TEST(PhysicsTrigger, ContactsOfOneStepFollowCreationOrderWhateverCameBefore) {
         for (Object* o : made)
             w.scene().destroyImmediate(*o);
     }
+}
+
+// Colliders copied from a template (every track object and the player's parts) take part in
+// that order too, each with its own place: copies once all shared one, so the pairs of a step
+// between copies merged into one and every contact but the first was lost.
+TEST(PhysicsTrigger, CopiedCollidersEachKeepTheirOwnContacts) {
+    World w;
+    Object& zone = w.engine.templates().create("Zone");
+    auto& box = zone.addComponent<BoxCollider>();
+    box.size = {4, 4, 1};
+    box.isTrigger = true;
+    zone.addComponent<Recorder>().log = &w.log;
+    Object& bodyTemplate = w.engine.templates().create("Body");
+    bodyTemplate.addComponent<BoxCollider>().size = Vec3(1.0f);
+    bodyTemplate.addComponent<Rigidbody>().isKinematic = true;
+    bodyTemplate.addComponent<Recorder>().log = &w.log;
+    for (const char* name : {"Zone A", "Zone B", "Zone C"}) {
+        Object& z = w.scene().instantiate(zone, {0, 0, 5}, identityRotation());
+        z.setName(name);
+    }
+    Object& body = w.scene().instantiate(bodyTemplate, {0, 0, 20}, identityRotation());
+    w.frames(1);
+    body.node().setPosition({0, 0, 5});
+    w.frames(1);
+    std::vector<std::string> seen;
+    for (const std::string& line : w.log)
+        if (line.find(" enter ") != std::string::npos)
+            seen.push_back(line.substr(line.find(' ') + 1));
+    EXPECT_EQ(seen, (std::vector<std::string>{"Zone A enter Body", "Body enter Zone A",
+                                              "Zone B enter Body", "Body enter Zone B",
+                                              "Zone C enter Body", "Body enter Zone C"}));
 }
 
 // The bullet's end of flight: its collider turns solid and gravity takes it to the ground.

@@ -63,9 +63,10 @@ void PhysicsWorld::Impl::addTouch(int a, int b, const btManifoldPoint* point) {
     int la = std::clamp(ra.layer, 0, kLayerCount - 1),
         lb = std::clamp(rb.layer, 0, kLayerCount - 1);
     if (!((layerMatrix[static_cast<size_t>(la)] >> lb) & 1u)) return;
-    bool swapped = ra.order > rb.order;
+    bool swapped = ra.order != rb.order ? ra.order > rb.order : a > b;
     if (swapped) std::swap(a, b);
-    PairKey key{colliders[static_cast<size_t>(a)].order, colliders[static_cast<size_t>(b)].order};
+    PairKey key{colliders[static_cast<size_t>(a)].order, colliders[static_cast<size_t>(b)].order, a,
+                b};
     if (current.empty() || current.back().key != key) {
         PairRec p;
         p.key = key;

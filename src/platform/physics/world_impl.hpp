@@ -113,9 +113,12 @@ struct PhysicsWorld::Impl {
 
     /// A touching pair's place in the delivery order: the creation indices of its two
     /// colliders, older first. Fixed by the scene, so a level delivers its contacts in the
-    /// same order however many scenes ran before it.
+    /// same order however many scenes ran before it. The collider ids come last: they keep two
+    /// pairs apart should their colliders ever share creation indices, and never decide the
+    /// order otherwise.
     struct PairKey {
         uint64_t first = 0, second = 0;
+        int a = -1, b = -1;
         friend auto operator<=>(const PairKey&, const PairKey&) = default;
     };
 
