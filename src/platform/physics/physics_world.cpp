@@ -298,6 +298,7 @@ void PhysicsWorld::Impl::buildBody(int bodyId) {
     b.dirty = false;
     b.kinematic = rb.isKinematic;
     b.gravity = rb.useGravity;
+    b.freezeRotation = rb.freezeRotation;
     b.mass = rb.mass;
     b.drag = rb.drag;
     b.angularDrag = rb.angularDrag;
@@ -379,6 +380,7 @@ void PhysicsWorld::Impl::buildBody(int bodyId) {
     // Gravity must be set after adding: adding gives the body the world's gravity.
     raw->setGravity(b.gravity ? toBt(gravity) : btVector3(0, 0, 0));
     raw->setDamping(dampingFactor(b.drag), dampingFactor(b.angularDrag));
+    raw->setAngularFactor(b.freezeRotation ? 0.0f : 1.0f);
     raw->setLinearVelocity(toBt(b.velocity));
     raw->setAngularVelocity(toBt(b.angular));
     if (b.force != Vec3(0.0f)) raw->applyCentralForce(toBt(b.force));
@@ -445,6 +447,11 @@ void PhysicsWorld::Impl::sync() {
             b.gravity = rb.useGravity;
             body->setGravity(b.gravity ? toBt(gravity) : btVector3(0, 0, 0));
             body->activate(true);
+        }
+        if (rb.freezeRotation != b.freezeRotation) {
+            b.freezeRotation = rb.freezeRotation;
+            body->setAngularFactor(b.freezeRotation ? 0.0f : 1.0f);
+            if (b.freezeRotation) body->setAngularVelocity(btVector3(0, 0, 0));
         }
         if (rb.drag != b.drag || rb.angularDrag != b.angularDrag) {
             b.drag = rb.drag;

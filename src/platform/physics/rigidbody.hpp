@@ -27,6 +27,9 @@ public:
     bool useGravity = true;
     /// Kinematic bodies follow their node and push dynamic ones; forces do not move them.
     bool isKinematic = false;
+    /// Collisions and forces do not turn the body (its node may still be turned by hand):
+    /// a walking character stays upright.
+    bool freezeRotation = false;
 
     Rigidbody() = default;
     Rigidbody(const Rigidbody& o);
@@ -58,6 +61,7 @@ public:
         v.field("angularDrag", angularDrag);
         v.field("useGravity", useGravity);
         v.field("isKinematic", isKinematic);
+        v.field("freezeRotation", freezeRotation);
     }
 
 private:
