@@ -16,6 +16,10 @@ struct HeadlessOptions {
     int64_t frames = 0;
     bool dump = false;
     std::vector<std::string> debug;  // "Category/Option=value" applied as each level starts
+    /// "game" (the runner) or "kit" (the movement kit's scene).
+    std::string scene = "game";
+    /// Input script file (platform/input/input_script.hpp); empty for none.
+    std::string inputScript;
 };
 
 /// Plays levels headless and prints one JSON line per level. Returns the exit code.

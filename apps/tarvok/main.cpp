@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "headless.hpp"
+#include "kit_mode.hpp"
 #include "level_check.hpp"
 #include "window_mode.hpp"
 
@@ -29,6 +30,11 @@ int main(int argc, char** argv) {
                    "Debug console option, \"Category/Option=value\" or \"Category/Action\"");
     app.add_flag("--autopilot", autopilot, "Let the autopilot steer in the window too");
     app.add_option("--screenshot", screenshot, "Render --frames frames and write a PNG");
+    app.add_option("--scene", h.scene, "Scene to open: the runner, or the movement kit's")
+        ->check(CLI::IsMember({"game", "kit"}));
+    app.add_option("--input", h.inputScript,
+                   "Input script to play (the kit headless; mouse events in the window)")
+        ->check(CLI::ExistingFile);
 
     auto* level = app.add_subcommand("level", "Level file tools");
     auto* check = level->add_subcommand("check", "Check level files against the templates");
@@ -42,6 +48,7 @@ int main(int argc, char** argv) {
 
     if (check->parsed()) return tarvok_app::RunLevelCheck(h.game, files);
     if (!screenshot.empty()) return tarvok_app::RunScreenshot(h, screenshot);
+    if (headless && h.scene == "kit") return tarvok_app::RunKitHeadless(h);
     if (headless) return tarvok_app::RunHeadless(h);
     h.game.autopilot = autopilot;
     return tarvok_app::RunWindow(h);
