@@ -2,6 +2,7 @@
 
 #include "content/kit/character_pose.hpp"
 #include "content/kit/kit_props.hpp"
+#include "content/kit/ragdoll_push.hpp"
 #include "platform/animation/animator.hpp"
 #include "platform/animation/nav_agent.hpp"
 #include "platform/engine/engine.hpp"
@@ -63,6 +64,7 @@ void BuildParts(platform::Scene& scene, Object& root, bool ragdoll) {
     body.mass = 60.0f;
     body.isKinematic = true;
     body.angularDrag = 0.5f;
+    root.addComponent<RagdollPush>().body = platform::Ref<platform::Rigidbody>(body);
 }
 
 }  // namespace
