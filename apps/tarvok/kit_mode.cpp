@@ -3,42 +3,24 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "content/game.hpp"
 #include "content/kit/kit_report.hpp"
 #include "content/kit/kit_scene.hpp"
 #include "platform/engine/engine.hpp"
-#include "platform/input/input_script.hpp"
 #include "platform/scene/dump.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/ui/ui_finger_bridge.hpp"
 
 namespace tarvok_app {
 
-bool LoadInputScript(const HeadlessOptions& options, platform::Log& log,
-                     std::vector<platform::ScriptedInput>& out) {
-    out.clear();
-    if (options.inputScript.empty()) return true;
-    std::ifstream in(options.inputScript, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "error: cannot read the input script %s\n",
-                     options.inputScript.c_str());
-        return false;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    out = platform::parseInputScript(text.str(), options.inputScript, log);
-    return true;
-}
-
 int RunKitHeadless(const HeadlessOptions& options) {
     Tarvok::Content::Game game(options.game);
     platform::Engine& engine = game.engine();
     std::vector<platform::ScriptedInput> script;
-    if (!LoadInputScript(options, engine.log(), script)) return 2;
+    if (!options.inputScript.empty() && !ReadInputScript(options.inputScript, engine.log(), script))
+        return 2;
     const float dt = options.fps > 0.0f ? 1.0f / options.fps : 1.0f / 60.0f;
     const int64_t frames = options.frames > 0 ? options.frames : 600;
     game.loadScene(Tarvok::Content::kKitSceneIndex);

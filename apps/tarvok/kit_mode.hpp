@@ -1,13 +1,5 @@
 #pragma once
-#include <string>
-#include <vector>
-
 #include "headless.hpp"
-#include "platform/input/input.hpp"
-
-namespace platform {
-class Log;
-}
 
 namespace tarvok_app {
 
@@ -15,10 +7,5 @@ namespace tarvok_app {
 /// input script, one JSON line about the character, the joystick and the crowd, and the scene
 /// with --dump. The UI hears the input's fingers as a window's would.
 int RunKitHeadless(const HeadlessOptions& options);
-
-/// Reads options.inputScript into `out` (nothing without one). False, with the reason on
-/// stderr, when the file cannot be read.
-bool LoadInputScript(const HeadlessOptions& options, platform::Log& log,
-                     std::vector<platform::ScriptedInput>& out);
 
 }  // namespace tarvok_app

@@ -10,6 +10,7 @@
 #include "content/kit/kit_report.hpp"
 #include "content/kit/kit_scene.hpp"
 #include "content/level_report.hpp"
+#include "headless.hpp"
 #include "kit_mode.hpp"
 #include "platform/debug/debug_console.hpp"
 #include "platform/engine/engine.hpp"
@@ -41,7 +42,7 @@ int SceneIndex(const HeadlessOptions& options) {
 class ScriptFeed {
 public:
     bool load(const HeadlessOptions& options, platform::Log& log) {
-        return LoadInputScript(options, log, events_);
+        return options.inputScript.empty() || ReadInputScript(options.inputScript, log, events_);
     }
     /// Pushes the events due by engine frame `frame`.
     void pushDue(platform::Window& window, uint64_t frame) {
@@ -76,10 +77,10 @@ int RunWindow(HeadlessOptions options) {
         window.reset();
     }
     if (!window) {
-        std::fprintf(
-            stderr,
-            "tarvok: no display could be opened (%s); playing headless with the autopilot\n",
-            error.c_str());
+        const bool kit = options.scene == "kit";
+        std::fprintf(stderr, "tarvok: no display could be opened (%s); playing headless%s\n",
+                     error.c_str(), kit ? "" : " with the autopilot");
+        if (kit) return RunKitHeadless(options);
         options.game.autopilot = true;
         return RunHeadless(options);
     }
