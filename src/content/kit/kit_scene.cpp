@@ -83,8 +83,8 @@ void BuildKitScene(platform::Engine& e) {
     auto& camera = cameraObject.addComponent<platform::Camera>();
     camera.background = {0.42f, 0.55f, 0.68f, 1};
 
-    // The floor: 16 x 20, its top at y 0.
-    Block(s, "Floor", {0, -0.25f, 2}, {16, 0.5f, 20}, {0.80f, 0.74f, 0.62f, 1});
+    // The floor: 16 x 25, its top at y 0, reaching under the camera's lower edge.
+    Block(s, "Floor", {0, -0.25f, -0.5f}, {16, 0.5f, 25}, {0.80f, 0.74f, 0.62f, 1});
     Block(s, "Platform", {0, 0.01f, 6.5f}, {7, 0.02f, 4}, {0.62f, 0.70f, 0.80f, 1}, false);
     Block(s, "Crate", {-4.5f, 0.6f, 0.5f}, {1.2f, 1.2f, 1.2f}, {0.72f, 0.45f, 0.24f, 1});
     Block(s, "Crate 2", {-5.2f, 0.4f, 1.9f}, {0.8f, 0.8f, 0.8f}, {0.72f, 0.45f, 0.24f, 1});
