@@ -46,10 +46,16 @@ CrowdController& BuildCrowd(platform::Engine& e) {
     Object& players = s.createObject("Players", &root);
     players.node().setLocalPosition({0, 0.5f, 0});
     const Color wall{0.85f, 0.85f, 0.9f, 1};
-    Object& left = s.createObject("Left Wall", &root);
-    Kit::AddBox(left, {0.12f, 0.5f, 3.0f}, {0, 0.25f, 0}, Kit::Flat("Wall", wall));
-    Object& right = s.createObject("Right Wall", &root);
-    Kit::AddBox(right, {0.12f, 0.5f, 3.0f}, {0, 0.25f, 0}, Kit::Flat("Wall", wall));
+    auto makeWall = [&](const char* name) -> Object& {
+        Object& w = s.createObject(name, &root);
+        Kit::AddBox(w, {0.12f, 0.5f, 3.0f}, {0, 0.25f, 0}, Kit::Flat("Wall", wall));
+        auto& box = w.addComponent<platform::BoxCollider>();
+        box.size = {0.12f, 0.5f, 3.0f};
+        box.center = {0, 0.25f, 0};
+        return w;
+    };
+    Object& left = makeWall("Left Wall");
+    Object& right = makeWall("Right Wall");
 
     auto& crowd = root.addComponent<CrowdController>();
     crowd.crowdPlayer = Ref<Object>(Kit::CrowdMemberTemplate(e));
