@@ -382,7 +382,8 @@ void PhysicsWorld::Impl::buildBody(int bodyId) {
     raw->setDamping(dampingFactor(b.drag), dampingFactor(b.angularDrag));
     raw->setAngularFactor(b.freezeRotation ? 0.0f : 1.0f);
     raw->setLinearVelocity(toBt(b.velocity));
-    raw->setAngularVelocity(toBt(b.angular));
+    // A turn asked for before the body existed does not apply to one that keeps upright.
+    raw->setAngularVelocity(b.freezeRotation ? btVector3(0, 0, 0) : toBt(b.angular));
     if (b.force != Vec3(0.0f)) raw->applyCentralForce(toBt(b.force));
     if (b.torque != Vec3(0.0f)) raw->applyTorque(toBt(b.torque));
     b.force = b.torque = Vec3(0.0f);
@@ -747,7 +748,7 @@ void PhysicsWorld::setAngularVelocity(Rigidbody& rb, const Vec3& v) {
     if (rb.bodyId_ < 0) return;
     auto& b = impl_->bodies[static_cast<size_t>(rb.bodyId_)];
     if (btRigidBody* body = impl_->dynamicBody(b)) {
-        body->setAngularVelocity(toBt(v));
+        body->setAngularVelocity(rb.freezeRotation ? btVector3(0, 0, 0) : toBt(v));
         body->activate(true);
     } else {
         b.angular = v;

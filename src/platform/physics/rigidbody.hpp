@@ -27,8 +27,8 @@ public:
     bool useGravity = true;
     /// Kinematic bodies follow their node and push dynamic ones; forces do not move them.
     bool isKinematic = false;
-    /// Collisions and forces do not turn the body (its node may still be turned by hand):
-    /// a walking character stays upright.
+    /// Collisions, torques and angular velocities do not turn the body (its angular velocity
+    /// stays 0; its node may still be turned by hand): a walking character stays upright.
     bool freezeRotation = false;
 
     Rigidbody() = default;
