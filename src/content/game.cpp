@@ -4,6 +4,7 @@
 
 #include "content/environment_templates.hpp"
 #include "content/game_scene.hpp"
+#include "content/kit/kit_scene.hpp"
 #include "content/player/player_templates.hpp"
 #include "content/track/track_templates.hpp"
 #include "core/level_editor/level_file.hpp"
@@ -76,6 +77,7 @@ Game::Game(const GameOptions& options) : options_(options) {
     GameOptions opts = options_;
     e.registerScene(kGameSceneIndex,
                     [config, opts](platform::Engine& en) { BuildGameScene(en, config, opts); });
+    RegisterKitScene(e);
 }
 
 Game::~Game() {
@@ -86,6 +88,10 @@ Game::~Game() {
 
 void Game::loadGameScene() {
     engine_->loadSceneNow(kGameSceneIndex);
+}
+
+void Game::loadScene(int buildIndex) {
+    engine_->loadSceneNow(buildIndex);
 }
 
 }  // namespace Tarvok::Content
