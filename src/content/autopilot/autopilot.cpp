@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "content/autopilot/enemy_threat.hpp"
 #include "core/main/core.hpp"
 #include "core/main/game_data.hpp"
 #include "platform/engine/engine.hpp"
@@ -116,8 +117,11 @@ void Autopilot::update() {
     s.bulletOffset = bulletOffset_;
     // The clamp bounds the local x; the body reaches as far, shifted by its offset.
     const float offset = bodyX - pn.localPosition().x, clamp = std::abs(player->swipeClamp);
-    target_ = ChooseLane(bodyX, pn.position().z, half, offset - clamp, offset + clamp,
-                         Gather(scene()), s);
+    std::vector<TrackThing> things = Gather(scene());
+    const Aim aim{bodyX + bulletOffset_, offset - clamp + bulletOffset_,
+                  offset + clamp + bulletOffset_, maxSideSpeed};
+    GatherEnemies(scene(), *player, aim, things);
+    target_ = ChooseLane(bodyX, pn.position().z, half, offset - clamp, offset + clamp, things, s);
     const float worldX = bodyX;
 
     if (!down_) {
