@@ -14,7 +14,7 @@ using Tarvok::Content::FirePower;
 using Kind = Tarvok::Content::TrackThing::Kind;
 using Tarvok::Content::TrackThing;
 
-// The first tier with one mold: 4 shots a second of 1 damage, flying 24 units at 22 u/s.
+// A weak weapon: 4 shots a second of 1 damage, flying 24 units at 22 u/s.
 const FirePower kSpark{4.0f, 1.0f, 24.2f, 22.0f};
 
 TEST(EnemyThreat, KillsInTimeOnlyWhatTheWindowAllows) {

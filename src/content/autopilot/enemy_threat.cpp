@@ -6,8 +6,10 @@
 #include "platform/scene/scene.hpp"
 #include "player/player_sm.hpp"
 #include "track/enemy_controller.hpp"
+#include "weapon/grid_controller.hpp"
 #include "weapon/mold_controller.hpp"
 #include "weapon/mold_data.hpp"
+#include "weapon/projectile.hpp"
 #include "weapon/shoot_controller.hpp"
 
 namespace Tarvok::Content {
@@ -38,7 +40,16 @@ FirePower MeasureFirePower(const Tools::Runner::PlayerSM& player) {
         p.shotsPerSecond = tier->BaseFireRate * player.fireRateMultiplier();
         p.damage = tier->Damage;
         p.bulletSpeed = std::max(tier->ProjectileSpeed, 0.01f);
-        p.range = tier->BaseFireRange * player.fireRangeMultiplier() * p.bulletSpeed;
+        // The flight time starts in the mold: the hops across its open cells use up part of it.
+        int open = 0;
+        for (const auto& cell : mold->grids) {
+            const Runner::GridController* c = cell.get();
+            if (c == nullptr || !c->object().activeInHierarchy()) break;
+            ++open;
+        }
+        const float flight =
+            tier->BaseFireRange * player.fireRangeMultiplier() - Runner::HopDuration(open);
+        p.range = std::max(flight, 0.0f) * p.bulletSpeed;
         if (p.shotsPerSecond * p.damage > best.shotsPerSecond * best.damage) best = p;
     }
     return best;
