@@ -52,10 +52,10 @@ TEST(EnemyThreat, ShootingDownCountsTheTimeToBringTheBulletsAcross) {
 }
 
 TEST(EnemyThreat, LinesTheBulletsUpOnAKillableEnemyAndAvoidsAStrongOne) {
-    Tarvok::Content::LaneChoiceSettings s;
-    s.bulletOffset = 1.0f;  // the bullets fly one unit right of the body
+    // The bullets fly along the body's lane.
+    const Tarvok::Content::LaneChoiceSettings s;
     std::vector<TrackThing> prey = {{Kind::Enemy, 2.0f, 0.45f, 15, 5}};
-    EXPECT_NEAR(ChooseLane(0.0f, 0, 0.3f, -2.5f, 2.5f, prey, s), 1.0f, 0.3f);
+    EXPECT_NEAR(ChooseLane(0.0f, 0, 0.3f, -2.5f, 2.5f, prey, s), 2.0f, 0.2f);
     // Too strong: an obstacle in all but name; the player keeps clear of it.
     std::vector<TrackThing> brute = {{Kind::Obstacle, 0.0f, 0.45f, 10, 50}};
     EXPECT_GT(std::abs(ChooseLane(0.0f, 0, 0.3f, -2.5f, 2.5f, brute, s)), 0.45f + 0.3f);

@@ -23,7 +23,6 @@ float ScoreLane(float x, float playerX, float playerZ, float playerHalfWidth,
         // stands right ahead must not lose to a prize far beyond it.
         const float w = std::exp(-std::max(dz, 0.0f) / s.falloff);
         const float gap = std::abs(x - t.x);
-        const float shotGap = std::abs(x + s.bulletOffset - t.x);
         const bool touches = gap < t.halfWidth + playerHalfWidth;
         switch (t.kind) {
             case TrackThing::Kind::Obstacle: {
@@ -46,7 +45,7 @@ float ScoreLane(float x, float playerX, float playerZ, float playerHalfWidth,
                 } else if (touches) {
                     score += 4.0f * std::min(t.value, 0.0f) * w;
                 }
-                if (shotGap < t.halfWidth) score += 0.5f * w;  // the bullets shoot it up
+                if (gap < t.halfWidth) score += 0.5f * w;  // the bullets shoot it up
                 break;
             case TrackThing::Kind::Money:
                 if (touches) score += 6.0f * w;
@@ -55,15 +54,15 @@ float ScoreLane(float x, float playerX, float playerZ, float playerHalfWidth,
                 // One it can shoot down in time: a kill pays more than a pickup, and it dies
                 // before it arrives, so running at it costs nothing. The bullets centred on it
                 // count fully, at its edge half: a line of shots that grazes it misses some.
-                if (shotGap < t.halfWidth + 0.1f) {
-                    const float centred = 1.0f - 0.5f * shotGap / (t.halfWidth + 0.1f);
+                if (gap < t.halfWidth + 0.1f) {
+                    const float centred = 1.0f - 0.5f * gap / (t.halfWidth + 0.1f);
                     score += 20.0f * centred * w;
                 }
                 break;
             case TrackThing::Kind::Target:
                 // Lined up, the bullets wear it down; running into a strong one ends the run
                 // early, so lanes whose targets are weak or already broken go further.
-                if (shotGap < t.halfWidth) score += 0.5f * w;
+                if (gap < t.halfWidth) score += 0.5f * w;
                 if (touches) score -= 0.02f * std::max(t.value, 0.0f) * w;
                 if (dz < s.closeRange) {
                     // Rounded targets are narrower low down: only a body centred on one is
