@@ -103,7 +103,7 @@ void BuildGameScene(platform::Engine& e, const GameConfig& config, const GameOpt
         pilot.skill = options.skill;
         pilot.seed = options.seed;
         pilot.feedInput = options.autopilotFeedsInput;
-        pilot.object().addComponent<MetaPilot>();
+        pilot.object().addComponent<MetaPilot>().seed = options.seed;
     }
 }
 

@@ -5,7 +5,6 @@
 #include "core/main/core.hpp"
 #include "core/main/fx_manager.hpp"
 #include "core/main/game_data.hpp"
-#include "meta/upgrade_debug_options.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/scene/object.hpp"
 #include "platform/scene/scene.hpp"
@@ -88,7 +87,6 @@ void UpgradeButton::start() {
     if (data != nullptr && data->LastLevel() <= 0) object().setActive(false);
     ButtonOrganizer();
     SetLevel(Level());
-    RegisterUpgradeDebugOptions(*this);
 }
 
 void UpgradeButton::ButtonOrganizer() {

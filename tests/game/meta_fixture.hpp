@@ -43,6 +43,7 @@ struct MetaFixture : ::testing::Test, GameFixture {
             price += 50;
         }
         build();
+        Tarvok::Content::RegisterUpgradeDebugOptions(e());
         hud = &Tarvok::Content::BuildHud(e(), *levels, *data);
         Tarvok::Content::BuildMetaHud(e(), *hud);
         frame();

@@ -26,6 +26,15 @@ int preference(const std::string& name) {
     return static_cast<int>(order.size());
 }
 
+// A uniform draw in [0, 1) from a splitmix64 state, advanced.
+float unitDraw(uint64_t& state) {
+    uint64_t z = (state += 0x9e3779b97f4a7c15ull);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    z ^= z >> 31;
+    return static_cast<float>(z >> 40) / static_cast<float>(1ull << 24);
+}
+
 bool tap(platform::Scene& scene, const platform::Object& o) {
     auto* rect = o.getComponent<platform::RectNode>();
     return rect != nullptr && platform::clickUI(scene, rect->screenRect().center());
@@ -65,8 +74,11 @@ void MetaPilot::PlayWheel() {
     Tools::SpinWheel::SpinWheel* wheel = scene().findObjectOfType<Tools::SpinWheel::SpinWheel>();
     if (wheel == nullptr || !wheel->isActiveAndEnabled()) return;
     if (spinSeconds_ < 0.0f) {
-        spinSeconds_ = engine().random().range(minSpin, maxSpin);
-        decline_ = engine().random().value() < declineChance;
+        uint64_t state =
+            seed ^ (0x6a09e667f3bcc909ull *
+                    static_cast<uint64_t>(std::max(0, Main::CORE::DATA->LastLevel()) + 1));
+        spinSeconds_ = minSpin + (maxSpin - minSpin) * unitDraw(state);
+        decline_ = unitDraw(state) < declineChance;
         spun_ = 0.0f;
         return;
     }

@@ -29,6 +29,9 @@ public:
     float maxSpin = 4.0f;
     /// Chance of declining the wheel.
     float declineChance = 0.25f;
+    /// The run's seed. The wheel's draws come from it and the level number alone, so a level
+    /// plays the same whatever was played before it.
+    uint64_t seed = 1;
 
     /// The purchases made on this scene's start screen.
     const std::vector<UpgradePurchase>& purchases() const { return purchases_; }

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "meta/upgrade_debug_options.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/json/record.hpp"
 #include "platform/scene/template_library.hpp"
@@ -61,6 +62,13 @@ void RegisterUpgradeAssets(platform::Engine& engine, const std::string& assetsDi
             if (data) data->setPath(path);
             return data;
         });
+}
+
+void RegisterUpgradeDebugOptions(platform::Engine& engine) {
+    std::vector<std::shared_ptr<const UpgradeData>> upgrades;
+    for (const std::string& name : UpgradeNames())
+        upgrades.push_back(engine.templates().loadAsset<UpgradeData>("Upgrades/" + name));
+    Tools::UpgradeSystem::RegisterUpgradeDebugOptions(engine, upgrades);
 }
 
 }  // namespace Tarvok::Content

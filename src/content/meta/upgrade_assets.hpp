@@ -27,4 +27,7 @@ std::shared_ptr<Tools::UpgradeSystem::UpgradeData> ParseUpgradeData(std::string_
 /// Registers the loader of the folder "Upgrades" for `assetsDir`/upgrades.
 void RegisterUpgradeAssets(platform::Engine& engine, const std::string& assetsDir);
 
+/// The upgrades' debug options, for the upgrades of UpgradeNames() that load.
+void RegisterUpgradeDebugOptions(platform::Engine& engine);
+
 }  // namespace Tarvok::Content

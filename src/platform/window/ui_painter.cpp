@@ -65,7 +65,10 @@ UiPaintStats paintUi(const Scene& scene, ImDrawList& list, ImFont* font, float s
             ++stats.images;
             const ImU32 color = toImColor(image->color);
             const uint32_t texture = sprites ? sprites->find(image->sprite) : 0;
-            if (texture != 0 && !image->fillEnabled) {
+            if (!image->fillEnabled && image->sprite == kCircleSprite) {
+                const float radius = std::min(rect.size.x, rect.size.y) * 0.5f;
+                if (radius > 0.0f) list.AddCircleFilled(flip(rect.center()), radius, color, 48);
+            } else if (texture != 0 && !image->fillEnabled) {
                 if (rect.size.x > 0.0f && rect.size.y > 0.0f)
                     list.AddImage(reinterpret_cast<ImTextureID>(static_cast<uintptr_t>(texture)),
                                   flip({rect.min.x, rect.max().y}),

@@ -19,6 +19,7 @@
 #include "platform/window/gl_renderer.hpp"
 #include "platform/window/scene_browser.hpp"
 #include "platform/window/sprite_textures.hpp"
+#include "platform/window/synthetic_mouse.hpp"
 #include "platform/window/window_input.hpp"
 
 struct SDL_Window;
@@ -72,6 +73,10 @@ public:
     /// Drawable size in pixels.
     Vec2 pixels() const;
     WindowInput& input() { return input_; }
+    /// Pushes the SDL event a real mouse would send for a scripted mouse event (see
+    /// synthetic_mouse.hpp); the next pollEvents() handles it like any other. Other kinds are
+    /// ignored.
+    void pushSyntheticMouse(const InputEvent& event);
     GlRenderer& renderer() { return *renderer_; }
     /// The images of UI sprites (set its folder to the assets folder).
     SpriteTextures& sprites() { return sprites_; }
@@ -91,6 +96,7 @@ private:
     std::unique_ptr<GlRenderer> renderer_ = std::make_unique<GlRenderer>();
     WindowInput input_;
     SpriteTextures sprites_;
+    SyntheticMouse syntheticMouse_;
     SceneInspector inspector_;
     bool capture_ = false;
     std::vector<uint8_t> captured_;
