@@ -57,6 +57,12 @@ int RunHeadless(const HeadlessOptions& options) {
             std::fprintf(stderr, "error: the game scene has no game data or level manager\n");
             return 1;
         }
+        if (!lm->LevelBuilt()) {
+            // The next try would meet the same folder: the run ends here, as a failure.
+            std::fprintf(stderr, "error: level %d could not be built; see the messages above\n",
+                         played);
+            return 3;
+        }
         const auto before = engine.analytics().events();
         const int64_t firstEvent = before.empty() ? 0 : before.back().sequence;
         const int32_t moneyStart = data->Money();

@@ -4,6 +4,7 @@
 
 #include "content/environment_templates.hpp"
 #include "content/game_scene.hpp"
+#include "content/level_folder.hpp"
 #include "content/player/player_templates.hpp"
 #include "content/track/track_templates.hpp"
 #include "core/level_editor/level_file.hpp"
@@ -68,6 +69,7 @@ Game::Game(const GameOptions& options) : options_(options) {
     RegisterPlayerTemplates(e, options.assetsDir);
     RegisterTrackTemplates(e, options.assetsDir);
     RegisterLevelAssets(e, options.assetsDir);
+    CheckLevelFolder(options.assetsDir, e.log());
     GameConfig config = config_;
     GameOptions opts = options_;
     e.registerScene(kGameSceneIndex,
