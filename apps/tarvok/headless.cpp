@@ -63,8 +63,7 @@ int RunHeadless(const HeadlessOptions& options) {
                          played);
             return 3;
         }
-        const auto before = engine.analytics().events();
-        const int64_t firstEvent = before.empty() ? 0 : before.back().sequence;
+        const int64_t firstEvent = engine.analytics().lastSequence();
         const int32_t moneyStart = data->Money();
         Tarvok::Content::PressStart(engine);
         for (const std::string& d : options.debug) {
@@ -95,12 +94,17 @@ int RunHeadless(const HeadlessOptions& options) {
         line["money_end"] = data ? data->Money() : moneyStart;
         Tarvok::Content::AddLevelReport(engine, line);
         nlohmann::ordered_json events = nlohmann::ordered_json::array();
-        for (const auto& ev : engine.analytics().eventsSince(firstEvent))
+        int64_t lastEvent = firstEvent;
+        for (const auto& ev : engine.analytics().eventsSince(firstEvent)) {
             events.push_back({{"event", std::string(platform::analyticsEventName(ev.kind))},
                               {"level", ev.level}});
+            lastEvent = ev.sequence;
+        }
         line["analytics"] = std::move(events);
         std::printf("%s\n", line.dump().c_str());
         std::fflush(stdout);
+        // Printed in the report is sent on: the table does not grow over a long run.
+        engine.analytics().handOn(lastEvent);
 
         if (played < options.levels) {
             // Next level or retry, as the result panel's button does it.
