@@ -10,6 +10,7 @@
 
 #include "content/game.hpp"
 #include "content/game_scene.hpp"
+#include "content/level_folder.hpp"
 #include "content/level_report.hpp"
 #include "core/main/core.hpp"
 #include "core/main/game_data.hpp"
@@ -71,7 +72,9 @@ int RunHeadless(const HeadlessOptions& options) {
     };
 
     int exitCode = 0;
-    for (int played = 1; played <= options.levels && framesLeft > 0 && !stopped; ++played) {
+    int built = 0;
+    int played = 1;
+    for (; played <= options.levels && framesLeft > 0 && !stopped; ++played) {
         // One frame so that every component has started and the level is built.
         frame();
         Tarvok::Main::GameData* data = CORE::DATA.get();
@@ -80,11 +83,17 @@ int RunHeadless(const HeadlessOptions& options) {
             std::fprintf(stderr, "error: the game scene has no game data or level manager\n");
             return 1;
         }
-        if (!lm->LevelBuilt()) {
-            // The next try would meet the same folder: the run ends here, as a failure.
+        if (lm->LevelBuilt()) {
+            ++built;
+        } else if (!Tarvok::Content::DescribeMissingLevels(options.game.assetsDir).empty()) {
+            // No level in the folder can be played: every try would meet the same folder.
+            std::fprintf(stderr, "error: no level could be built; see the messages above\n");
+            return 3;
+        } else {
+            // One bad file among good ones: its run ends on an empty track and the next level
+            // follows.
             std::fprintf(stderr, "error: level %d could not be built; see the messages above\n",
                          played);
-            return 3;
         }
         const int64_t firstEvent = engine.analytics().lastSequence();
         const int32_t moneyStart = data->Money();
@@ -137,6 +146,10 @@ int RunHeadless(const HeadlessOptions& options) {
         }
     }
     if (options.dump) std::printf("%s\n", platform::dumpScene(engine.scene()).dump(2).c_str());
+    if (built == 0 && played > 1) {
+        std::fprintf(stderr, "error: no level could be built; see the messages above\n");
+        return 3;
+    }
     return exitCode;
 }
 

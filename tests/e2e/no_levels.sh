@@ -41,4 +41,18 @@ if [ "$(id -u)" -ne 0 ]; then
 else
     expect_no_levels "holds 1 level file, none of them readable"
 fi
+# Level files that read but hold no level: each level ends on an empty track and the run,
+# having built none, fails.
+rm -rf "$levels"
+mkdir "$levels"
+echo '{"levelObjects": [ not json' >"$levels/Level 0.json"
+echo 'not json either' >"$levels/Level 1.json"
+set +e
+timeout 120 "$tarvok" --headless --assets "$work/assets" --profile "$work/profile" \
+    --levels 2 >"$work/out.txt" 2>"$work/err.txt"
+rc=$?
+set -e
+[ "$rc" -eq 3 ] || { cat "$work/err.txt"; echo "no level built: expected exit 3, got $rc"; exit 1; }
+grep -qF "no level could be built" "$work/err.txt" ||
+    { echo "no level built: not said"; exit 1; }
 echo "no levels: OK"
