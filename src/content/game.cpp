@@ -4,6 +4,7 @@
 
 #include "content/environment_templates.hpp"
 #include "content/game_scene.hpp"
+#include "content/kit/kit_scene.hpp"
 #include "content/level_folder.hpp"
 #include "content/player/player_templates.hpp"
 #include "content/track/track_templates.hpp"
@@ -74,6 +75,7 @@ Game::Game(const GameOptions& options) : options_(options) {
     GameOptions opts = options_;
     e.registerScene(kGameSceneIndex,
                     [config, opts](platform::Engine& en) { BuildGameScene(en, config, opts); });
+    RegisterKitScene(e);
 }
 
 Game::~Game() {
@@ -84,6 +86,10 @@ Game::~Game() {
 
 void Game::loadGameScene() {
     engine_->loadSceneNow(kGameSceneIndex);
+}
+
+void Game::loadScene(int buildIndex) {
+    engine_->loadSceneNow(buildIndex);
 }
 
 }  // namespace Tarvok::Content
