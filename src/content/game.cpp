@@ -5,6 +5,7 @@
 #include "content/environment_templates.hpp"
 #include "content/game_scene.hpp"
 #include "content/kit/kit_scene.hpp"
+#include "content/level_folder.hpp"
 #include "content/meta/upgrade_assets.hpp"
 #include "content/player/player_templates.hpp"
 #include "content/track/track_templates.hpp"
@@ -76,6 +77,7 @@ Game::Game(const GameOptions& options) : options_(options) {
     RegisterLevelAssets(e, options.assetsDir);
     RegisterUpgradeAssets(e, options.assetsDir);
     RegisterUpgradeDebugOptions(e);
+    CheckLevelFolder(options.assetsDir, e.log());
     GameConfig config = config_;
     GameOptions opts = options_;
     e.registerScene(kGameSceneIndex,

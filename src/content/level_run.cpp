@@ -71,8 +71,8 @@ LevelRun PlayLevel(platform::Engine& engine, int ordinal, const LevelRunOptions&
     line["level_number"] = Main::SaturatingAdd(data->LastLevel(), 1);
     line["seed"] = options.seed;
     line["skill"] = options.skill;
-    const auto before = engine.analytics().events();
-    const int64_t firstEvent = before.empty() ? 0 : before.back().sequence;
+    run.built = lm->LevelBuilt();
+    const int64_t firstEvent = engine.analytics().lastSequence();
     const int32_t moneyStart = data->Money();
     const std::vector<UpgradePurchase> purchases = PurchasesMade(engine);
     PressStart(engine);
@@ -106,10 +106,16 @@ LevelRun PlayLevel(platform::Engine& engine, int ordinal, const LevelRunOptions&
     run.nextLevelLoaded = wheel.has_value();
     AddMetaReport(line, purchases, wheel);
     nlohmann::ordered_json events = nlohmann::ordered_json::array();
-    for (const auto& ev : engine.analytics().eventsSince(firstEvent))
+    int64_t lastEvent = firstEvent;
+    for (const auto& ev : engine.analytics().eventsSince(firstEvent)) {
         events.push_back(
             {{"event", std::string(platform::analyticsEventName(ev.kind))}, {"level", ev.level}});
+        lastEvent = ev.sequence;
+    }
     line["analytics"] = std::move(events);
+    // Copied into the report line, the events are handed on: the table does not grow over a
+    // long run.
+    engine.analytics().handOn(lastEvent);
     return run;
 }
 

@@ -43,6 +43,8 @@ struct LevelRun {
     std::vector<std::string> errors;
     /// The wheel's choice after a win has loaded the next level already.
     bool nextLevelLoaded = false;
+    /// Whether the level manager built a level (false: no level data; the log says why).
+    bool built = false;
 };
 
 /// One frame of a run, with the frame hook.
