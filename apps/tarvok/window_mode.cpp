@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "content/game.hpp"
@@ -27,11 +28,18 @@ bool applyDebug(platform::Engine& engine, const std::vector<std::string>& comman
     return ok;
 }
 
+platform::WindowConfig WindowConfigFor(const HeadlessOptions& options) {
+    platform::WindowConfig config;
+    config.spriteFolder = (std::filesystem::path(options.game.assetsDir) / "sprites").string();
+    return config;
+}
+
 }  // namespace
 
 int RunWindow(HeadlessOptions options) {
     std::string error;
-    std::unique_ptr<platform::Window> window = platform::Window::open({}, error);
+    std::unique_ptr<platform::Window> window =
+        platform::Window::open(WindowConfigFor(options), error);
     // Without a display SDL falls back to drivers that draw where nobody sees; playing there
     // only makes sense when asked for by name.
     if (window && !window->onDisplay() && std::getenv("SDL_VIDEODRIVER") == nullptr) {
@@ -72,7 +80,8 @@ int RunWindow(HeadlessOptions options) {
 
 int RunScreenshot(const HeadlessOptions& options, const std::string& file) {
     std::string error;
-    std::unique_ptr<platform::Window> window = platform::Window::open({}, error);
+    std::unique_ptr<platform::Window> window =
+        platform::Window::open(WindowConfigFor(options), error);
     if (!window) {
         std::fprintf(stderr, "tarvok: cannot render a screenshot: %s\n", error.c_str());
         return 1;

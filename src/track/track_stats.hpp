@@ -19,6 +19,12 @@ public:
     int32_t pickups = 0;
     /// Gates passed by the player (contacts that granted).
     int32_t gatesPassed = 0;
+    /// Cracked balls broken, cards they dropped, pieces that credited evolution currency, and
+    /// collectible grids handed to the player.
+    int32_t ballsBroken = 0;
+    int32_t cardsDropped = 0;
+    int32_t piecesCredited = 0;
+    int32_t gridsCollected = 0;
 
     /// The scene's stats object, made when there is none.
     static TrackStats& Of(platform::Scene& scene);
@@ -31,6 +37,10 @@ public:
         v.field("obstacleTopples", obstacleTopples);
         v.field("pickups", pickups);
         v.field("gatesPassed", gatesPassed);
+        v.field("ballsBroken", ballsBroken);
+        v.field("cardsDropped", cardsDropped);
+        v.field("piecesCredited", piecesCredited);
+        v.field("gridsCollected", gridsCollected);
     }
 };
 

@@ -17,6 +17,7 @@
 
 #include "platform/math/types.hpp"
 #include "platform/window/gl_renderer.hpp"
+#include "platform/window/sprite_cache.hpp"
 #include "platform/window/scene_browser.hpp"
 #include "platform/window/window_input.hpp"
 
@@ -33,6 +34,8 @@ struct WindowConfig {
     int width = 540;
     int height = 960;
     bool resizable = true;
+    /// Folder of the sprite images (PNG files named after their sprites).
+    std::string spriteFolder = "assets/sprites";
 };
 
 class Window {
@@ -88,6 +91,7 @@ private:
     std::unique_ptr<GlRenderer> renderer_ = std::make_unique<GlRenderer>();
     WindowInput input_;
     SceneInspector inspector_;
+    std::unique_ptr<SpriteCache> sprites_;
     bool capture_ = false;
     std::vector<uint8_t> captured_;
     int capturedWidth_ = 0, capturedHeight_ = 0;
