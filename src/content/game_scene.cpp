@@ -1,6 +1,7 @@
 #include "content/game_scene.hpp"
 
 #include "content/autopilot/autopilot.hpp"
+#include "content/bullet_burst.hpp"
 #include "content/fx_content.hpp"
 #include "content/hud.hpp"
 #include "core/level_editor/level_editor.hpp"
@@ -94,6 +95,7 @@ void BuildGameScene(platform::Engine& e, const GameConfig& config, const GameOpt
     }
 
     BuildHud(e, lm, data);
+    AddBulletBurst(e);
     // The autopilot plays through the same finger input a user has.
     if (options.autopilot) scene.createObject("Autopilot").addComponent<Autopilot>();
 }

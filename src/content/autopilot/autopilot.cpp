@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <vector>
+#include "content/autopilot/ball_targets.hpp"
 
 #include "core/main/core.hpp"
 #include "core/main/game_data.hpp"
@@ -55,6 +56,7 @@ std::vector<TrackThing> Gather(const platform::Scene& scene) {
         out.push_back(
             {TrackThing::Kind::Target, c->node().position().x, 0.8f, c->node().position().z, 0.0f});
     }
+    GatherBallTargets(scene, out);
     return out;
 }
 

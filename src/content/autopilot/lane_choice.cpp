@@ -46,7 +46,13 @@ float ScoreLane(float x, float playerX, float playerZ, float playerHalfWidth,
                 if (shotGap < t.halfWidth) score += 0.5f * w;  // the bullets shoot it up
                 break;
             case TrackThing::Kind::Money:
-                if (touches) score += 6.0f * w;
+                // Centred counts fully, a brush along the edge half: an edge may not register.
+                if (touches)
+                    score += (6.0f + t.value) * w *
+                             (1.0f - 0.5f * gap / (t.halfWidth + playerHalfWidth));
+                break;
+            case TrackThing::Kind::Prize:
+                if (shotGap < t.halfWidth) score += t.value * w;
                 break;
             case TrackThing::Kind::Target:
                 // Lined up, the bullets wear it down; running into a strong one ends the run

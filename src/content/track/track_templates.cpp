@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include "content/track/ball_templates.hpp"
 
 #include "platform/engine/engine.hpp"
 #include "platform/feedback/feedback_player.hpp"
@@ -319,6 +320,7 @@ void RegisterTrackTemplates(platform::Engine& e, const std::string& assetsDir) {
     MoneyTemplate(b);
     SpeedModifierTemplate(b);
     FinishTemplates(b);
+    RegisterBallTemplates(e);
 }
 
 void RegisterTrackTemplates(platform::Engine& e) {
