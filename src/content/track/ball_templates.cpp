@@ -115,12 +115,13 @@ void CardTemplate(platform::Engine& e) {
         card.cardBgMatList.push_back(std::string("card_bg_") + kind);
     }
     card.icon = Ref<platform::SpriteRenderer>(
-        Picture(e, root, "Icon", {0.0f, -0.02f, 0.015f}, {0.17f, 0.17f}, "card_icon_bigger"));
+        Picture(e, root, "Icon", {0.0f, -0.045f, 0.015f}, {0.14f, 0.14f}, "card_icon_bigger"));
+    // The row of stars between the icon and the value, large enough to count on a phone.
     for (int i = 0; i < 3; ++i) {
-        const Vec3 at{-0.075f + 0.075f * static_cast<float>(i), 0.1f, 0.016f};
-        Object& mark = Picture(e, root, "Star Mark", at, {0.07f, 0.07f}, "star_off").object();
+        const Vec3 at{-0.085f + 0.085f * static_cast<float>(i), 0.075f, 0.016f};
+        Object& mark = Picture(e, root, "Star Mark", at, {0.08f, 0.08f}, "star_off").object();
         Object& star =
-            Picture(e, root, "Star", at + Vec3(0, 0, 0.001f), {0.07f, 0.07f}, "star_on").object();
+            Picture(e, root, "Star", at + Vec3(0, 0, 0.001f), {0.08f, 0.08f}, "star_on").object();
         star.setActive(false);
         card.starsBG.emplace_back(mark);
         card.stars.emplace_back(star);
@@ -128,7 +129,7 @@ void CardTemplate(platform::Engine& e) {
     card.upgradeNameText = Ref<platform::TextLabel>(
         Label(e, root, "Name", {0.0f, -0.155f, 0.05f}, 0.32f, kWhite, "Bigger"));
     card.valueText = Ref<platform::TextLabel>(
-        Label(e, root, "Value", {0.0f, 0.16f, 0.05f}, 0.42f, {1.0f, 0.95f, 0.5f, 1}, "+ 0"));
+        Label(e, root, "Value", {0.0f, 0.17f, 0.05f}, 0.42f, {1.0f, 0.95f, 0.5f, 1}, "+ 0"));
 
     auto& hit = Child(e, root, "OnBulletHit").addComponent<platform::FeedbackPlayer>();
     hit.steps.push_back(Flash(body, {1.0f, 0.95f, 0.6f, 1}));
