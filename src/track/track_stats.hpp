@@ -25,6 +25,8 @@ public:
     int32_t cardsDropped = 0;
     int32_t piecesCredited = 0;
     int32_t gridsCollected = 0;
+    /// Card gates whose card went to the player.
+    int32_t cardGatesPassed = 0;
 
     /// The scene's stats object, made when there is none.
     static TrackStats& Of(platform::Scene& scene);
@@ -41,6 +43,7 @@ public:
         v.field("cardsDropped", cardsDropped);
         v.field("piecesCredited", piecesCredited);
         v.field("gridsCollected", gridsCollected);
+        v.field("cardGatesPassed", cardGatesPassed);
     }
 };
 

@@ -121,6 +121,63 @@ BALL_SECTIONS = {
 }
 
 
+def card_gate(x, z, kind, value, multiplier=4.0, path=None, can_move=False, escape=False,
+              distance=9.0):
+    """A card gate holding a card of `kind` (0 to 5) worth `value`."""
+    return placed("CardGate", x, z, {
+        "gateBarMultiplier": multiplier, "cardType": kind, "cardValue": value,
+        "canMove": can_move, "LoopDuration": 0.0,
+        "SplinePoints": [spline_point(*p) for p in (path or [])],
+        "CanEscape": escape, "PlayerDistance": distance,
+    })
+
+
+RANGE_CARD, DAMAGE_CARD = 4, 5
+
+
+def card_value(kind, rng):
+    """A starting value that means something for the kind: range cards add value / 50 s."""
+    if kind == RANGE_CARD:
+        return float(rng.randint(10, 20))
+    if kind == DAMAGE_CARD:
+        return float(rng.randint(1, 3))
+    return float(rng.randint(1, 2))
+
+
+def card_section(kind, n, rng, z, clamp):
+    """The objects of one card-gate section at depth z on level n."""
+    a, b = rng.sample(range(CARD_KINDS), 2)
+    if kind == "card":
+        return [card_gate(rng.choice((-1.5, 0.0, 1.5)), z, a, card_value(a, rng))]
+    if kind == "card_pair":  # two cards side by side: one of them can be taken
+        return [card_gate(LANES[0], z, a, card_value(a, rng)),
+                card_gate(LANES[1], z, b, card_value(b, rng))]
+    if kind == "card_mult":  # a card or a fire-rate gate
+        left = rng.random() < 0.5
+        return [card_gate(LANES[0] if left else LANES[1], z, a, card_value(a, rng)),
+                gate(LANES[1] if left else LANES[0], z, rng.randint(6, 12) + 2 * n, clamp)]
+    if kind == "card_moving":
+        return [card_gate(-1.5, z, a, card_value(a, rng), path=[(0, 0, 0), (3, 0, 0)],
+                          can_move=True)]
+    if kind == "card_escape":
+        return [card_gate(rng.choice((-1.5, 1.5)), z + 4.0, a, card_value(a, rng),
+                          path=[(0, 0, 0), (0, 0, 10)], escape=True)]
+    raise ValueError(kind)
+
+
+# Card-gate sections per level, drawn from their own random stream so that the rest of a level
+# stays as it was.
+CARD_SECTIONS = {
+    2: ["card_mult"],
+    3: ["card_pair"],
+    4: ["card", "card_escape"],
+    5: ["card_moving", "card_mult"],
+    6: ["card_pair"],
+    7: ["card_escape", "card_mult"],
+}
+CARD_SECTION_KINDS = ("card", "card_pair", "card_mult", "card_moving", "card_escape")
+
+
 def finish(z, initial_hp, rows):
     return placed("Finish", 0.0, z, {
         "DistanceBetweenCapsules": 7.0, "Length": rows, "InitialPosition": 15,
@@ -144,7 +201,10 @@ def level(n):
     kinds = ["pair"] + must
     balls = BALL_SECTIONS.get(n, [])
     kinds[2:2] = balls  # early in the level, so that the tier changes while there is play left
-    while z + len(kinds) * 16 < length + 16 * len(balls):
+    cards = CARD_SECTIONS.get(n, [])
+    kinds[2 + len(balls):2 + len(balls)] = cards
+    card_rng = random.Random(2000 + n)
+    while z + len(kinds) * 16 < length + 16 * (len(balls) + len(cards)):
         kinds.append(rng.choices(
             ["pair", "single", "boarded", "obstacles", "money", "speed"],
             weights=[3, 2, 1 + 3 * d, 1 + 4 * d, 2, 1])[0])
@@ -173,6 +233,8 @@ def level(n):
             x = rng.choice((-2.0, 0.0, 2.0))
             for i in range(4):
                 objects.append(money(x, z + 2.0 * i))
+        elif kind in CARD_SECTION_KINDS:
+            objects.extend(card_section(kind, n, card_rng, z, clamp))
         elif kind in ("ball", "balls", "moving", "escape", "grid"):
             objects.extend(ball_section(kind, n, rng, z))
         elif kind == "speed":

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 #include "content/autopilot/ball_targets.hpp"
+#include "content/autopilot/card_gate_targets.hpp"
 
 #include "core/main/core.hpp"
 #include "core/main/game_data.hpp"
@@ -57,6 +58,7 @@ std::vector<TrackThing> Gather(const platform::Scene& scene) {
             {TrackThing::Kind::Target, c->node().position().x, 0.8f, c->node().position().z, 0.0f});
     }
     GatherBallTargets(scene, out);
+    GatherCardGates(scene, out);
     return out;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/physics/collider.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/render/mesh_renderer.hpp"
+#include "platform/render/skinned_renderer.hpp"
 #include "platform/render/sprite_renderer.hpp"
 #include "platform/render/text_label.hpp"
 #include "platform/scene/object.hpp"
@@ -18,9 +19,11 @@
 #include "platform/scene/template_library.hpp"
 #include "platform/spline/spline_follower.hpp"
 #include "track/bullet_catcher_handle.hpp"
+#include "track/card_gate_controller.hpp"
 #include "track/collectible_grid.hpp"
 #include "track/collidible_object.hpp"
 #include "track/cracked_ball_controller.hpp"
+#include "track/health_bar_helper.hpp"
 
 namespace Tarvok::Content {
 
@@ -220,6 +223,64 @@ void CollectibleGridTemplate(platform::Engine& e) {
     Label(e, root, "Plus", {0.0f, 0.6f, 0.0f}, 0.22f, {0.7f, 1.0f, 0.75f, 1}, "+1 GRID");
 }
 
+// A violet frame with a card standing in it on its grid cell and a bar along the top. Range and
+// damage cards fill the bar under fire; the other kinds light their stars. The card leans back
+// towards the camera; its grid cell stands behind it.
+void CardGateTemplate(platform::Engine& e) {
+    constexpr Color kFrame{0.55f, 0.3f, 0.85f, 1};
+    Object& root = e.templates().create("CardGate");
+    auto& gate = root.addComponent<Runner::CardGateController>();
+    Trigger(e, root, {0.0f, 1.4f, 0.0f}, {2.6f, 2.8f, 0.4f});
+    root.addComponent<Runner::CollidibleObject>();
+
+    Object& frame = Child(e, root, "Frame");
+    gate.frame = Ref<Object>(frame);
+    auto& left = Part(e, frame, "Post L", {-1.25f, 1.35f, 0.0f}, {0.14f, 2.7f, 0.2f}, kFrame);
+    Part(e, frame, "Post R", {1.25f, 1.35f, 0.0f}, {0.14f, 2.7f, 0.2f}, kFrame);
+    Part(e, frame, "Beam", {0.0f, 2.7f, 0.0f}, {2.64f, 0.16f, 0.2f}, kFrame);
+
+    Object& bar = Child(e, frame, "Bar", {0.0f, 3.0f, 0.0f});
+    bar.node().setLocalScale({2.2f, 0.24f, 0.12f});
+    auto& fill = bar.addComponent<platform::SkinnedRenderer>();
+    fill.mesh.kind = MeshKind::Cube;
+    fill.material().color = {1.0f, 0.78f, 0.2f, 1};
+    fill.addBlendShape("Fill", 0.0f);
+    bar.addComponent<Runner::HealthBarHelper>().skinnedMesh = Ref<platform::SkinnedRenderer>(fill);
+    gate.gateBar = Ref<Object>(bar);
+
+    Object& cell = Child(e, root, "Grid", {0.0f, 1.35f, 0.12f});
+    Part(e, cell, "Cell", Vec3(0.0f), {1.3f, 1.7f, 0.05f}, {0.55f, 0.9f, 0.6f, 1});
+    Part(e, cell, "Rim", {0.0f, 0.0f, 0.02f}, {1.44f, 1.84f, 0.04f}, {0.15f, 0.45f, 0.25f, 1});
+    gate.grid = Ref<Object>(cell);
+
+    // The card's holder spins a full turn when the bar completes.
+    Object& spin = Child(e, root, "Spin", {0.0f, 1.35f, 0.0f});
+    if (Object* tpl = e.templates().find("Card")) {
+        Object& card = e.scene().instantiateStored(*tpl, &spin);
+        card.node().setLocalPosition(Vec3(0.0f));
+        card.node().setLocalEulerAngles({-150.0f, 0.0f, 0.0f});
+        gate.card = Ref<CardSM>(card.getComponent<CardSM>());
+    }
+
+    Object& path = Child(e, root, "Path");
+    auto& spline = path.addComponent<platform::SplinePath>();
+    auto& follower = root.addComponent<platform::SplineFollower>();
+    follower.spline = Ref<platform::SplinePath>(spline);
+    follower.wrapMode = platform::SplineWrap::PingPong;
+    follower.followSpeed = 2.0f;
+    follower.applyRotation = false;
+    gate.PathFollower = Ref<platform::SplineFollower>(follower);
+
+    auto& hit = Child(e, root, "OnBulletHit").addComponent<platform::FeedbackPlayer>();
+    hit.steps.push_back(Flash(left, kWhite));
+    gate.onBulletHitMMF = Ref<platform::FeedbackPlayer>(hit);
+    auto& passed = Child(e, root, "OnPlayerHit").addComponent<platform::FeedbackPlayer>();
+    passed.steps.push_back(Flash(left, {0.9f, 0.8f, 1.0f, 1}));
+    gate.onPlayerHitMMF = Ref<platform::FeedbackPlayer>(passed);
+    gate.onPlayerEffectMMF = Ref<platform::FeedbackPlayer>(
+        Child(e, root, "OnPlayerEffect").addComponent<platform::FeedbackPlayer>());
+}
+
 void BulletCatcherTemplate(platform::Engine& e) {
     Object& root = e.templates().create("BulletCatcher");
     root.addComponent<Runner::BulletCatcherHandle>();
@@ -233,6 +294,7 @@ void RegisterBallTemplates(platform::Engine& e) {
     CrackedBallTemplate(e, "CrackedBall", true);
     CrackedBallTemplate(e, "CrackedBall Empty", false);
     CollectibleGridTemplate(e);
+    CardGateTemplate(e);
     BulletCatcherTemplate(e);
 }
 

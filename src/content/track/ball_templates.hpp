@@ -4,6 +4,7 @@
 //   "CrackedBall"      a cracked ball of twelve pieces around a glow, with a card inside
 //   "CrackedBall Empty" the same without a card
 //   "CollectibleGrid"  a floating grid cell the player picks up
+//   "CardGate"         a frame holding a card on its grid cell, with a bar that shots fill
 //   "BulletCatcher"    a wide volume that ends every bullet, placed behind the finish
 // Card kinds read from the sprites "card_icon_<kind>" and "card_bg_<kind>" and the stars from
 // "star_on" and "star_off" (assets/sprites).
