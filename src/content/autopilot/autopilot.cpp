@@ -12,6 +12,7 @@
 #include "platform/input/input.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/scene/scene.hpp"
+#include "platform/store/settings_store.hpp"
 #include "player/player_sm.hpp"
 #include "tools/canvas.hpp"
 #include "track/finish_capsule.hpp"
@@ -76,8 +77,14 @@ platform::Vec2 Autopilot::RestPoint() const {
 
 void Autopilot::Release() {
     if (!down_) return;
-    engine().input().pushFingerUp(fingerId, finger_);
+    if (feedInput) engine().input().pushFingerUp(fingerId, finger_);
     down_ = false;
+}
+
+void Autopilot::start() {
+    // Each level gets its own run of mistakes, the same for the same seed.
+    const uint64_t level = static_cast<uint64_t>(engine().store().getInt("LastLevel"));
+    skill_.reset(skill, (seed ^ 0x5EEDu) * 0x9E3779B97F4A7C15ull + level);
 }
 
 void Autopilot::update() {
@@ -122,11 +129,12 @@ void Autopilot::update() {
     const float offset = bodyX - pn.localPosition().x, clamp = std::abs(player->swipeClamp);
     target_ = ChooseLane(bodyX, pn.position().z, half, offset - clamp, offset + clamp,
                          Gather(scene()), s);
+    target_ = skill_.steer(target_, offset - clamp, offset + clamp, engine().time().time);
     const float worldX = bodyX;
 
     if (!down_) {
         finger_ = RestPoint();
-        engine().input().pushFingerDown(fingerId, finger_);
+        if (feedInput) engine().input().pushFingerDown(fingerId, finger_);
         down_ = true;
         return;
     }
@@ -139,7 +147,7 @@ void Autopilot::update() {
         Release();  // lift and put the thumb down again in the middle next frame
         return;
     }
-    engine().input().pushFingerMove(fingerId, finger_);
+    if (feedInput) engine().input().pushFingerMove(fingerId, finger_);
 }
 
 void Autopilot::onDisable() {
@@ -152,6 +160,7 @@ void Autopilot::visitFields(platform::FieldVisitor& v) {
     v.field("travelCost", settings.travelCost);
     v.field("maxSideSpeed", maxSideSpeed);
     v.field("fingerId", fingerId);
+    v.field("skill", skill);
 }
 
 }  // namespace Tarvok::Content
