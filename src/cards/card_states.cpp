@@ -89,12 +89,10 @@ void OnGroud::Feedback() {
     ++punchDirCounter;
     auto& tweens = c->engine().tweens();
     platform::Ref<platform::Object> target(o);
-    tweens.punchScale(o, punch, 0.25f, 10, 1.0f)
-        .ease(platform::Ease::InCubic)
-        .onComplete([target] {
-            if (platform::Object* t = target.get())
-                t->node().setLocalScale(platform::Vec3(kWobbleScale));
-        });
+    tweens.punchScale(o, punch, 0.25f, 10, 1.0f).ease(platform::Ease::InCubic).onComplete([target] {
+        if (platform::Object* t = target.get())
+            t->node().setLocalScale(platform::Vec3(kWobbleScale));
+    });
     platform::Random& rng = c->engine().random();
     const float x = rng.range(-40.0f, 40.0f);
     const float y = rng.range(-20.0f, 20.0f);
@@ -113,9 +111,20 @@ void OnGroud::Feedback() {
         });
 }
 
+namespace {
+void SetLayerDeep(platform::Object& o, int layer) {
+    o.setLayer(layer);
+    for (platform::Object* child : o.children())
+        SetLayerDeep(*child, layer);
+}
+}  // namespace
+
 void OnGrid::OnStart() {
     CardSM* c = card.get();
     if (c == nullptr) return;
+    // On a grid cell the card rides in the weapon's layer, where hopping bullets meet it (and
+    // launched ones and the track's objects see it no more than they see the cell).
+    if (platform::Object* rest = c->object().parent()) SetLayerDeep(c->object(), rest->layer());
     if (platform::Collider* col = c->collider()) col->setEnabled(true);
 }
 

@@ -10,7 +10,9 @@
 #include "cards/card_states.hpp"
 #include "content/autopilot/card_gate_targets.hpp"
 #include "content/autopilot/lane_choice.hpp"
+#include "content/player/player_templates.hpp"
 #include "content/track/track_templates.hpp"
+#include "core/main/level_manager.hpp"
 #include "platform/render/skinned_renderer.hpp"
 #include "platform/spline/spline_follower.hpp"
 #include "track/card_gate_controller.hpp"
@@ -270,4 +272,53 @@ TEST(CardGateAutopilot, ANewKindBeatsAMiddlingFireRateGateAndAStrongerCardAWeake
         EXPECT_EQ(x < 0.0f, c.goesLeft) << c.left << " against " << c.right;
         EXPECT_GT(std::abs(x), 0.3f);
     }
+}
+
+// The shipped player passes a shipped card gate: the damage card lands on its first grid cell
+// and every bullet that hops across the cell leaves with the card's damage added.
+TEST(CardGateShipped, AGateCardOnTheWeaponChangesItsBullets) {
+    platform::Engine e{[] {
+        platform::EngineConfig c;
+        c.echoLog = false;
+        return c;
+    }()};
+    auto& scene = e.scene();
+    auto& data = scene.createObject("GameData").addComponent<Tarvok::Main::GameData>();
+    Object& lm = scene.createObject("LevelManager");
+    lm.setActive(false);
+    lm.addComponent<Tarvok::Main::LevelManager>().LevelListType =
+        Tarvok::Main::LevelListTypes::DataAssetList;
+    lm.setActive(true);
+    Tarvok::Content::RegisterPlayerTemplates(e, TARVOK_SOURCE_DIR "/assets");
+    Tarvok::Content::RegisterTrackTemplates(e, TARVOK_SOURCE_DIR "/assets");
+    auto* player = scene.instantiate(*e.templates().find("Player")).getComponent<PlayerSM>();
+    Object& g = scene.instantiate(*e.templates().find("CardGate"), Vec3(0, 0, 30),
+                                  platform::identityRotation());
+    auto& gate = *g.getComponent<CardGateController>();
+    ASSERT_EQ(gate.LoadParameters(R"({"gateBarMultiplier": 4, "cardType": 5, "cardValue": 3})"),
+              "");
+    for (int i = 0; i < 2; ++i)
+        e.runFrame(1.0f / 60.0f);
+    data.SetGameState(Tarvok::Main::GameStates::OnGame);
+    player->speed = 0.0f;
+
+    gate.onTriggerEnter(*player->playerCollider);
+    for (int i = 0; i < 20; ++i)
+        e.runFrame(1.0f / 60.0f);
+    ASSERT_STREQ(gate.card->StateName(), "OnGrid");
+    ASSERT_NE(player->evolver()->CurrentGun(), nullptr);
+    const float base = player->evolver()->CurrentGun()->Damage;
+    player->ToggleShooting(true);
+    int carded = 0, launched = 0;
+    for (int i = 0; i < 90; ++i) {
+        e.runFrame(1.0f / 60.0f);
+        for (Projectile* p : scene.findObjectsOfType<Projectile>()) {
+            if (p->object().parent() != nullptr) continue;  // still hopping
+            ++launched;
+            carded += std::abs(p->damage - (base + 3.0f)) < 1e-4f;
+        }
+    }
+    EXPECT_GT(launched, 0);
+    EXPECT_EQ(carded, launched);
+    Tarvok::Main::CORE::Clear();
 }

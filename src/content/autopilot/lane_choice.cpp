@@ -51,7 +51,7 @@ float ScoreLane(float x, float playerX, float playerZ, float playerHalfWidth,
                              (1.0f - 0.5f * gap / (t.halfWidth + playerHalfWidth));
                 break;
             case TrackThing::Kind::Prize:
-                if (shotGap < t.halfWidth) score += t.value * w;
+                if (gap < t.halfWidth) score += t.value * w;
                 break;
             case TrackThing::Kind::Target:
                 // Lined up, the bullets wear it down; running into a strong one ends the run
