@@ -22,7 +22,9 @@ struct HeadlessOptions {
     /// Frames in the whole run; 0 for no limit.
     int64_t frames = 0;
     bool dump = false;
-    std::vector<std::string> debug;  // "Category/Option=value" applied as each level starts
+    /// Debug console commands: "Category/Option=value" written once before the game scene
+    /// starts, "Category/Action" run in each level once it is in play.
+    std::vector<std::string> debug;
     /// "game" (the runner) or "kit" (the movement kit's scene).
     std::string scene = "game";
     /// Input script file (text form of platform/input/input_script.hpp) played instead of the
@@ -30,7 +32,8 @@ struct HeadlessOptions {
     /// none.
     std::string inputScript;
 
-    /// Called once the engine exists, before the game scene loads.
+    /// Called once the engine exists, before the debug values are written and the game scene
+    /// loads.
     std::function<void(platform::Engine&)> onReady;
     /// Called after every frame; false ends the run.
     std::function<bool(platform::Engine&)> afterFrame;
