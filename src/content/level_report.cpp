@@ -4,6 +4,7 @@
 
 #include "content/hud_flow.hpp"
 #include "content/track/ball_report.hpp"
+#include "content/track/enemy_report.hpp"
 #include "content/track/track_report.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/scene/object.hpp"
@@ -34,6 +35,7 @@ void AddLevelReport(platform::Engine& engine, nlohmann::ordered_json& line) {
     line["grid_cells"] = p.grid_cells;
     AddTrackReport(engine, line);
     AddBallReport(engine, line);
+    AddEnemyReport(engine, line);
 }
 
 }  // namespace Tarvok::Content

@@ -5,6 +5,7 @@
 #include <sstream>
 #include "content/track/ball_templates.hpp"
 
+#include "content/track/enemy_templates.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/feedback/feedback_player.hpp"
 #include "platform/physics/collider.hpp"
@@ -323,6 +324,7 @@ void RegisterTrackTemplates(platform::Engine& e, const std::string& assetsDir) {
     SpeedModifierTemplate(b);
     FinishTemplates(b);
     RegisterBallTemplates(e);
+    RegisterEnemyTemplates(e);
 }
 
 void RegisterTrackTemplates(platform::Engine& e) {
