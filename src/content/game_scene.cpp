@@ -10,6 +10,7 @@
 #include "core/main/game_data.hpp"
 #include "core/main/level_manager.hpp"
 #include "core/main/sdk.hpp"
+#include "meta/tutorial_sm.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/virtual_camera.hpp"
@@ -93,6 +94,10 @@ void BuildGameScene(platform::Engine& e, const GameConfig& config, const GameOpt
         run.lookAt = Ref<Object>(player);
         run.lookAtOffset = {0, 0, 6};
     }
+
+    // The tutorial of the placement stop, with its hand.
+    auto& tutorial = scene.createObject("Tutorial").addComponent<Tutorial::TutorialSM>();
+    tutorial.finger = Ref<Object>(e.templates().find("Finger"));
 
     BuildHud(e, lm, data);
     AddBulletBurst(e);

@@ -5,7 +5,8 @@ Each level is a straight track: sections of gates (single, side by side, boarded
 obstacles, money and speed zones every few metres, then the finish with a bullet catcher behind
 it. From the second level on, cracked balls (standing, moving across the track, running away,
 with and without cards) and collectible grids join them, more of them in later levels, so that
-their pieces raise the weapon's tier within a level. The levels get longer and
+their pieces raise the weapon's tier within a level. Levels 1, 3, 5 and 7 stop
+after their balls at a placement stop, where the cards wait in slots. The levels get longer and
 harder in order: more negative and boarded gates, more obstacles, tougher capsules.
 
     python3 tools/levelgen/levelgen.py [output folder]
@@ -90,6 +91,12 @@ def bullet_catcher(z):
     return placed("BulletCatcher", 0.0, z)
 
 
+def second_area(z):
+    """The placement stop: the player stops at z and drags the cards parked beside the track
+    onto the weapon's grid cells."""
+    return placed("SecondArea", 0.0, z)
+
+
 def ball_section(kind, n, rng, z):
     """The objects of one ball section at depth z on level n."""
     value = 4 + n + rng.randint(0, 2)
@@ -111,7 +118,7 @@ def ball_section(kind, n, rng, z):
 # Ball sections per level (level 0 has none): later levels break enough balls in one run for
 # the weapon to reach its next tier.
 BALL_SECTIONS = {
-    1: ["ball", "grid"],
+    1: ["ball", "grid", "ball"],
     2: ["balls", "moving"],
     3: ["balls", "escape", "grid"],
     4: ["balls", "moving", "ball", "grid"],
@@ -177,6 +184,10 @@ CARD_SECTIONS = {
 }
 CARD_SECTION_KINDS = ("card", "card_pair", "card_mult", "card_moving", "card_escape")
 
+# Levels with a placement stop, right after their balls and card gates: the first one comes early
+# enough that a new player meets the tutorial in the second level.
+SECOND_AREA_LEVELS = (1, 3, 5, 7)
+
 
 def finish(z, initial_hp, rows):
     return placed("Finish", 0.0, z, {
@@ -203,8 +214,10 @@ def level(n):
     kinds[2:2] = balls  # early in the level, so that the tier changes while there is play left
     cards = CARD_SECTIONS.get(n, [])
     kinds[2 + len(balls):2 + len(balls)] = cards
+    stops = ["second_area"] if n in SECOND_AREA_LEVELS else []
+    kinds[2 + len(balls) + len(cards):2 + len(balls) + len(cards)] = stops
     card_rng = random.Random(2000 + n)
-    while z + len(kinds) * 16 < length + 16 * (len(balls) + len(cards)):
+    while z + len(kinds) * 16 < length + 16 * (len(balls) + len(cards) + len(stops)):
         kinds.append(rng.choices(
             ["pair", "single", "boarded", "obstacles", "money", "speed"],
             weights=[3, 2, 1 + 3 * d, 1 + 4 * d, 2, 1])[0])
@@ -237,6 +250,8 @@ def level(n):
             objects.extend(card_section(kind, n, card_rng, z, clamp))
         elif kind in ("ball", "balls", "moving", "escape", "grid"):
             objects.extend(ball_section(kind, n, rng, z))
+        elif kind == "second_area":
+            objects.append(second_area(z))
         elif kind == "speed":
             objects.append(speed_zone(z, rng.choice((1.5, 1.3, 0.7) if n >= 3 else (1.5, 1.3))))
         z += 16.0

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "cards/drag_drop.hpp"
 #include "content/player/weapon_assets.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/physics/collider.hpp"
@@ -184,6 +185,11 @@ Runner::MoldController& BuildMold(Engine& e, Object& weapon, int index, bool inU
         snapBox.size = {0.4f, 0.2f, 0.38f};
         snapBox.setEnabled(false);
         gc.snapAreaCollider = &snapBox;
+        snap.addComponent<Tools::DragDrop::SnapArea>();
+        auto& lit = snap.addComponent<Tools::DragDrop::DropHighlight>();
+        lit.target = platform::Ref<platform::Renderer>(cellRenderer);
+        lit.offColor = cellRenderer.materials().front().color;
+        lit.onColor = {1.0f, 0.85f, 0.25f, 1};
         mc.grids.emplace_back(&gc);
     }
     return mc;
@@ -253,6 +259,10 @@ void BuildPlayer(Engine& e, const std::shared_ptr<const Runner::EvolveTable>& ta
                 Flat("Bucket", TierColor(t)));
     }
     SetLayer(root, e.physics().layerIndex("Player"));
+    // The cells' drop targets meet only a held card.
+    const int snapLayer = e.physics().layerIndex(Tools::DragDrop::kSnapAreaLayer);
+    for (auto* cell : root.getComponentsInChildren<GridController>(true))
+        if (auto* snap = cell->snapAreaCollider.get()) snap->object().setLayer(snapLayer);
 }
 
 std::shared_ptr<Runner::MoldData> FallbackTier() {

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 #include "content/track/ball_templates.hpp"
+#include "content/track/second_area_templates.hpp"
 
 #include "platform/engine/engine.hpp"
 #include "platform/feedback/feedback_player.hpp"
@@ -323,6 +324,7 @@ void RegisterTrackTemplates(platform::Engine& e, const std::string& assetsDir) {
     SpeedModifierTemplate(b);
     FinishTemplates(b);
     RegisterBallTemplates(e);
+    RegisterSecondAreaTemplates(e);
 }
 
 void RegisterTrackTemplates(platform::Engine& e) {
