@@ -103,8 +103,8 @@ void SecondAreaTemplate(platform::Engine& e) {
 
     // The placement view: from behind and above the stopped player, the weapon's grid rows and
     // the slots beside them fill a portrait screen.
-    Object& cam = Child(e, root, "Placement Camera", {-0.9f, 6.6f, 0.2f});
-    const Vec3 lookAt{-0.9f, 0.0f, 4.0f};
+    Object& cam = Child(e, root, "Placement Camera", {-0.8f, 9.0f, -2.2f});
+    const Vec3 lookAt{-0.8f, 0.0f, 2.4f};
     cam.node().setLocalRotation(platform::lookRotation(lookAt - cam.node().localPosition()));
     auto& vcam = cam.addComponent<platform::VirtualCamera>();
     vcam.priority = 20;
@@ -121,7 +121,7 @@ void SecondAreaTemplate(platform::Engine& e) {
     wall.size = {9.0f, 4.0f, 1.0f};
     catcher.setLayer(track);
 
-    auto& sign = Child(e, root, "Sign", {kSlotX, 1.4f, kSlotFirstZ - 0.8f})
+    auto& sign = Child(e, root, "Sign", {kSlotX, 0.1f, kSlotFirstZ + kSlotStep * kSecondAreaSlots})
                      .addComponent<platform::TextLabel>();
     sign.text = "CARDS";
     sign.size = 0.4f;
