@@ -30,6 +30,10 @@ int main(int argc, char** argv) {
     app.add_option("--debug", h.debug,
                    "Debug console option, \"Category/Option=value\" or \"Category/Action\"");
     app.add_flag("--autopilot", autopilot, "Let the autopilot steer in the window too");
+    bool steerOnly = false;
+    app.add_flag("--steer-only", steerOnly,
+                 "The autopilot steers but leaves the cards at a placement stop to the user or "
+                 "the input script");
     app.add_option("--screenshot", screenshot, "Render --frames frames and write a PNG");
     app.add_option("--skill", h.game.skill, "How well the autopilot plays, 0 to 1")
         ->check(CLI::Range(0.0f, 1.0f));
@@ -77,6 +81,10 @@ int main(int argc, char** argv) {
     if (check->parsed()) return tarvok_app::RunLevelCheck(h.game, files);
     if (balance->parsed()) return tarvok_app::RunBalance(b, "/proc/self/exe");
     if (!h.inputScript.empty()) h.game.autopilot = false;
+    if (steerOnly) {
+        h.game.autopilot = autopilot = true;
+        h.game.autopilotPlacesCards = false;
+    }
     if (!replay.empty()) return tarvok_app::RunReplay(replay, h.game.assetsDir);
     if (!record.empty()) return tarvok_app::RunRecorded(h, record);
     if (!screenshot.empty()) return tarvok_app::RunScreenshot(h, screenshot);

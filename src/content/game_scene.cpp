@@ -107,6 +107,7 @@ void BuildGameScene(platform::Engine& e, const GameConfig& config, const GameOpt
         pilot.skill = options.skill;
         pilot.seed = options.seed;
         pilot.feedInput = options.autopilotFeedsInput;
+        pilot.placesCards = options.autopilotPlacesCards;
     }
 }
 

@@ -97,7 +97,7 @@ void Autopilot::update() {
     // At the placement stop the thumb comes off the steering and moves cards instead.
     if (dynamic_cast<const Tools::Runner::Idle*>(player->currentStateObject().get()) != nullptr) {
         Release();
-        placement_.update(engine(), *player, fingerId + 1, feedInput);
+        if (placesCards) placement_.update(engine(), *player, fingerId + 1, feedInput);
         return;
     }
     placement_.reset();

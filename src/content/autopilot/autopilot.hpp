@@ -24,6 +24,8 @@ public:
     uint64_t seed = 1;
     /// False while a replay feeds the recorded input: it still decides, but touches nothing.
     bool feedInput = true;
+    /// False: at a placement stop it lifts its thumb and leaves the cards to someone else.
+    bool placesCards = true;
 
     /// The lane it is heading for (world x), for tests and the debug view.
     float targetX() const { return target_; }

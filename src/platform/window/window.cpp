@@ -128,6 +128,12 @@ bool Window::onDisplay() const {
     return d != "offscreen" && d != "dummy" && d != "evdev";
 }
 
+Vec2 Window::units() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
 Vec2 Window::pixels() const {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);

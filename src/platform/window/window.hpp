@@ -17,8 +17,8 @@
 
 #include "platform/math/types.hpp"
 #include "platform/window/gl_renderer.hpp"
-#include "platform/window/sprite_cache.hpp"
 #include "platform/window/scene_browser.hpp"
+#include "platform/window/sprite_cache.hpp"
 #include "platform/window/window_input.hpp"
 
 struct SDL_Window;
@@ -73,6 +73,8 @@ public:
     bool onDisplay() const;
     /// Drawable size in pixels.
     Vec2 pixels() const;
+    /// Window size in SDL's units (what mouse events are given in).
+    Vec2 units() const;
     WindowInput& input() { return input_; }
     GlRenderer& renderer() { return *renderer_; }
     bool inspectorVisible = false;
