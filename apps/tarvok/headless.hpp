@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "content/game_options.hpp"
+#include "platform/input/input.hpp"
 
 namespace platform {
 class Engine;
-}
+class Log;
+}  // namespace platform
 
 namespace tarvok_app {
 
@@ -20,16 +22,27 @@ struct HeadlessOptions {
     /// Frames in the whole run; 0 for no limit.
     int64_t frames = 0;
     bool dump = false;
-    std::vector<std::string> debug;  // "Category/Option=value" applied as each level starts
+    /// Debug console commands: "Category/Option=value" written once before the game scene
+    /// starts, "Category/Action" run in each level once it is in play.
+    std::vector<std::string> debug;
+    /// "game" (the runner) or "kit" (the movement kit's scene).
+    std::string scene = "game";
     /// Input script file (text form of platform/input/input_script.hpp) played instead of the
-    /// autopilot's steering; empty for none.
+    /// autopilot's steering: every event headless, the mouse events in the window; empty for
+    /// none.
     std::string inputScript;
 
-    /// Called once the engine exists, before the game scene loads.
+    /// Called once the engine exists, before the debug values are written and the game scene
+    /// loads.
     std::function<void(platform::Engine&)> onReady;
     /// Called after every frame; false ends the run.
     std::function<bool(platform::Engine&)> afterFrame;
 };
+
+/// Reads the input script `file` into `out`; false (with a message on stderr) when unreadable.
+/// Bad lines are logged on `log` and skipped.
+bool ReadInputScript(const std::string& file, platform::Log& log,
+                     std::vector<platform::ScriptedInput>& out);
 
 /// Queues the input script `file` on the engine's input; false (with a message) when unreadable.
 bool LoadInputScript(platform::Engine& engine, const std::string& file);

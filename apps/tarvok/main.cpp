@@ -5,6 +5,7 @@
 
 #include "balance.hpp"
 #include "headless.hpp"
+#include "kit_mode.hpp"
 #include "level_check.hpp"
 #include "replay.hpp"
 #include "window_mode.hpp"
@@ -28,7 +29,8 @@ int main(int argc, char** argv) {
     app.add_option("--frames", h.frames, "Frames to run at most")->check(CLI::NonNegativeNumber);
     app.add_flag("--dump", h.dump, "Print the scene as JSON after the last frame");
     app.add_option("--debug", h.debug,
-                   "Debug console option, \"Category/Option=value\" or \"Category/Action\"");
+                   "Debug console option: \"Category/Option=value\" is written before the game "
+                   "starts, \"Category/Action\" runs once the level is in play");
     app.add_flag("--autopilot", autopilot, "Let the autopilot steer in the window too");
     bool steerOnly = false;
     app.add_flag("--steer-only", steerOnly,
@@ -37,8 +39,11 @@ int main(int argc, char** argv) {
     app.add_option("--screenshot", screenshot, "Render --frames frames and write a PNG");
     app.add_option("--skill", h.game.skill, "How well the autopilot plays, 0 to 1")
         ->check(CLI::Range(0.0f, 1.0f));
+    app.add_option("--scene", h.scene, "Scene to open: the runner (game), or the movement kit's")
+        ->check(CLI::IsMember({"game", "kit"}));
     app.add_option("--input", h.inputScript,
-                   "Headless: play this input script instead of the autopilot")
+                   "Play this input script instead of the autopilot (in a window: its mouse "
+                   "events)")
         ->check(CLI::ExistingFile);
     std::string record, replay;
     app.add_option("--record", record,
@@ -85,9 +90,14 @@ int main(int argc, char** argv) {
         h.game.autopilot = autopilot = true;
         h.game.autopilotPlacesCards = false;
     }
+    if (h.scene != "game" && (!replay.empty() || !record.empty())) {
+        std::fprintf(stderr, "error: --record and --replay play the game scene only\n");
+        return 2;
+    }
     if (!replay.empty()) return tarvok_app::RunReplay(replay, h.game.assetsDir);
     if (!record.empty()) return tarvok_app::RunRecorded(h, record);
     if (!screenshot.empty()) return tarvok_app::RunScreenshot(h, screenshot);
+    if (headless && h.scene == "kit") return tarvok_app::RunKitHeadless(h);
     if (headless) return tarvok_app::RunHeadless(h);
     h.game.autopilot = autopilot;
     return tarvok_app::RunWindow(h);

@@ -1,20 +1,22 @@
 // The game in a window, and screenshots of it.
 #include "window_mode.hpp"
 
-#include <SDL2/SDL_events.h>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "content/game.hpp"
+#include "content/game_scene.hpp"
+#include "content/kit/kit_report.hpp"
+#include "content/kit/kit_scene.hpp"
 #include "content/level_report.hpp"
-#include "platform/debug/debug_console.hpp"
+#include "content/level_run.hpp"
+#include "core/main/core.hpp"
+#include "core/main/game_data.hpp"
+#include "headless.hpp"
+#include "kit_mode.hpp"
 #include "platform/engine/engine.hpp"
-#include "platform/input/input_script.hpp"
 #include "platform/window/window.hpp"
 
 namespace tarvok_app {
@@ -22,49 +24,56 @@ namespace tarvok_app {
 namespace {
 
 bool applyDebug(platform::Engine& engine, const std::vector<std::string>& commands) {
-    bool ok = true;
-    for (const std::string& d : commands) {
-        auto r = engine.debugConsole().apply(d);
-        if (!r.ok) {
-            std::fprintf(stderr, "error: --debug \"%s\": %s\n", d.c_str(), r.message.c_str());
-            ok = false;
-        }
-    }
-    return ok;
+    const std::vector<std::string> errors = Tarvok::Content::ApplyDebugCommands(engine, commands);
+    for (const std::string& e : errors)
+        std::fprintf(stderr, "error: %s\n", e.c_str());
+    return errors.empty();
 }
 
+bool inPlay() {
+    const Tarvok::Main::GameData* data = Tarvok::Main::CORE::DATA.get();
+    return data != nullptr && Tarvok::Main::IsInPlay(data->GameState());
+}
+
+// The window draws sprite images from the assets' sprites folder.
 platform::WindowConfig WindowConfigFor(const HeadlessOptions& options) {
     platform::WindowConfig config;
     config.spriteFolder = (std::filesystem::path(options.game.assetsDir) / "sprites").string();
     return config;
 }
 
-// Turns a scripted mouse event into the SDL event a real mouse would send, so it goes the
-// whole way a user's does: through the window's input to the UI and the colliders.
-void PushAsSdl(const platform::InputEvent& ev, platform::Vec2 pixels, platform::Vec2 units,
-               platform::Vec2& mouse, bool& held) {
-    using Kind = platform::InputEvent::Kind;
-    const auto toWindow = [&](platform::Vec2 p) {
-        return platform::Vec2{p.x * units.x / pixels.x, (pixels.y - p.y) * units.y / pixels.y};
-    };
-    SDL_Event e{};
-    if (ev.kind == Kind::MouseMove) {
-        mouse = toWindow(ev.position);
-        e.type = SDL_MOUSEMOTION;
-        e.motion.x = static_cast<int>(mouse.x);
-        e.motion.y = static_cast<int>(mouse.y);
-        e.motion.state = held ? SDL_BUTTON_LMASK : 0;
-    } else if (ev.kind == Kind::MouseButton && ev.id == 0) {
-        held = ev.down;
-        e.type = ev.down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.x = static_cast<int>(mouse.x);
-        e.button.y = static_cast<int>(mouse.y);
-    } else {
-        return;  // only the mouse is sent through the window here
-    }
-    SDL_PushEvent(&e);
+int SceneIndex(const HeadlessOptions& options) {
+    return options.scene == "kit" ? Tarvok::Content::kKitSceneIndex
+                                  : Tarvok::Content::kGameSceneIndex;
 }
+
+/// Plays an input script's mouse events into the window as synthetic SDL events, each just
+/// before the frame it belongs to, so they take the road of real ones.
+class ScriptFeed {
+public:
+    bool load(const HeadlessOptions& options, platform::Log& log) {
+        return options.inputScript.empty() || ReadInputScript(options.inputScript, log, events_);
+    }
+    /// Pushes the events due by engine frame `frame`.
+    void pushDue(platform::Window& window, uint64_t frame) {
+        for (; next_ < events_.size() && events_[next_].frame <= frame; ++next_) {
+            const platform::InputEvent& e = events_[next_].event;
+            const bool mouse = e.kind == platform::InputEvent::Kind::MouseMove ||
+                               e.kind == platform::InputEvent::Kind::MouseButton;
+            if (mouse) {
+                window.pushSyntheticMouse(e);
+            } else if (!warned_) {
+                warned_ = true;
+                std::fprintf(stderr, "tarvok: the window plays only the script's mouse events\n");
+            }
+        }
+    }
+
+private:
+    std::vector<platform::ScriptedInput> events_;
+    size_t next_ = 0;
+    bool warned_ = false;
+};
 
 }  // namespace
 
@@ -79,10 +88,10 @@ int RunWindow(HeadlessOptions options) {
         window.reset();
     }
     if (!window) {
-        std::fprintf(
-            stderr,
-            "tarvok: no display could be opened (%s); playing headless with the autopilot\n",
-            error.c_str());
+        const bool kit = options.scene == "kit";
+        std::fprintf(stderr, "tarvok: no display could be opened (%s); playing headless%s\n",
+                     error.c_str(), kit ? "" : " with the autopilot");
+        if (kit) return RunKitHeadless(options);
         options.game.autopilot = true;
         return RunHeadless(options);
     }
@@ -90,19 +99,29 @@ int RunWindow(HeadlessOptions options) {
     game.headless = false;
     Tarvok::Content::Game g(game);
     platform::Engine& engine = g.engine();
+    ScriptFeed feed;
+    if (!feed.load(options, engine.log())) return 2;
     window->attach(engine);
-    g.loadGameScene();
-    bool started = false;
-    int exitCode = 0;
+    // Values are written before the game scene reads them; actions wait for the level to be
+    // in play (the user's tap, or the autopilot's).
+    const Tarvok::Content::DebugCommands debug = Tarvok::Content::SplitDebugCommands(options.debug);
+    int exitCode = applyDebug(engine, debug.values) ? 0 : 2;
+    g.loadScene(SceneIndex(options));
+    bool tapped = false, acted = debug.actions.empty();
     int64_t frames = 0;
-    while (window->pollEvents()) {
+    while (true) {
+        feed.pushDue(*window, engine.time().frameCount + 1);
+        if (!window->pollEvents()) break;
         window->runFrame();
         ++frames;
-        if (!started) {
-            // Debug options and the autopilot's start tap apply once the level is built.
-            started = true;
-            if (!applyDebug(engine, options.debug)) exitCode = 2;
+        if (!tapped) {
+            // The autopilot's start tap once the level is built.
+            tapped = true;
             if (game.autopilot) Tarvok::Content::PressStart(engine);
+        }
+        if (!acted && inPlay()) {
+            acted = true;
+            if (!applyDebug(engine, debug.actions)) exitCode = 2;
         }
         if (options.frames > 0 && frames >= options.frames) break;
     }
@@ -122,38 +141,26 @@ int RunScreenshot(const HeadlessOptions& options, const std::string& file) {
     game.headless = false;
     Tarvok::Content::Game g(game);
     platform::Engine& engine = g.engine();
+    ScriptFeed feed;
+    if (!feed.load(options, engine.log())) return 2;
     window->attach(engine);
-    g.loadGameScene();
+    const Tarvok::Content::DebugCommands debug = Tarvok::Content::SplitDebugCommands(options.debug);
+    int exitCode = applyDebug(engine, debug.values) ? 0 : 2;
+    g.loadScene(SceneIndex(options));
     // Frames at the fixed frame time of a headless run, so the same options give the same picture.
     const float dt = options.fps > 0.0f ? 1.0f / options.fps : 1.0f / 60.0f;
     const int64_t frames = options.frames > 0 ? options.frames : 1;
-    int exitCode = 0;
-    // A script's mouse events arrive as SDL events at the frames it gives.
-    std::vector<platform::ScriptedInput> script;
-    if (!options.inputScript.empty()) {
-        std::ifstream in(options.inputScript, std::ios::binary);
-        if (!in) {
-            std::fprintf(stderr, "error: cannot read the input script %s\n",
-                         options.inputScript.c_str());
-            return 2;
-        }
-        std::stringstream text;
-        text << in.rdbuf();
-        script = platform::parseInputScript(text.str(), options.inputScript, engine.log());
-    }
-    size_t next = 0;
-    platform::Vec2 mouse{0.0f};
-    bool held = false;
+    bool acted = debug.actions.empty();
     for (int64_t i = 0; i < frames; ++i) {
-        while (next < script.size() && script[next].frame <= static_cast<uint64_t>(i + 1))
-            PushAsSdl(script[next++].event, window->pixels(), window->units(), mouse, held);
+        feed.pushDue(*window, engine.time().frameCount + 1);
         window->pollEvents();
         if (i + 1 == frames) window->captureNextFrame();
         window->runFrame(dt);
-        if (i == 0) {
-            // As the headless run: the level starts with a tap after its first frame.
-            if (!applyDebug(engine, options.debug)) exitCode = 2;
-            if (game.autopilot) Tarvok::Content::PressStart(engine);
+        // As the headless run: the level starts with a tap after its first frame.
+        if (i == 0 && game.autopilot) Tarvok::Content::PressStart(engine);
+        if (!acted && inPlay()) {
+            acted = true;
+            if (!applyDebug(engine, debug.actions)) exitCode = 2;
         }
     }
     if (!window->writeCapturedPng(file)) {
@@ -161,14 +168,21 @@ int RunScreenshot(const HeadlessOptions& options, const std::string& file) {
         return 1;
     }
     const platform::Vec2 px = window->pixels();
-    // What the picture shows, with the level's report fields (read back by the visual tests).
-    nlohmann::ordered_json line;
-    line["screenshot"] = file;
-    line["width"] = static_cast<int>(px.x);
-    line["height"] = static_cast<int>(px.y);
-    line["frames"] = frames;
-    Tarvok::Content::AddLevelReport(engine, line);
-    std::printf("%s\n", line.dump().c_str());
+    std::printf("{\"screenshot\":\"%s\",\"width\":%d,\"height\":%d,\"frames\":%lld}\n",
+                file.c_str(), static_cast<int>(px.x), static_cast<int>(px.y),
+                static_cast<long long>(frames));
+    if (options.scene == "kit") {
+        // What the picture shows, for checks that cannot read it.
+        nlohmann::ordered_json line;
+        line["scene"] = "kit";
+        Tarvok::Content::AddKitReport(engine, line);
+        std::printf("%s\n", line.dump().c_str());
+    } else {
+        nlohmann::ordered_json line;
+        line["scene"] = "game";
+        Tarvok::Content::AddLevelReport(engine, line);
+        std::printf("%s\n", line.dump().c_str());
+    }
     window->detach();
     return exitCode;
 }

@@ -104,6 +104,17 @@ Object& BuildHud(platform::Engine& e, Main::LevelManager& lm, Main::GameData& da
     Ref<Main::GameData> dataRef(data);
     Ref<Main::UIManager> uiRef(ui);
 
+    // Start prompt: the whole screen is the start control; it hides once the level runs. It is
+    // the canvas's first child, so it lies under every other control: a tap on the settings
+    // button opens the settings, a tap anywhere else starts the level.
+    Object& start = fullScreen(e, canvasObject, "StartPanel");
+    image(start, {0, 0, 0, 0.0f});
+    auto& startButton = start.addComponent<platform::UIButton>();
+    startButton.onClick.addPersistent(lmRef, [](Main::LevelManager& m) { m.StartGame(); });
+    Object& hint = element(e, start, "Hint", {kBottom, kBottom, {0, 360}, {900, 120}});
+    text(hint, "Tap to start", 70, {1, 1, 1, 0.95f});
+    flow.startPanel = Ref<Object>(start);
+
     // Level and money.
     Object& level = element(e, canvasObject, "LevelText", {kTop, kTop, {0, -70}, {620, 110}});
     ui.levelText = Ref<platform::UIText>(text(level, "Level 1", 72));
@@ -162,15 +173,6 @@ Object& BuildHud(platform::Engine& e, Main::LevelManager& lm, Main::GameData& da
         });
     complete.setActive(false);
     ui.completeButton = Ref<Object>(complete);
-
-    // Start prompt: the whole screen is the start control; it hides once the level runs.
-    Object& start = fullScreen(e, canvasObject, "StartPanel");
-    image(start, {0, 0, 0, 0.0f});
-    auto& startButton = start.addComponent<platform::UIButton>();
-    startButton.onClick.addPersistent(lmRef, [](Main::LevelManager& m) { m.StartGame(); });
-    Object& hint = element(e, start, "Hint", {kBottom, kBottom, {0, 360}, {900, 120}});
-    text(hint, "Tap to start", 70, {1, 1, 1, 0.95f});
-    flow.startPanel = Ref<Object>(start);
 
     // Results.
     auto resultPanel = [&](const char* name, const char* title, const char* button,

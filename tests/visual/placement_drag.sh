@@ -49,10 +49,14 @@ import json, pathlib, sys
 sys.path.insert(0, str(pathlib.Path(sys.argv[0]).parent))
 out = pathlib.Path(sys.argv[1])
 def line(name):
+    # The screenshot's line, then the level's report line.
+    merged = {}
     for l in (out / name).read_text().splitlines():
         if l.startswith("{"):
-            return json.loads(l)
-    sys.exit(f"{name}: no report line")
+            merged.update(json.loads(l))
+    if "second_area" not in merged:
+        sys.exit(f"{name}: no report line")
+    return merged
 hint, dropped = line("hint.log"), line("dropped.log")
 problems = []
 for name, r in (("hint", hint), ("dropped", dropped)):

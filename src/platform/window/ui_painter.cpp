@@ -70,13 +70,15 @@ UiPaintStats paintUi(const Scene& scene, ImDrawList& list, ImFont* font, float s
             ++stats.images;
             const ImU32 color = toImColor(image->color);
             const SpriteCache::Image* picture =
-                sprites && !image->sprite.empty() ? &sprites->find(image->sprite) : nullptr;
+                sprites && !image->sprite.empty() && image->sprite != kCircleSprite
+                    ? &sprites->find(image->sprite)
+                    : nullptr;
             if (picture && picture->texture != 0 && rect.size.x > 0.0f && rect.size.y > 0.0f &&
                 image->fillMethod != FillMethod::Radial360) {
-                const ScreenRect shown =
-                    image->fillEnabled
-                        ? filledRect(rect, image->fillMethod, image->fillOrigin, image->fillAmount())
-                        : rect;
+                const ScreenRect shown = image->fillEnabled
+                                             ? filledRect(rect, image->fillMethod,
+                                                          image->fillOrigin, image->fillAmount())
+                                             : rect;
                 if (shown.size.x <= 0.0f || shown.size.y <= 0.0f) continue;
                 // Texture coordinates of the shown part: u from the left, v from the top.
                 auto uv = [&](const Vec2& p) {
@@ -85,12 +87,15 @@ UiPaintStats paintUi(const Scene& scene, ImDrawList& list, ImFont* font, float s
                 };
                 const Vec2 topLeft{shown.min.x, shown.max().y};
                 const Vec2 bottomRight{shown.max().x, shown.min.y};
-                list.AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(picture->texture)),
-                              flip(topLeft), flip(bottomRight), uv(topLeft), uv(bottomRight),
-                              color);
+                list.AddImage(
+                    reinterpret_cast<ImTextureID>(static_cast<intptr_t>(picture->texture)),
+                    flip(topLeft), flip(bottomRight), uv(topLeft), uv(bottomRight), color);
                 continue;
             }
-            if (!image->fillEnabled) {
+            if (!image->fillEnabled && image->sprite == kCircleSprite) {
+                const float radius = std::min(rect.size.x, rect.size.y) * 0.5f;
+                if (radius > 0.0f) list.AddCircleFilled(flip(rect.center()), radius, color, 48);
+            } else if (!image->fillEnabled) {
                 fillRect(list, flip, rect, color);
             } else if (image->fillMethod == FillMethod::Radial360) {
                 const std::vector<Vec2> fan = radialFillPolygon(rect, image->fillAmount());
@@ -147,7 +152,8 @@ int paintSprites(const Scene& scene, const Camera& camera, ImDrawList& list, Spr
         const SpriteCache::Image& image = sprites.find(name);
         if (image.texture == 0 || c.a <= 0.0f) return;
         Quad q{image.texture, {}, toImColor(c), 0.0f};
-        const Vec2 at[4] = {{-half.x, half.y}, {half.x, half.y}, {half.x, -half.y}, {-half.x, -half.y}};
+        const Vec2 at[4] = {
+            {-half.x, half.y}, {half.x, half.y}, {half.x, -half.y}, {-half.x, -half.y}};
         Vec3 centre(0.0f);
         for (int i = 0; i < 4; ++i) {
             q.corners[i] = Vec3(m * Vec4(at[i].x, at[i].y, z, 1.0f));

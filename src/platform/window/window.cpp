@@ -128,12 +128,6 @@ bool Window::onDisplay() const {
     return d != "offscreen" && d != "dummy" && d != "evdev";
 }
 
-Vec2 Window::units() const {
-    int w = 0, h = 0;
-    SDL_GetWindowSize(window_, &w, &h);
-    return {static_cast<float>(w), static_cast<float>(h)};
-}
-
 Vec2 Window::pixels() const {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
@@ -181,6 +175,14 @@ bool Window::pollEvents() {
         }
     }
     return open;
+}
+
+void Window::pushSyntheticMouse(const InputEvent& event) {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    const Vec2 windowSize{static_cast<float>(ww), static_cast<float>(wh)};
+    if (auto e = syntheticMouse_.eventFor(event, windowSize, pixels(), SDL_GetWindowID(window_)))
+        SDL_PushEvent(&*e);
 }
 
 void Window::runFrame(float seconds) {

@@ -17,8 +17,9 @@
 
 #include "platform/math/types.hpp"
 #include "platform/window/gl_renderer.hpp"
-#include "platform/window/scene_browser.hpp"
 #include "platform/window/sprite_cache.hpp"
+#include "platform/window/scene_browser.hpp"
+#include "platform/window/synthetic_mouse.hpp"
 #include "platform/window/window_input.hpp"
 
 struct SDL_Window;
@@ -73,9 +74,11 @@ public:
     bool onDisplay() const;
     /// Drawable size in pixels.
     Vec2 pixels() const;
-    /// Window size in SDL's units (what mouse events are given in).
-    Vec2 units() const;
     WindowInput& input() { return input_; }
+    /// Pushes the SDL event a real mouse would send for a scripted mouse event (see
+    /// synthetic_mouse.hpp); the next pollEvents() handles it like any other. Other kinds are
+    /// ignored.
+    void pushSyntheticMouse(const InputEvent& event);
     GlRenderer& renderer() { return *renderer_; }
     bool inspectorVisible = false;
     /// Seconds the last draw() took (scene and UI, to the end of the GL commands).
@@ -92,6 +95,7 @@ private:
     Engine* engine_ = nullptr;
     std::unique_ptr<GlRenderer> renderer_ = std::make_unique<GlRenderer>();
     WindowInput input_;
+    SyntheticMouse syntheticMouse_;
     SceneInspector inspector_;
     std::unique_ptr<SpriteCache> sprites_;
     bool capture_ = false;
