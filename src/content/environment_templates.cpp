@@ -1,6 +1,8 @@
 #include "content/environment_templates.hpp"
 
 #include "platform/engine/engine.hpp"
+#include "platform/physics/collider.hpp"
+#include "platform/physics/physics_world.hpp"
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/scene/object.hpp"
 #include "platform/scene/scene.hpp"
@@ -40,8 +42,11 @@ void RegisterEnvironmentTemplates(platform::Engine& e) {
         {platform::SplinePoint::at({0, 0, 0}), platform::SplinePoint::at({0, 0, kLength})});
     enviroment.MapSpline = platform::Ref<platform::SplinePath>(path);
 
-    box(e, env, "Ground", {0, -0.55f, kLength * 0.5f - 20.0f}, {7.0f, 1.0f, kLength + 40.0f},
-        {0.36f, 0.40f, 0.48f, 1});
+    platform::Object& ground = box(e, env, "Ground", {0, -0.55f, kLength * 0.5f - 20.0f},
+                                   {7.0f, 1.0f, kLength + 40.0f}, {0.36f, 0.40f, 0.48f, 1});
+    // Solid for what lands on the track (rag dolls); the layer keeps everything else out.
+    ground.setLayer(e.physics().layerIndex("Ground"));
+    ground.addComponent<platform::BoxCollider>();
     box(e, env, "Left Rail", {-3.7f, -0.2f, kLength * 0.5f - 20.0f}, {0.4f, 0.5f, kLength + 40.0f},
         {0.95f, 0.62f, 0.20f, 1});
     box(e, env, "Right Rail", {3.7f, -0.2f, kLength * 0.5f - 20.0f}, {0.4f, 0.5f, kLength + 40.0f},

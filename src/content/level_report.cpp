@@ -5,6 +5,7 @@
 #include "cards/placement_stats.hpp"
 #include "content/hud_flow.hpp"
 #include "content/track/ball_report.hpp"
+#include "content/track/enemy_report.hpp"
 #include "content/track/track_report.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/scene/object.hpp"
@@ -41,6 +42,7 @@ void AddLevelReport(platform::Engine& engine, nlohmann::ordered_json& line) {
     line["cards_placed"] = stop ? stop->cardsPlaced : 0;
     line["swaps"] = stop ? stop->swaps : 0;
     line["tutorial"] = stop ? stop->TutorialReport() : "not shown";
+    AddEnemyReport(engine, line);
 }
 
 }  // namespace Tarvok::Content

@@ -27,6 +27,10 @@ public:
     int32_t gridsCollected = 0;
     /// Card gates whose card went to the player.
     int32_t cardGatesPassed = 0;
+    /// Enemies that died under fire.
+    int32_t enemiesKilled = 0;
+    /// Knock-backs given by enemies (each touching body or grid cell counts).
+    int32_t enemyTopples = 0;
 
     /// The scene's stats object, made when there is none.
     static TrackStats& Of(platform::Scene& scene);
@@ -44,6 +48,8 @@ public:
         v.field("piecesCredited", piecesCredited);
         v.field("gridsCollected", gridsCollected);
         v.field("cardGatesPassed", cardGatesPassed);
+        v.field("enemiesKilled", enemiesKilled);
+        v.field("enemyTopples", enemyTopples);
     }
 };
 

@@ -16,6 +16,7 @@
 #include "platform/scene/scene.hpp"
 #include "platform/scene/template_library.hpp"
 #include "platform/services/remote_config.hpp"
+#include "track/enemy_controller.hpp"
 #include "track/finish.hpp"
 #include "track/items.hpp"
 #include "track/multiplier_gate.hpp"
@@ -30,6 +31,7 @@ const std::string kAssets = std::string(TARVOK_SOURCE_DIR) + "/assets";
 struct Summary {
     std::map<std::string, int> kinds;
     int negativeGates = 0, boardedGates = 0, pairedGates = 0;
+    int standingEnemies = 0, runningEnemies = 0;
     float finishZ = 0.0f;
     int firstRowHP = 0;
 };
@@ -45,6 +47,12 @@ Summary Summarise(const Tarvok::Tools::LevelEditor::LevelData& level) {
             s.negativeGates += g.Data.value < 0;
             s.boardedGates += g.Data.HP > 0;
             ++gatesAtZ[lo.RootTransfrom.LocalPosition.z];
+        }
+        if (lo.templateName == "Enemy") {
+            Tarvok::Runner::EnemyController e;
+            EXPECT_EQ(e.LoadParameters(lo.ParametersJSON), "");
+            EXPECT_GT(e.Data.Health, 0.0f);
+            (e.Data.CanMove ? s.runningEnemies : s.standingEnemies) += 1;
         }
         if (lo.templateName == "Finish") {
             Finish f;
@@ -69,6 +77,7 @@ TEST(TrackLevels, EightLevelsLoadCleanlyAndGetHarder) {
 
     float lastFinish = 0.0f;
     int lastHP = 0;
+    int levelsWithEnemies = 0, standing = 0, running = 0;
     for (int n = 0; n < 8; ++n) {
         const std::string file = kAssets + "/levels/Level " + std::to_string(n) + ".json";
         auto result = Tarvok::Tools::LevelEditor::LoadLevelFile(file, engine);
@@ -84,7 +93,14 @@ TEST(TrackLevels, EightLevelsLoadCleanlyAndGetHarder) {
         EXPECT_GT(s.firstRowHP, lastHP) << file;
         lastFinish = s.finishZ;
         lastHP = s.firstRowHP;
+        levelsWithEnemies += s.standingEnemies + s.runningEnemies > 0;
+        standing += s.standingEnemies;
+        running += s.runningEnemies;
     }
+    // Enemies on most levels, some waiting and some running at the player.
+    EXPECT_GE(levelsWithEnemies, 4);
+    EXPECT_GE(standing, 4);
+    EXPECT_GE(running, 4);
     EXPECT_FALSE(std::filesystem::exists(kAssets + "/levels/Level 8.json"));
 }
 

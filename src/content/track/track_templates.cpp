@@ -6,6 +6,7 @@
 #include "content/track/ball_templates.hpp"
 #include "content/track/second_area_templates.hpp"
 
+#include "content/track/enemy_templates.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/feedback/feedback_player.hpp"
 #include "platform/physics/collider.hpp"
@@ -325,6 +326,7 @@ void RegisterTrackTemplates(platform::Engine& e, const std::string& assetsDir) {
     FinishTemplates(b);
     RegisterBallTemplates(e);
     RegisterSecondAreaTemplates(e);
+    RegisterEnemyTemplates(e);
 }
 
 void RegisterTrackTemplates(platform::Engine& e) {
