@@ -6,7 +6,7 @@ obstacles, money, speed zones and enemies (standing, or running at the player) e
 metres, then the finish with a bullet catcher behind it. From the second level on, cracked balls
 (standing, moving across the track, running away, with and without cards) and collectible grids
 join them, more of them in later levels, so that their pieces raise the weapon's tier within a
-level. Levels 1, 3, 5 and 7 stop after their balls at a placement stop, where the cards wait in
+level. Levels 1, 2, 4 and 6 stop after their balls at a placement stop, where the cards wait in
 slots. The levels get longer and harder in order: more negative and boarded gates, more
 obstacles, more and tougher enemies, tougher capsules.
 
@@ -207,7 +207,7 @@ CARD_SECTION_KINDS = ("card", "card_pair", "card_mult", "card_moving", "card_esc
 
 # Levels with a placement stop, right after their balls and card gates: the first one comes early
 # enough that a new player meets the tutorial in the second level.
-SECOND_AREA_LEVELS = (1, 3, 5, 7)
+SECOND_AREA_LEVELS = (1, 2, 4, 6)
 
 
 def finish(z, initial_hp, rows):
