@@ -186,10 +186,13 @@ Runner::MoldController& BuildMold(Engine& e, Object& weapon, int index, bool inU
         snapBox.setEnabled(false);
         gc.snapAreaCollider = &snapBox;
         snap.addComponent<Tools::DragDrop::SnapArea>();
+        // A glow a little wider than a held card, so it shows around the card over the cell.
+        Object& glow = Child(e, cell, "Glow", {0.0f, 0.03f, 0.0f}, {0.55f, 0.02f, 0.75f});
+        auto& glowRenderer = AddMesh(glow, MeshKind::Cube, Flat("Drop Glow", {1, 0.85f, 0.25f, 1}));
         auto& lit = snap.addComponent<Tools::DragDrop::DropHighlight>();
-        lit.target = platform::Ref<platform::Renderer>(cellRenderer);
-        lit.offColor = cellRenderer.materials().front().color;
-        lit.onColor = {1.0f, 0.85f, 0.25f, 1};
+        lit.target = platform::Ref<platform::Renderer>(glowRenderer);
+        lit.offColor = lit.onColor = {1.0f, 0.85f, 0.25f, 1};
+        lit.hideWhenOff = true;
         mc.grids.emplace_back(&gc);
     }
     return mc;

@@ -133,6 +133,7 @@ void FingerTemplate(platform::Engine& e) {
     Object& root = e.templates().create("Finger");
     constexpr Color kSkin{1.0f, 0.86f, 0.72f, 1};
     Object& hand = Child(e, root, "Hand");
+    hand.node().setLocalScale(Vec3(2.0f));  // big enough to follow on a phone
     Part(e, hand, "Tip", {0.0f, 0.0f, -0.05f}, {0.09f, 0.15f, 0.09f}, kSkin, MeshKind::Capsule)
         .object()
         .node()
