@@ -6,9 +6,10 @@ obstacles, money, speed zones and enemies (standing, or running at the player) e
 metres, then the finish with a bullet catcher behind it. From the second level on, cracked balls
 (standing, moving across the track, running away, with and without cards) and collectible grids
 join them, more of them in later levels, so that their pieces raise the weapon's tier within a
-level. Levels 1, 2, 4 and 6 stop after their balls at a placement stop, where the cards wait in
-slots. The levels get longer and harder in order: more negative and boarded gates, more
-obstacles, more and tougher enemies, tougher capsules.
+level; from the third level on, card gates stand beside multiplier gates or each other, some
+moving or running away. Levels 1, 2, 4 and 6 stop after their balls at a placement stop, where
+the cards wait in slots. The levels get longer and harder in order: more negative and boarded
+gates, more obstacles, more and tougher enemies, tougher capsules.
 
     python3 tools/levelgen/levelgen.py [output folder]
 
