@@ -11,6 +11,7 @@
 #include "cards/drag_drop.hpp"
 #include "cards/placement_stats.hpp"
 #include "cards/second_area_controller.hpp"
+#include "content/autopilot/placement_pilot.hpp"
 #include "content/game.hpp"
 #include "content/level_report.hpp"
 #include "core/level_editor/level_editor.hpp"
@@ -430,4 +431,33 @@ TEST(Tutorial, AFinishedTutorialIsLeftAlone) {
     s.RunIn();
     EXPECT_EQ(s.tutorial->currentStateObject(), nullptr);
     EXPECT_TRUE(s.ButtonShown());
+}
+
+TEST(PlacementPilot, FillsEmptyCellsWithTheBestCardAndSwapsWhenTheTutorialWaits) {
+    using Tarvok::Content::NextPlacementMove;
+    Stop s(/*tutorialDone=*/true);
+    GridController& cell = s.GainCell();
+    CardSM& weak = s.Parked(CardType::Bigger, 1);
+    CardSM& strong = s.Parked(CardType::Damage, 3);
+
+    // An empty cell takes the best card waiting; with a swap wanted the weaker goes first.
+    auto move = NextPlacementMove(s.e, *s.player, false);
+    EXPECT_EQ(move.card.get(), &strong.object());
+    EXPECT_EQ(move.target.get(), &Stop::SnapOf(cell));
+    move = NextPlacementMove(s.e, *s.player, true);
+    EXPECT_EQ(move.card.get(), &weak.object());
+    EXPECT_EQ(move.target.get(), &Stop::SnapOf(cell));
+
+    // With the weaker card on the cell, the stronger one is swapped in, wanted or not.
+    weak.object().setParent(&Stop::SnapOf(cell), true);
+    for (bool needSwap : {false, true}) {
+        move = NextPlacementMove(s.e, *s.player, needSwap);
+        EXPECT_EQ(move.card.get(), &strong.object());
+        EXPECT_EQ(move.target.get(), &Stop::SnapOf(cell));
+    }
+    // The best one on the cell: nothing left to do, unless a swap is wanted.
+    weak.object().setParent(&s.Slot(0), true);
+    strong.object().setParent(&Stop::SnapOf(cell), true);
+    EXPECT_EQ(NextPlacementMove(s.e, *s.player, false).card.get(), nullptr);
+    EXPECT_NE(NextPlacementMove(s.e, *s.player, true).card.get(), nullptr);
 }
