@@ -7,7 +7,8 @@ metres, then the finish with a bullet catcher behind it. From the second level o
 (standing, moving across the track, running away, with and without cards) and collectible grids
 join them, more of them in later levels, so that their pieces raise the weapon's tier within a
 level; from the third level on, card gates stand beside multiplier gates or each other, some
-moving or running away. The levels get longer and harder in order: more negative and boarded
+moving or running away. Levels 1, 2, 4 and 6 stop after their balls at a placement stop, where
+the cards wait in slots. The levels get longer and harder in order: more negative and boarded
 gates, more obstacles, more and tougher enemies, tougher capsules.
 
     python3 tools/levelgen/levelgen.py [output folder]
@@ -112,6 +113,12 @@ def bullet_catcher(z):
     return placed("BulletCatcher", 0.0, z)
 
 
+def second_area(z):
+    """The placement stop: the player stops at z and drags the cards parked beside the track
+    onto the weapon's grid cells."""
+    return placed("SecondArea", 0.0, z)
+
+
 def ball_section(kind, n, rng, z):
     """The objects of one ball section at depth z on level n."""
     value = 4 + n + rng.randint(0, 2)
@@ -133,7 +140,7 @@ def ball_section(kind, n, rng, z):
 # Ball sections per level (level 0 has none): later levels break enough balls in one run for
 # the weapon to reach its next tier.
 BALL_SECTIONS = {
-    1: ["ball", "grid"],
+    1: ["ball", "grid", "ball"],
     2: ["balls", "moving"],
     3: ["balls", "escape", "grid"],
     4: ["balls", "moving", "ball", "grid"],
@@ -199,6 +206,10 @@ CARD_SECTIONS = {
 }
 CARD_SECTION_KINDS = ("card", "card_pair", "card_mult", "card_moving", "card_escape")
 
+# Levels with a placement stop, right after their balls and card gates: the first one comes early
+# enough that a new player meets the tutorial in the second level.
+SECOND_AREA_LEVELS = (1, 2, 4, 6)
+
 
 def finish(z, initial_hp, rows):
     return placed("Finish", 0.0, z, {
@@ -227,8 +238,10 @@ def level(n):
     kinds[2:2] = balls  # early in the level, so that the tier changes while there is play left
     cards = CARD_SECTIONS.get(n, [])
     kinds[2 + len(balls):2 + len(balls)] = cards
+    stops = ["second_area"] if n in SECOND_AREA_LEVELS else []
+    kinds[2 + len(balls) + len(cards):2 + len(balls) + len(cards)] = stops
     card_rng = random.Random(2000 + n)
-    while z + len(kinds) * 16 < length + 16 * (len(balls) + len(cards)):
+    while z + len(kinds) * 16 < length + 16 * (len(balls) + len(cards) + len(stops)):
         kinds.append(rng.choices(
             ["pair", "single", "boarded", "obstacles", "money", "speed", "enemies"],
             weights=[3, 2, 1 + 3 * d, 1 + 4 * d, 2, 1, 3 * d])[0])
@@ -261,6 +274,8 @@ def level(n):
             objects.extend(card_section(kind, n, card_rng, z, clamp))
         elif kind in ("ball", "balls", "moving", "escape", "grid"):
             objects.extend(ball_section(kind, n, rng, z))
+        elif kind == "second_area":
+            objects.append(second_area(z))
         elif kind == "enemies":
             objects.extend(enemies(rng, n, d, z))
         elif kind == "speed":
