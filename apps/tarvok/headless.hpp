@@ -15,6 +15,8 @@ struct HeadlessOptions {
     /// Frames in the whole run; 0 for no limit.
     int64_t frames = 0;
     bool dump = false;
+    /// The window presents frames as fast as it can instead of at the display's refresh.
+    bool uncapped = false;
     std::vector<std::string> debug;  // "Category/Option=value" applied as each level starts
 };
 

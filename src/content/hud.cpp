@@ -159,6 +159,10 @@ Object& BuildHud(platform::Engine& e, Main::LevelManager& lm, Main::GameData& da
     complete.setActive(false);
     ui.completeButton = Ref<Object>(complete);
 
+    // The red flash of an obstacle hit: clear until the hit feedback flashes it.
+    Object& hitFlash = fullScreen(e, canvasObject, "HitFlash");
+    image(hitFlash, {0.9f, 0.08f, 0.05f, 0.0f}).raycastTarget = false;
+
     // Start prompt: the whole screen is the start control; it hides once the level runs.
     Object& start = fullScreen(e, canvasObject, "StartPanel");
     image(start, {0, 0, 0, 0.0f});

@@ -1,10 +1,13 @@
 #include "content/player/player_templates.hpp"
 
+#include <algorithm>
+
 #include <fstream>
 #include <sstream>
 
 #include "content/player/weapon_assets.hpp"
 #include "platform/engine/engine.hpp"
+#include "platform/feedback/feedback_player.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/rigidbody.hpp"
@@ -107,6 +110,14 @@ void BuildBullet(Engine& e, const std::string& name, const Color& c, float size)
     p.PhysicsBody = &body;
     p.Collider = &box;
     p.ricochetCount = 1.0f;
+    // Each shot is heard as the bullet leaves.
+    auto& shot = root.addComponent<platform::FeedbackPlayer>();
+    shot.playOnStart = true;
+    platform::FeedbackStep sound;
+    sound.kind = platform::FeedbackKind::PlaySound;
+    sound.sound = "shot";
+    sound.gain = 0.25f;
+    shot.steps.push_back(sound);
 }
 
 void BuildHit(Engine& e, const std::string& name, const Color& c) {
@@ -114,6 +125,23 @@ void BuildHit(Engine& e, const std::string& name, const Color& c) {
     root.node().setLocalScale(Vec3{0.3f});
     AddMesh(root, MeshKind::Sphere, Flat(name, {c.r, c.g, c.b, 0.9f}));
     root.addComponent<Runner::HitEffect>();
+    // A tick and a few sparks of the bullet's colour, brightened.
+    auto& fx = root.addComponent<platform::FeedbackPlayer>();
+    fx.playOnStart = true;
+    platform::FeedbackStep sound;
+    sound.kind = platform::FeedbackKind::PlaySound;
+    sound.sound = "hit";
+    sound.gain = 0.4f;
+    platform::FeedbackStep sparks;
+    sparks.kind = platform::FeedbackKind::Particles;
+    sparks.count = 5;
+    sparks.size = 0.12f;
+    sparks.color = {std::min(1.0f, c.r + 0.3f), std::min(1.0f, c.g + 0.3f),
+                    std::min(1.0f, c.b + 0.3f), 1.0f};
+    sparks.amount = {3.5f, 2.5f, 3.5f};
+    sparks.rise = 3.0f;
+    sparks.duration = 0.35f;
+    fx.steps = {sound, sparks};
 }
 
 // --- the player --------------------------------------------------------------------------------

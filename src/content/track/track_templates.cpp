@@ -98,6 +98,35 @@ struct Builder {
         s.duration = duration;
         return s;
     }
+    static platform::FeedbackStep sound(const char* name, float gain) {
+        platform::FeedbackStep s;
+        s.kind = platform::FeedbackKind::PlaySound;
+        s.sound = name;
+        s.gain = gain;
+        return s;
+    }
+    /// A rising number (the text the game plays it with) over the play position.
+    static platform::FeedbackStep floatingNumber(Vec3 offset, float size) {
+        platform::FeedbackStep s;
+        s.kind = platform::FeedbackKind::FloatingText;
+        s.offset = offset;
+        s.size = size;
+        s.rise = 2.2f;
+        s.duration = 0.9f;
+        return s;
+    }
+    static platform::FeedbackStep debris(Color c, int count, float size, Vec3 offset) {
+        platform::FeedbackStep s;
+        s.kind = platform::FeedbackKind::Particles;
+        s.count = count;
+        s.size = size;
+        s.color = c;
+        s.amount = {4.0f, 2.5f, 3.0f};
+        s.rise = 5.0f;
+        s.duration = 0.8f;
+        s.offset = offset;
+        return s;
+    }
     static platform::FeedbackStep spawn(const char* templateName, float seconds, Vec3 offset = {}) {
         platform::FeedbackStep s;
         s.kind = platform::FeedbackKind::SpawnTemplate;
@@ -178,7 +207,12 @@ void MultiplierGateTemplate(Builder& b, std::shared_ptr<const Runner::Items> var
             hit.steps.push_back(Builder::flash(*panel, kWhite));
     gate.onBulletHitMMF = Ref<platform::FeedbackPlayer>(hit);
     gate.onPlayerHitMMF = Ref<platform::FeedbackPlayer>(b.feedback(root, "OnPlayerHit"));
-    gate.onPlayerEffectMMF = Ref<platform::FeedbackPlayer>(b.feedback(root, "OnPlayerEffect"));
+    // Passed: a chime, the gained value rising over the gate and a bounce of the frame.
+    auto& effect = b.feedback(root, "OnPlayerEffect");
+    effect.steps.push_back(Builder::sound("gate", 0.8f));
+    effect.steps.push_back(Builder::floatingNumber({0, 3.0f, 0}, 1.3f));
+    effect.steps.push_back(Builder::punch(container, {0.15f, 0.15f, 0}, 0.3f));
+    gate.onPlayerEffectMMF = Ref<platform::FeedbackPlayer>(effect);
 }
 
 void ObstacleTemplate(Builder& b) {
@@ -193,6 +227,8 @@ void ObstacleTemplate(Builder& b) {
     // Broken: it bursts and is gone (its collider with it).
     auto& destroyed = b.feedback(root, "OnDestroy");
     destroyed.steps.push_back(Builder::spawn("Obstacle Burst", 1.0f));
+    destroyed.steps.push_back(Builder::sound("crack", 0.8f));
+    destroyed.steps.push_back(Builder::debris({0.78f, 0.22f, 0.16f, 1}, 10, 0.25f, {0, 0.8f, 0}));
     destroyed.steps.push_back(Builder::hide(root));
     obstacle.OnDestroyMMF = Ref<platform::FeedbackPlayer>(destroyed);
 }
@@ -211,8 +247,10 @@ void MoneyTemplate(Builder& b) {
     b.part(model, "Bill", {0, 0.6f, 0}, {0.9f, 0.5f, 0.06f}, {0.3f, 0.75f, 0.35f, 1});
     b.part(model, "Band", {0, 0.6f, -0.04f}, {0.2f, 0.52f, 0.02f}, {0.95f, 0.95f, 0.85f, 1});
     money.moneyParticle = Ref<Object>(effect);
-    // Collected: it is gone.
+    // Collected: a coin's ring and the amount rising where it was; it is gone.
     auto& pick = b.feedback(root, "OnPickUp");
+    pick.steps.push_back(Builder::sound("coin", 0.8f));
+    pick.steps.push_back(Builder::floatingNumber({0, 1.6f, 0}, 1.0f));
     pick.steps.push_back(Builder::hide(root));
     money.OnPlayerPickUpMMF = Ref<platform::FeedbackPlayer>(pick);
 }
@@ -252,6 +290,8 @@ void FinishTemplates(Builder& b) {
     fc.OnBulletHitMMF = Ref<platform::FeedbackPlayer>(hit);
     auto& destroyed = b.feedback(capsule, "OnDestroy");
     destroyed.steps.push_back(Builder::spawn("Capsule Burst", 1.0f));
+    destroyed.steps.push_back(Builder::sound("crack", 1.0f));
+    destroyed.steps.push_back(Builder::debris({0.95f, 0.6f, 0.2f, 1}, 14, 0.3f, {0, 1.2f, 0}));
     destroyed.steps.push_back(Builder::hide(capsule));
     fc.OnDestroyMMF = Ref<platform::FeedbackPlayer>(destroyed);
 
