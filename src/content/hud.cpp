@@ -1,5 +1,6 @@
 #include "content/hud.hpp"
 
+#include "content/hud_feel.hpp"
 #include "content/hud_flow.hpp"
 #include "core/main/fps_display.hpp"
 #include "core/main/game_data.hpp"
@@ -186,10 +187,11 @@ Object& BuildHud(platform::Engine& e, Main::LevelManager& lm, Main::GameData& da
         panel.setActive(false);
         return panel;
     };
-    flow.winPanel =
-        Ref<Object>(resultPanel("WinPanel", "Level complete!", "Next", {0.30f, 0.80f, 0.40f, 1}));
+    Object& winPanel = resultPanel("WinPanel", "Level complete!", "Next", {0.30f, 0.80f, 0.40f, 1});
+    flow.winPanel = Ref<Object>(winPanel);
     flow.failPanel =
         Ref<Object>(resultPanel("FailPanel", "Level failed", "Retry", {0.90f, 0.35f, 0.30f, 1}));
+    AddHudFeel(e, canvasObject, moneyBack, coin, winPanel);
     return canvasObject;
 }
 

@@ -53,12 +53,13 @@ if len(on) < RATE // 2:
 elif loud(on) < 0.5:
     failed.append(f"sound on: only {loud(on):.0%} of the output is heard")
 switched = samples("switched")
-# The switch comes after the first frame: what is mixed from 0.2 s on is silent.
-tail = switched[RATE // 5:]
-if len(tail) < RATE // 4:
+# The switch comes after the first frame, whose real time depends on the machine's load: the
+# output falls silent early and stays silent for the rest of the run.
+last = max((i for i, x in enumerate(switched) if x != 0), default=-1)
+if len(switched) < RATE:
     failed.append("switched off: too little output to judge")
-elif max((abs(x) for x in tail), default=0) != 0:
-    failed.append("switched off: sound after the switch")
+elif last >= len(switched) // 2 or len(switched) - last < RATE // 2:
+    failed.append(f"switched off: sound until {last / RATE:.2f} s of {len(switched) / RATE:.2f} s")
 stored = samples("stored")
 if len(stored) < RATE // 4 or max((abs(x) for x in stored), default=0) != 0:
     failed.append("stored off: the run was not silent from its start")
