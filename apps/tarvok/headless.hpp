@@ -17,6 +17,8 @@ struct HeadlessOptions {
     bool dump = false;
     /// The window presents frames as fast as it can instead of at the display's refresh.
     bool uncapped = false;
+    /// Window width and height in pixels (empty: the phone-shaped default).
+    std::vector<int> windowSize;
     std::vector<std::string> debug;  // "Category/Option=value" applied as each level starts
 };
 

@@ -29,6 +29,9 @@ int main(int argc, char** argv) {
                    "Debug console option, \"Category/Option=value\" or \"Category/Action\"");
     app.add_flag("--uncapped", h.uncapped,
                  "Window: frames as fast as they come instead of at the display's refresh");
+    app.add_option("--window-size", h.windowSize, "Window width and height in pixels")
+        ->expected(2)
+        ->check(CLI::Range(64, 8192));
     app.add_flag("--autopilot", autopilot, "Let the autopilot steer in the window too");
     app.add_option("--screenshot", screenshot, "Render --frames frames and write a PNG");
 

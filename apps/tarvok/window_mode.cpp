@@ -28,6 +28,15 @@ bool applyDebug(platform::Engine& engine, const std::vector<std::string>& comman
     return ok;
 }
 
+platform::WindowConfig windowConfig(const HeadlessOptions& options) {
+    platform::WindowConfig config;
+    if (options.windowSize.size() == 2) {
+        config.width = options.windowSize[0];
+        config.height = options.windowSize[1];
+    }
+    return config;
+}
+
 /// The sound device of a game in a window, attached to its audio while this lives. Where the
 /// machine has none the game plays silent, with one calm line in the log.
 struct GameSound {
@@ -55,7 +64,7 @@ struct GameSound {
 
 int RunWindow(HeadlessOptions options) {
     std::string error;
-    platform::WindowConfig config;
+    platform::WindowConfig config = windowConfig(options);
     config.vsync = !options.uncapped;
     std::unique_ptr<platform::Window> window = platform::Window::open(config, error);
     // Without a display SDL falls back to drivers that draw where nobody sees; playing there
@@ -100,7 +109,7 @@ int RunWindow(HeadlessOptions options) {
 int RunScreenshot(const HeadlessOptions& options, const std::string& file) {
     std::string error;
     // Frames at a fixed frame time: waiting for the display would only slow the picture down.
-    platform::WindowConfig config;
+    platform::WindowConfig config = windowConfig(options);
     config.vsync = false;
     std::unique_ptr<platform::Window> window = platform::Window::open(config, error);
     if (!window) {

@@ -33,6 +33,9 @@ struct Place {
     Vec2 size{100.0f};
 };
 
+// Money has its own colour, the cash green of the pickups on the track: yellow is the guns'.
+constexpr Color kCoin{0.35f, 0.88f, 0.45f, 1};
+
 const Vec2 kTopLeft{0, 1}, kTop{0.5f, 1}, kTopRight{1, 1}, kCenter{0.5f, 0.5f}, kBottom{0.5f, 0};
 
 Object& element(platform::Engine& e, Object& parent, const char* name, const Place& p) {
@@ -110,9 +113,9 @@ Object& BuildHud(platform::Engine& e, Main::LevelManager& lm, Main::GameData& da
         element(e, canvasObject, "Money", {kTopRight, kTopRight, {-40, -60}, {330, 100}});
     image(moneyBack, {0.10f, 0.12f, 0.18f, 0.75f}).raycastTarget = false;
     Object& coin = element(e, moneyBack, "Coin", {{0, 0.5f}, {0, 0.5f}, {18, 0}, {64, 64}});
-    image(coin, {1.0f, 0.80f, 0.15f, 1}).raycastTarget = false;
+    image(coin, kCoin).raycastTarget = false;
     Object& money = element(e, moneyBack, "MoneyText", {{1, 0.5f}, {1, 0.5f}, {-20, 0}, {230, 90}});
-    auto& moneyText = text(money, "0", 58, {1.0f, 0.92f, 0.55f, 1});
+    auto& moneyText = text(money, "0", 58, {0.80f, 1.0f, 0.82f, 1});
     moneyText.alignment = platform::TextAnchor::MiddleRight;
     ui.moneyText = Ref<platform::UIText>(moneyText);
 

@@ -25,7 +25,7 @@ using platform::Vec2;
 using platform::Vec3;
 
 namespace {
-constexpr platform::Color kCoin{1.0f, 0.80f, 0.15f, 1};
+constexpr platform::Color kCoin{0.35f, 0.88f, 0.45f, 1};  // the cash green of the pickups
 }
 
 void HudFeel::start() {

@@ -229,10 +229,22 @@ void BuildPlayer(Engine& e, const std::shared_ptr<const Runner::EvolveTable>& ta
 
     // First child: the weapon row, shifted sideways as gun slots are added.
     Object& weapon = Child(e, root, "Weapon", {Tools::Runner::FirstChildOffset(1), 0.0f, 0.0f});
-    Object& chassis = Child(e, root, "Chassis", {0.0f, 0.1f, -0.1f});
+    // The carrier: a broad body on four wheels, the gun slots on its deck. Only looks: the
+    // collider and the slots keep their own sizes.
+    Object& chassis = Child(e, root, "Chassis", {0.0f, 0.02f, -0.1f});
     auto& chassisRenderer = chassis.addComponent<MeshRenderer>();
-    chassisRenderer.mesh = BoxMesh({0.5f, 0.2f, 0.7f});
-    chassisRenderer.materials().push_back(Flat("Chassis", {0.2f, 0.22f, 0.28f, 1}));
+    chassisRenderer.mesh = BoxMesh({1.3f, 0.34f, 1.5f});
+    chassisRenderer.materials().push_back(Flat("Chassis", {0.16f, 0.50f, 0.95f, 1}));
+    Object& deck = Child(e, chassis, "Deck", {0.0f, 0.18f, 0.0f});
+    auto& deckRenderer = deck.addComponent<MeshRenderer>();
+    deckRenderer.mesh = BoxMesh({1.1f, 0.04f, 1.3f});
+    deckRenderer.materials().push_back(Flat("Deck", {0.55f, 0.78f, 1.0f, 1}));
+    for (float x : {-0.68f, 0.68f})
+        for (float z : {-0.5f, 0.5f}) {
+            Object& wheel = Child(e, chassis, "Wheel", {x, -0.05f, z}, {0.32f, 0.09f, 0.32f});
+            wheel.node().setLocalEulerAngles({0, 0, 90});
+            AddMesh(wheel, MeshKind::Cylinder, Flat("Tyre", {0.12f, 0.12f, 0.14f, 1}));
+        }
 
     for (int i = 0; i < kPlayerMoldCount; ++i) {
         MoldController& mc = BuildMold(e, weapon, i, i == 0);

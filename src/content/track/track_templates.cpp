@@ -36,6 +36,10 @@ using platform::Vec3;
 
 constexpr Color kWood{0.55f, 0.36f, 0.18f, 1};
 constexpr Color kWhite{1, 1, 1, 1};
+constexpr Color kCash{0.35f, 0.88f, 0.45f, 1};
+// Camera distances at which labels have faded out.
+constexpr float kGateLabelDistance = 70.0f;
+constexpr float kCapsuleLabelDistance = 38.0f;
 
 struct Builder {
     platform::Engine& e;
@@ -166,10 +170,15 @@ void GateVariant(Builder& b, Object& root, bool arch) {
     gate.GateMeshRenderer = Ref<platform::MeshRenderer>(panel);
     auto& holo = b.part(root, "Hologram", {0, 2.9f, -0.1f}, {2.2f, 0.05f, 0.02f}, kWhite);
     gate.Hologram = Ref<platform::Renderer>(holo);
-    gate.Text_Value =
-        Ref<platform::TextLabel>(b.label(root, "Value", {0, 1.9f, -0.2f}, 0.9f, kWhite));
-    gate.Text_Type = Ref<platform::TextLabel>(
-        b.label(root, "Type", {0, 1.0f, -0.2f}, 0.35f, kWhite, "FIRERATE"));
+    auto& value = b.label(root, "Value", {0, 1.9f, -0.2f}, 0.9f, kWhite);
+    auto& type = b.label(root, "Type", {0, 1.0f, -0.2f}, 0.35f, kWhite, "FIRERATE");
+    // A passed gate sinks into the road with its labels; far ones stay quiet until near.
+    for (platform::TextLabel* t : {&value, &type}) {
+        t->groundHeight = 0.0f;
+        t->fadeDistance = kGateLabelDistance;
+    }
+    gate.Text_Value = Ref<platform::TextLabel>(value);
+    gate.Text_Type = Ref<platform::TextLabel>(type);
     gate.grid = Ref<Object>(b.node(root, "grid", {0, 0.2f, 0}));
 }
 
@@ -235,10 +244,8 @@ void ObstacleTemplate(Builder& b) {
 
 void MoneyTemplate(Builder& b) {
     Object& effect = b.e.templates().create("Money Effect");
-    b.part(effect, "Coin", {0, 0, 0.6f}, {0.5f, 0.05f, 0.5f}, {1, 0.84f, 0.1f, 1},
-           MeshKind::Cylinder);
-    b.part(effect, "Coin", {0.3f, 0, 1.2f}, {0.4f, 0.05f, 0.4f}, {1, 0.84f, 0.1f, 1},
-           MeshKind::Cylinder);
+    b.part(effect, "Coin", {0, 0, 0.6f}, {0.5f, 0.05f, 0.5f}, kCash, MeshKind::Cylinder);
+    b.part(effect, "Coin", {0.3f, 0, 1.2f}, {0.4f, 0.05f, 0.4f}, kCash, MeshKind::Cylinder);
 
     Object& root = b.e.templates().create("Money");
     auto& money = root.addComponent<Runner::Money>();
@@ -283,7 +290,11 @@ void FinishTemplates(Builder& b) {
     Object& model = b.node(capsule, "Model");
     auto& body = b.part(model, "Body", {0, 1.2f, 0}, {1.5f, 1.2f, 1.5f}, {0.95f, 0.55f, 0.15f, 1},
                         MeshKind::Capsule);
-    fc.hpText = Ref<platform::TextLabel>(b.label(capsule, "HP", {0, 1.3f, -0.9f}, 0.6f, kWhite));
+    auto& hp = b.label(capsule, "HP", {0, 1.3f, -0.9f}, 0.6f, kWhite);
+    // The rows behind the first few would pile their numbers up under the HUD's title.
+    hp.fadeDistance = kCapsuleLabelDistance;
+    hp.groundHeight = 0.0f;
+    fc.hpText = Ref<platform::TextLabel>(hp);
     auto& hit = b.feedback(capsule, "OnBulletHit");
     hit.steps.push_back(Builder::punch(model, {0.08f, 0.08f, 0.08f}, 0.15f));
     hit.steps.push_back(Builder::flash(body, kWhite));
