@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "content/game.hpp"
 #include "content/game_scene.hpp"
@@ -15,6 +17,8 @@
 #include "core/main/ui_manager.hpp"
 #include "platform/debug/debug_console.hpp"
 #include "platform/engine/engine.hpp"
+#include "platform/input/input.hpp"
+#include "platform/input/input_script.hpp"
 #include "platform/scene/dump.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/services/analytics.hpp"
@@ -39,18 +43,37 @@ const char* resultName(GameStates s) {
 
 }  // namespace
 
+bool LoadInputScript(platform::Engine& engine, const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "error: cannot read the input script %s\n", file.c_str());
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    engine.input().playScript(platform::parseInputScript(text.str(), file, engine.log()));
+    return true;
+}
+
 int RunHeadless(const HeadlessOptions& options) {
     Tarvok::Content::Game game(options.game);
     platform::Engine& engine = game.engine();
     const float dt = options.fps > 0.0f ? 1.0f / options.fps : 1.0f / 60.0f;
     int64_t framesLeft = options.frames > 0 ? options.frames : INT64_MAX;
+    if (!options.inputScript.empty() && !LoadInputScript(engine, options.inputScript)) return 2;
+    if (options.onReady) options.onReady(engine);
     game.loadGameScene();
-
-    int exitCode = 0;
-    for (int played = 1; played <= options.levels && framesLeft > 0; ++played) {
-        // One frame so that every component has started and the level is built.
+    bool stopped = false;
+    auto frame = [&] {
         engine.runFrame(dt);
         --framesLeft;
+        if (options.afterFrame && !options.afterFrame(engine)) stopped = true;
+    };
+
+    int exitCode = 0;
+    for (int played = 1; played <= options.levels && framesLeft > 0 && !stopped; ++played) {
+        // One frame so that every component has started and the level is built.
+        frame();
         Tarvok::Main::GameData* data = CORE::DATA.get();
         Tarvok::Main::LevelManager* lm = CORE::LEVELMANAGER.get();
         if (data == nullptr || lm == nullptr) {
@@ -70,17 +93,18 @@ int RunHeadless(const HeadlessOptions& options) {
         }
         const double startTime = engine.time().time;
         const uint64_t startFrame = engine.time().frameCount;
-        while (framesLeft > 0) {
+        while (framesLeft > 0 && !stopped) {
             data = CORE::DATA.get();
             if (data == nullptr || !Tarvok::Main::IsInPlay(data->GameState())) break;
             if (engine.time().time - startTime >= options.maxSeconds) break;
-            engine.runFrame(dt);
-            --framesLeft;
+            frame();
         }
         data = CORE::DATA.get();
         lm = CORE::LEVELMANAGER.get();
         nlohmann::ordered_json line;
         line["level"] = played;
+        line["seed"] = options.game.seed;
+        line["skill"] = options.game.skill;
         line["index"] = lm ? lm->currentLevelIndex : -1;
         line["result"] = data ? resultName(data->GameState()) : "Timeout";
         line["seconds"] = std::round((engine.time().time - startTime) * 1000.0) / 1000.0;
@@ -96,11 +120,10 @@ int RunHeadless(const HeadlessOptions& options) {
         std::printf("%s\n", line.dump().c_str());
         std::fflush(stdout);
 
-        if (played < options.levels) {
+        if (played < options.levels && !stopped) {
             // Next level or retry, as the result panel's button does it.
             if (auto* ui = CORE::UI.get()) ui->ResetGame();
-            engine.runFrame(dt);
-            --framesLeft;
+            frame();
         }
     }
     if (options.dump) std::printf("%s\n", platform::dumpScene(engine.scene()).dump(2).c_str());

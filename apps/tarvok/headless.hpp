@@ -1,9 +1,14 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "content/game_options.hpp"
+
+namespace platform {
+class Engine;
+}
 
 namespace tarvok_app {
 
@@ -20,7 +25,18 @@ struct HeadlessOptions {
     /// Window width and height in pixels (empty: the phone-shaped default).
     std::vector<int> windowSize;
     std::vector<std::string> debug;  // "Category/Option=value" applied as each level starts
+    /// Input script file (text form of platform/input/input_script.hpp) played instead of the
+    /// autopilot's steering; empty for none.
+    std::string inputScript;
+
+    /// Called once the engine exists, before the game scene loads.
+    std::function<void(platform::Engine&)> onReady;
+    /// Called after every frame; false ends the run.
+    std::function<bool(platform::Engine&)> afterFrame;
 };
+
+/// Queues the input script `file` on the engine's input; false (with a message) when unreadable.
+bool LoadInputScript(platform::Engine& engine, const std::string& file);
 
 /// Plays levels headless and prints one JSON line per level. Returns the exit code.
 int RunHeadless(const HeadlessOptions& options);

@@ -3,8 +3,10 @@
 
 #include <cstdio>
 
+#include "balance.hpp"
 #include "headless.hpp"
 #include "level_check.hpp"
+#include "replay.hpp"
 #include "window_mode.hpp"
 
 int main(int argc, char** argv) {
@@ -34,6 +36,16 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(64, 8192));
     app.add_flag("--autopilot", autopilot, "Let the autopilot steer in the window too");
     app.add_option("--screenshot", screenshot, "Render --frames frames and write a PNG");
+    app.add_option("--skill", h.game.skill, "How well the autopilot plays, 0 to 1")
+        ->check(CLI::Range(0.0f, 1.0f));
+    app.add_option("--input", h.inputScript,
+                   "Headless: play this input script instead of the autopilot")
+        ->check(CLI::ExistingFile);
+    std::string record, replay;
+    app.add_option("--record", record,
+                   "Headless: write the run's input and state hashes to this file");
+    app.add_option("--replay", replay, "Play a recording back headless and compare its hashes")
+        ->check(CLI::ExistingFile);
 
     auto* level = app.add_subcommand("level", "Level file tools");
     auto* check = level->add_subcommand("check", "Check level files against the templates");
@@ -43,9 +55,35 @@ int main(int argc, char** argv) {
     level->fallthrough();
     check->fallthrough();
 
+    auto* balance = app.add_subcommand(
+        "balance", "Play levels many times in worker processes and write their figures");
+    tarvok_app::BalanceOptions b;
+    balance->add_option("--levels", b.levels, "Level numbers, N or A-B (1-based)")->required();
+    balance->add_option("--runs", b.runs, "Plays of each level, each with its own seed")
+        ->check(CLI::Range(1, 100000));
+    balance->add_option("--skill", b.game.skill, "How well the autopilot plays, 0 to 1")
+        ->check(CLI::Range(0.0f, 1.0f));
+    balance->add_option("--jobs", b.jobs, "Worker processes (default: the number of cores)")
+        ->check(CLI::Range(1, 1024));
+    balance->add_option("--out", b.outDir, "Folder for plays.jsonl, levels.csv and curve.png")
+        ->required();
+    balance->add_option("--seed", b.game.seed, "Seed of the first run (run k uses seed + k)");
+    balance->add_option("--assets", b.game.assetsDir, "Assets folder")
+        ->check(CLI::ExistingDirectory);
+    balance->add_option("--fps", b.fps, "Frames per simulated second")
+        ->check(CLI::Range(1.0f, 1000.0f));
+    balance->add_option("--max-seconds", b.maxSeconds, "Game seconds before a play times out")
+        ->check(CLI::PositiveNumber);
+    balance->add_option("--plot-script", b.plotScript, "The plotting script")
+        ->check(CLI::ExistingFile);
+
     CLI11_PARSE(app, argc, argv);
 
     if (check->parsed()) return tarvok_app::RunLevelCheck(h.game, files);
+    if (balance->parsed()) return tarvok_app::RunBalance(b, "/proc/self/exe");
+    if (!h.inputScript.empty()) h.game.autopilot = false;
+    if (!replay.empty()) return tarvok_app::RunReplay(replay, h.game.assetsDir);
+    if (!record.empty()) return tarvok_app::RunRecorded(h, record);
     if (!screenshot.empty()) return tarvok_app::RunScreenshot(h, screenshot);
     if (headless) return tarvok_app::RunHeadless(h);
     h.game.autopilot = autopilot;

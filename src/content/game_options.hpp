@@ -17,6 +17,10 @@ struct GameOptions {
     bool headless = true;
     /// The autopilot steers through the same finger input a user has.
     bool autopilot = true;
+    /// How well the autopilot plays, 0 to 1.
+    float skill = 1.0f;
+    /// False in replays, which feed the recorded input instead.
+    bool autopilotFeedsInput = true;
 };
 
 }  // namespace Tarvok::Content

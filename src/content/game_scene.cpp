@@ -97,7 +97,12 @@ void BuildGameScene(platform::Engine& e, const GameConfig& config, const GameOpt
     Object& hud = BuildHud(e, lm, data);
     AddObstacleHitFeel(fx, player, hud.findChild("HitFlash"));
     // The autopilot plays through the same finger input a user has.
-    if (options.autopilot) scene.createObject("Autopilot").addComponent<Autopilot>();
+    if (options.autopilot) {
+        auto& pilot = scene.createObject("Autopilot").addComponent<Autopilot>();
+        pilot.skill = options.skill;
+        pilot.seed = options.seed;
+        pilot.feedInput = options.autopilotFeedsInput;
+    }
 }
 
 }  // namespace Tarvok::Content

@@ -4,6 +4,7 @@
 // swipe steering carries it to the lane chosen by ChooseLane. It never moves the player
 // itself.
 #include "content/autopilot/lane_choice.hpp"
+#include "content/autopilot/skill.hpp"
 #include "platform/math/types.hpp"
 #include "platform/scene/component.hpp"
 
@@ -16,11 +17,18 @@ public:
     float maxSideSpeed = 9.0f;
     /// The id of its finger (well away from real fingers and the mouse's).
     int32_t fingerId = 917;
+    /// How well it plays, 0 to 1 (see skill.hpp); its mistakes are drawn from `seed` and the
+    /// level number.
+    float skill = 1.0f;
+    uint64_t seed = 1;
+    /// False while a replay feeds the recorded input: it still decides, but touches nothing.
+    bool feedInput = true;
 
     /// The lane it is heading for (world x), for tests and the debug view.
     float targetX() const { return target_; }
     bool fingerDown() const { return down_; }
 
+    void start() override;
     void update() override;
     void onDisable() override;
     void visitFields(platform::FieldVisitor& v) override;
@@ -29,7 +37,7 @@ private:
     void Release();
     platform::Vec2 RestPoint() const;
     float target_ = 0.0f;
-    float bulletOffset_ = 0.0f;  // learnt from the bullets just fired
+    AutopilotSkill skill_;
     bool down_ = false;
     platform::Vec2 finger_{0.0f};
 };

@@ -68,6 +68,9 @@ void Input::collect() {
     // Callbacks may queue more input; that waits for the next frame.
     working_.clear();
     working_.swap(queue_);
+    if (record_ != nullptr)
+        for (const InputEvent& e : working_)
+            record_->push_back({frame, e});
     for (const InputEvent& e : working_)
         apply(e);
 

@@ -88,6 +88,9 @@ public:
     /// one when its frame has passed). Frames count from 1, as Time::frameCount.
     void playScript(std::vector<ScriptedInput> script);
     size_t scriptRemaining() const { return script_.size() - scriptNext_; }
+    /// While set, every event collect() processes is appended here with its frame, in the
+    /// order processed: played back with playScript it gives the same frames (replays).
+    void recordTo(std::vector<ScriptedInput>* out) { record_ = out; }
 
     // --- mouse -------------------------------------------------------------------------
     Vec2 mousePosition() const { return mousePosition_; }
@@ -140,6 +143,7 @@ private:
     std::vector<InputEvent> working_;
     std::vector<ScriptedInput> script_;
     size_t scriptNext_ = 0;
+    std::vector<ScriptedInput>* record_ = nullptr;
 
     Vec2 mousePosition_{0.0f};
     bool held_[kMouseButtons] = {};

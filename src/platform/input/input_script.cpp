@@ -90,4 +90,30 @@ std::vector<ScriptedInput> parseInputScript(std::string_view text, std::string_v
     return out;
 }
 
+std::string formatInputScriptLine(const ScriptedInput& input) {
+    const InputEvent& e = input.event;
+    auto num = [](float v) {
+        char buf[32];
+        auto r = std::to_chars(buf, buf + sizeof buf, v);
+        return std::string(buf, r.ptr);
+    };
+    const std::string xy = num(e.position.x) + " " + num(e.position.y);
+    const std::string frame = std::to_string(input.frame);
+    switch (e.kind) {
+        case InputEvent::Kind::FingerDown:
+            return frame + " finger-down " + std::to_string(e.id) + " " + xy;
+        case InputEvent::Kind::FingerMove:
+            return frame + " finger-move " + std::to_string(e.id) + " " + xy;
+        case InputEvent::Kind::FingerUp:
+            return frame + " finger-up " + std::to_string(e.id) + " " + xy;
+        case InputEvent::Kind::MouseMove:
+            return frame + " mouse-move " + xy;
+        case InputEvent::Kind::MouseButton:
+            return frame + (e.down ? " mouse-down " : " mouse-up ") + std::to_string(e.id);
+        case InputEvent::Kind::MouseWheel:
+            return frame + " wheel " + xy;
+    }
+    return frame + " wheel 0 0";
+}
+
 }  // namespace platform

@@ -10,6 +10,7 @@
 //   <frame> mouse-up <button>
 //   <frame> wheel <dx> <dy>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -23,5 +24,9 @@ class Log;
 /// Events are returned in frame order (stable for equal frames).
 std::vector<ScriptedInput> parseInputScript(std::string_view text, std::string_view source,
                                             Log& log);
+
+/// One event as a line of the text form (no newline). Positions are written with the shortest
+/// text that reads back as the same float, so a written script replays exactly.
+std::string formatInputScriptLine(const ScriptedInput& input);
 
 }  // namespace platform

@@ -1,0 +1,30 @@
+#pragma once
+// `tarvok balance`: plays levels many times with different seeds in worker processes and
+// writes what a level designer needs to see the difficulty curve:
+//   DIR/plays.jsonl  one report line per play (the headless report, plus "level_number", "run")
+//   DIR/levels.csv   per level: plays, wins, and the mean, 10th and 90th percentile of
+//                    distance, capsules broken, money earned, seconds, tier, cards placed
+//   DIR/curve.png    those figures per level (tools/balance/curve.py, matplotlib)
+#include <string>
+
+#include "content/game_options.hpp"
+
+namespace tarvok_app {
+
+struct BalanceOptions {
+    Tarvok::Content::GameOptions game;
+    /// "A-B" or "N": level numbers, 1-based as the HUD shows them.
+    std::string levels = "1-8";
+    int runs = 10;
+    /// Worker processes; 0 for the number of cores.
+    int jobs = 0;
+    std::string outDir;
+    float fps = 60.0f;
+    float maxSeconds = 300.0f;
+    /// The plotting script; empty for the one in the source tree.
+    std::string plotScript;
+};
+
+int RunBalance(const BalanceOptions& options, const std::string& self);
+
+}  // namespace tarvok_app
