@@ -107,9 +107,13 @@ void SwipeHint(platform::Engine& e, Object& parent) {
         text(arrow, side < 0 ? "<" : ">", 64, {1, 1, 1, 0.8f});
     }
     Object& finger = element(e, track, "Finger", {kCenter, kCenter, {-200, 0}, {84, 84}});
-    image(finger, {1, 1, 1, 0.9f}).raycastTarget = false;
+    auto& fingerImage = image(finger, {1, 1, 1, 0.9f});
+    fingerImage.round = true;
+    fingerImage.raycastTarget = false;
     Object& tip = element(e, finger, "Tip", {kCenter, kCenter, {0, 0}, {44, 44}});
-    image(tip, {0.25f, 0.55f, 0.95f, 1}).raycastTarget = false;
+    auto& tipImage = image(tip, {0.25f, 0.55f, 0.95f, 1});
+    tipImage.round = true;
+    tipImage.raycastTarget = false;
     Ref<platform::RectNode> ref(*finger.getComponent<platform::RectNode>());
     e.tweens()
         .value([ref] { return ref ? ref->anchoredPosition : Vec2(0.0f); },
@@ -142,7 +146,14 @@ Object& BuildHud(platform::Engine& e, Main::LevelManager& lm, Main::GameData& da
         element(e, canvasObject, "Money", {kTopRight, kTopRight, {-30, -45}, {300, 100}});
     image(moneyBack, {0.10f, 0.12f, 0.18f, 0.75f}).raycastTarget = false;
     Object& coin = element(e, moneyBack, "Coin", {{0, 0.5f}, {0, 0.5f}, {18, 0}, {64, 64}});
-    image(coin, kCoin).raycastTarget = false;
+    // A coin: a darker rim around a bright face.
+    auto& rim = image(coin, {0.16f, 0.55f, 0.26f, 1});
+    rim.round = true;
+    rim.raycastTarget = false;
+    Object& face = element(e, coin, "Face", {kCenter, kCenter, {0, 0}, {46, 46}});
+    auto& faceImage = image(face, kCoin);
+    faceImage.round = true;
+    faceImage.raycastTarget = false;
     Object& money = element(e, moneyBack, "MoneyText", {{1, 0.5f}, {1, 0.5f}, {-20, 0}, {200, 90}});
 
     // The way to the finish, under the title.

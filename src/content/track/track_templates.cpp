@@ -219,7 +219,7 @@ void MultiplierGateTemplate(Builder& b, std::shared_ptr<const Runner::Items> var
     // Passed: a chime, the gained value rising over the gate and a bounce of the frame.
     auto& effect = b.feedback(root, "OnPlayerEffect");
     effect.steps.push_back(Builder::sound("gate", 0.8f));
-    effect.steps.push_back(Builder::floatingNumber({0, 3.0f, 0}, 1.3f));
+    effect.steps.push_back(Builder::floatingNumber({0, 3.0f, 0}, 0.8f));
     effect.steps.push_back(Builder::punch(container, {0.15f, 0.15f, 0}, 0.3f));
     gate.onPlayerEffectMMF = Ref<platform::FeedbackPlayer>(effect);
 }
@@ -257,7 +257,7 @@ void MoneyTemplate(Builder& b) {
     // Collected: a coin's ring and the amount rising where it was; it is gone.
     auto& pick = b.feedback(root, "OnPickUp");
     pick.steps.push_back(Builder::sound("coin", 0.8f));
-    pick.steps.push_back(Builder::floatingNumber({0, 1.6f, 0}, 1.0f));
+    pick.steps.push_back(Builder::floatingNumber({0, 1.6f, 0}, 0.7f));
     pick.steps.push_back(Builder::hide(root));
     money.OnPlayerPickUpMMF = Ref<platform::FeedbackPlayer>(pick);
 }
