@@ -108,11 +108,11 @@ void SwipeHint(platform::Engine& e, Object& parent) {
     }
     Object& finger = element(e, track, "Finger", {kCenter, kCenter, {-200, 0}, {84, 84}});
     auto& fingerImage = image(finger, {1, 1, 1, 0.9f});
-    fingerImage.round = true;
+    fingerImage.sprite = platform::kCircleSprite;
     fingerImage.raycastTarget = false;
     Object& tip = element(e, finger, "Tip", {kCenter, kCenter, {0, 0}, {44, 44}});
     auto& tipImage = image(tip, {0.25f, 0.55f, 0.95f, 1});
-    tipImage.round = true;
+    tipImage.sprite = platform::kCircleSprite;
     tipImage.raycastTarget = false;
     Ref<platform::RectNode> ref(*finger.getComponent<platform::RectNode>());
     e.tweens()
@@ -148,11 +148,11 @@ Object& BuildHud(platform::Engine& e, Main::LevelManager& lm, Main::GameData& da
     Object& coin = element(e, moneyBack, "Coin", {{0, 0.5f}, {0, 0.5f}, {18, 0}, {64, 64}});
     // A coin: a darker rim around a bright face.
     auto& rim = image(coin, {0.16f, 0.55f, 0.26f, 1});
-    rim.round = true;
+    rim.sprite = platform::kCircleSprite;
     rim.raycastTarget = false;
     Object& face = element(e, coin, "Face", {kCenter, kCenter, {0, 0}, {46, 46}});
     auto& faceImage = image(face, kCoin);
-    faceImage.round = true;
+    faceImage.sprite = platform::kCircleSprite;
     faceImage.raycastTarget = false;
     Object& money = element(e, moneyBack, "MoneyText", {{1, 0.5f}, {1, 0.5f}, {-20, 0}, {200, 90}});
 

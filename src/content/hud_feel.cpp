@@ -81,7 +81,7 @@ void HudFeel::flyCoins(int32_t count) {
         r.sizeDelta = {64, 64};
         auto& img = coin.addComponent<platform::UIImage>();
         img.color = kCoin;
-        img.round = true;
+        img.sprite = platform::kCircleSprite;
         img.raycastTarget = false;
         Ref<platform::RectNode> ref(r);
         const float delay = 0.05f * static_cast<float>(i);
