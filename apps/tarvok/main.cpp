@@ -29,7 +29,8 @@ int main(int argc, char** argv) {
     app.add_option("--frames", h.frames, "Frames to run at most")->check(CLI::NonNegativeNumber);
     app.add_flag("--dump", h.dump, "Print the scene as JSON after the last frame");
     app.add_option("--debug", h.debug,
-                   "Debug console option, \"Category/Option=value\" or \"Category/Action\"");
+                   "Debug console option: \"Category/Option=value\" is written before the game "
+                   "starts, \"Category/Action\" runs once the level is in play");
     app.add_flag("--uncapped", h.uncapped,
                  "Window: frames as fast as they come instead of at the display's refresh");
     app.add_option("--window-size", h.windowSize, "Window width and height in pixels")

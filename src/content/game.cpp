@@ -9,6 +9,7 @@
 #include "content/track/track_templates.hpp"
 #include "core/level_editor/level_file.hpp"
 #include "core/main/core.hpp"
+#include "core/main/game_debug_options.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/scene/template_library.hpp"
 #include "platform/services/remote_config.hpp"
@@ -65,6 +66,9 @@ Game::Game(const GameOptions& options) : options_(options) {
     if (config_.LevelManager.dataAssetCount <= 0)
         config_.LevelManager.dataAssetCount = 0;  // counted by the level manager at start
 
+    // The game's debug options exist before its first scene, so values given at start-up are
+    // written before anything reads them (the game data registers them again as it awakens).
+    Main::RegisterGameDebugOptions(e);
     RegisterEnvironmentTemplates(e);
     RegisterPlayerTemplates(e, options.assetsDir);
     RegisterTrackTemplates(e, options.assetsDir);

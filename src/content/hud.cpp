@@ -139,6 +139,18 @@ Object& BuildHud(platform::Engine& e, Main::LevelManager& lm, Main::GameData& da
     Ref<Main::GameData> dataRef(data);
     Ref<Main::UIManager> uiRef(ui);
 
+    // Start prompt: the whole screen is the start control; it hides once the level runs. It is
+    // the canvas's first child, so it lies under every other control: a tap on the settings
+    // button opens the settings, a tap anywhere else starts the level.
+    Object& start = fullScreen(e, canvasObject, "StartPanel");
+    image(start, {0, 0, 0, 0.0f});
+    auto& startButton = start.addComponent<platform::UIButton>();
+    startButton.onClick.addPersistent(lmRef, [](Main::LevelManager& m) { m.StartGame(); });
+    Object& hint = element(e, start, "Hint", {kBottom, kBottom, {0, 110}, {900, 110}});
+    text(hint, "Tap to start", 70, {1, 1, 1, 0.95f});
+    SwipeHint(e, start);
+    flow.startPanel = Ref<Object>(start);
+
     // Level and money.
     Object& level = element(e, canvasObject, "LevelText", {kTop, kTop, {0, -50}, {400, 100}});
     ui.levelText = Ref<platform::UIText>(text(level, "Level 1", 72));
@@ -218,16 +230,6 @@ Object& BuildHud(platform::Engine& e, Main::LevelManager& lm, Main::GameData& da
     // The red flash of an obstacle hit: clear until the hit feedback flashes it.
     Object& hitFlash = fullScreen(e, canvasObject, "HitFlash");
     image(hitFlash, {0.9f, 0.08f, 0.05f, 0.0f}).raycastTarget = false;
-
-    // Start prompt: the whole screen is the start control; it hides once the level runs.
-    Object& start = fullScreen(e, canvasObject, "StartPanel");
-    image(start, {0, 0, 0, 0.0f});
-    auto& startButton = start.addComponent<platform::UIButton>();
-    startButton.onClick.addPersistent(lmRef, [](Main::LevelManager& m) { m.StartGame(); });
-    Object& hint = element(e, start, "Hint", {kBottom, kBottom, {0, 110}, {900, 110}});
-    text(hint, "Tap to start", 70, {1, 1, 1, 0.95f});
-    SwipeHint(e, start);
-    flow.startPanel = Ref<Object>(start);
 
     // Results.
     auto resultPanel = [&](const char* name, const char* title, const char* button,

@@ -55,13 +55,61 @@ void MultiplierGate::SetGateVariant() {
     platform::Object* container = GateContainer.get();
     if (tpl == nullptr || container == nullptr) return;
     // A copy of a variant keeps the variant's name: the model shown is already that variant.
-    if (container->childCount() > 0) {
-        if (container->child(0).name() == tpl->name()) return;
-        scene().destroyImmediate(container->child(0));
-    }
+    platform::Object* old = container->childCount() > 0 ? &container->child(0) : nullptr;
+    if (old != nullptr && old->name() == tpl->name()) return;
     platform::Object& model = scene().instantiate(*tpl, container);
     model.setSiblingIndex(0);
+    if (old != nullptr) {
+        // The feedback set up on the template plays on the model it was made with: move what
+        // points into that model over to the same parts of the new one before it goes.
+        for (const auto& f : {onBulletHitMMF, onPlayerHitMMF, onPlayerEffectMMF})
+            if (f) RetargetFeedback(*f, *old, model);
+        scene().destroyImmediate(*old);
+    }
     SetCollider();
+}
+
+namespace {
+
+// The path of names from `root` down to `o` ("" for root itself), as findChild reads it.
+std::string PathBelow(const platform::Object& root, const platform::Object& o) {
+    std::string path;
+    for (const platform::Object* p = &o; p != nullptr && p != &root; p = p->parent())
+        path = path.empty() ? p->name() : p->name() + "/" + path;
+    return path;
+}
+
+platform::Object* Counterpart(const platform::Object& from, platform::Object& to,
+                              const platform::Object& o) {
+    if (&o == &from) return &to;
+    return to.findChild(PathBelow(from, o));
+}
+
+}  // namespace
+
+void MultiplierGate::RetargetFeedback(platform::FeedbackPlayer& feedback,
+                                      const platform::Object& from, platform::Object& to) {
+    const Gate* oldGate = from.getComponentInChildren<Gate>(true);
+    const Gate* newGate = to.getComponentInChildren<Gate>(true);
+    auto inside = [&from](const platform::Object& o) { return &o == &from || o.isChildOf(from); };
+    for (platform::FeedbackStep& step : feedback.steps) {
+        if (platform::Object* t = step.target.get(); t != nullptr && inside(*t)) {
+            platform::Object* moved = Counterpart(from, to, *t);
+            step.target = platform::Ref<platform::Object>(moved ? moved : &to);
+        }
+        platform::Renderer* r = step.renderer.get();
+        if (r == nullptr || !inside(r->object())) continue;
+        // The parts the gate knows by role first: variants name their parts as they like.
+        platform::Renderer* moved = nullptr;
+        if (oldGate != nullptr && newGate != nullptr) {
+            if (r == oldGate->GateMeshRenderer.get()) moved = newGate->GateMeshRenderer.get();
+            if (r == oldGate->Hologram.get()) moved = newGate->Hologram.get();
+        }
+        if (moved == nullptr)
+            if (platform::Object* o = Counterpart(from, to, r->object()))
+                moved = o->getComponent<platform::Renderer>();
+        step.renderer = platform::Ref<platform::Renderer>(moved);
+    }
 }
 
 platform::SplinePath* MultiplierGate::Path() const {
@@ -103,10 +151,11 @@ void MultiplierGate::SetValues() {
 }
 
 void MultiplierGate::SetWoods() {
-    if (Data.HP < 0 || static_cast<size_t>(Data.HP) > WoodenPlanks.size()) return;
+    if (Data.HP > 0 && static_cast<size_t>(Data.HP) > WoodenPlanks.size()) return;
+    // No planks are left at an HP of 0 or below: hits already move the value.
+    const size_t shown = Data.HP > 0 ? static_cast<size_t>(Data.HP) : 0;
     for (size_t i = 0; i < WoodenPlanks.size(); ++i)
-        if (platform::Object* plank = WoodenPlanks[i].get())
-            plank->setActive(i < static_cast<size_t>(Data.HP));
+        if (platform::Object* plank = WoodenPlanks[i].get()) plank->setActive(i < shown);
 }
 
 void MultiplierGate::DropWood(int32_t hp) {

@@ -73,6 +73,8 @@ TEST(LevelFlow, FreshInstallDefaultsAndStoredFlags) {
     EXPECT_TRUE(f.store().keys().empty()) << "reads write nothing";
     f.store().setInt("Sound", 2);
     EXPECT_FALSE(d.Sound()) << "only 1 reads as on";
+    f.store().setInt("Bullet", 15);  // a float setting edited by hand to a whole number
+    EXPECT_EQ(d.Bullet(), 15.0f);
     d.SetSound(false);
     EXPECT_EQ(f.e().audio().volume(), 0.0f);
 }

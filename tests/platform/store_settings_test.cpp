@@ -67,10 +67,14 @@ TEST_F(SettingsStoreTest, FreshStoreReadsDefaultsAndKeepsWritesAcrossReopen) {
     EXPECT_EQ(store.getString("Name"), "ünï");
     EXPECT_EQ(store.getInt("Money"), -250);
     EXPECT_EQ(store.keys(), (std::vector<std::string>{"HighScore", "LastLevel", "Money", "Name"}));
-    // A key holds one kind: reading it as another gives the default.
+    // A key holds one kind: reading it as another gives the default, but a float read finds
+    // an integer's number (a float setting edited by hand to "15").
     EXPECT_EQ(store.getInt("HighScore", 9), 9);
-    EXPECT_EQ(store.getFloat("LastLevel", 9), 9);
+    EXPECT_EQ(store.getFloat("LastLevel", 9), 4.0f);
+    EXPECT_EQ(store.getFloat("Money", 9), -250.0f);
     EXPECT_EQ(store.getString("Money", "x"), "x");
+    EXPECT_EQ(store.getInt("Name", 9), 9);
+    EXPECT_EQ(store.getFloat("Name", 9), 9.0f);
 
     EXPECT_TRUE(store.deleteKey("Money"));
     EXPECT_FALSE(store.hasKey("Money"));

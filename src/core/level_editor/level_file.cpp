@@ -39,14 +39,43 @@ std::string readTransform(const Json& j, TransformInfo& t, const std::string& wh
     return {};
 }
 
+// Finds a level object's record: every kind keeps it in its field "Data".
+class DataRecordFinder final : public platform::FieldVisitor {
+public:
+    explicit DataRecordFinder(const Json& json) : json_(json) {}
+    std::vector<std::string> unknown;
+    void onRecord(std::string_view name, platform::RecordAccess& record) override {
+        if (name == "Data") unknown = platform::unknownFieldKeys(record, json_);
+    }
+
+private:
+    const Json& json_;
+};
+
+// Keys of the parameters that the kind's record does not have: loading ignores them, so a
+// mis-cased "hp" would leave the field as the template made it without a word.
+std::string unknownParameterKeys(ILevelObject& target, const std::string& json) {
+    auto* component = dynamic_cast<platform::Component*>(&target);
+    platform::JsonParseResult parsed = platform::parseJson(json);
+    if (component == nullptr || !parsed.ok) return {};
+    DataRecordFinder finder(parsed.value);
+    component->visitFields(finder);
+    std::string out;
+    for (const std::string& u : finder.unknown)
+        out += (out.empty() ? "" : "; ") + u;
+    return out;
+}
+
 // Tries the parameters on a stored (never live) copy of the template.
 std::string checkParameters(platform::Engine& engine, const platform::Object& tpl,
                             const std::string& json) {
     if (json.empty() || tpl.getComponentInChildren<ILevelObject>() == nullptr) return {};
     platform::Object& probe = engine.scene().instantiateStored(tpl);
     std::string problem;
-    if (auto* target = probe.getComponentInChildren<ILevelObject>())
+    if (auto* target = probe.getComponentInChildren<ILevelObject>()) {
         problem = target->LoadParameters(json);
+        if (problem.empty()) problem = unknownParameterKeys(*target, json);
+    }
     engine.scene().destroyImmediate(probe);
     return problem;
 }
@@ -109,6 +138,7 @@ LevelFileResult ParseLevel(std::string_view text, platform::Engine& engine) {
             continue;
         }
         LevelObject lo;
+        lo.fileIndex = i;
         auto name = item.find("Object");
         if (name == item.end() || !name->is_string()) {
             fail("Object: expected the name of a template");
@@ -152,7 +182,8 @@ LevelFileResult ParseLevel(std::string_view text, platform::Engine& engine) {
         }
         if (!err.empty()) {
             fail(err);
-            // A parameter problem keeps the object (its fields stay as the template made them).
+            // A parameter problem keeps the object (refused parameters leave its fields as the
+            // template made them; unknown keys are only ignored).
             if (err.rfind("ParametersJSON", 0) != 0) continue;
         }
         result.level->levelObjects.push_back(std::move(lo));

@@ -106,6 +106,7 @@ private:
     size_t liveObjects_ = 0;
 
     std::vector<SlotId> dispatch_;  // live components in creation order
+    uint64_t nextCreationIndex_ = 1;
     std::vector<SlotId> startQueue_;
     std::vector<SlotId> destroyQueue_;  // objects
     std::vector<SlotId> componentDestroyQueue_;

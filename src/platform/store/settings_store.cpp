@@ -216,7 +216,9 @@ int32_t SettingsStore::getInt(std::string_view key, int32_t defaultValue) {
 
 float SettingsStore::getFloat(std::string_view key, float defaultValue) {
     float value = defaultValue;
-    if (fetch(key) && get_.columnType(0) == SQLITE_FLOAT)
+    // A whole number written by hand (or by an older tool) is stored as an integer; it is
+    // still the number meant.
+    if (fetch(key) && (get_.columnType(0) == SQLITE_FLOAT || get_.columnType(0) == SQLITE_INTEGER))
         value = static_cast<float>(get_.columnDouble(0));
     get_.reset();
     return value;

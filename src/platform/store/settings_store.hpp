@@ -18,7 +18,8 @@
 // naming both files, and the store starts empty, so the game runs from defaults.
 //
 // Each key holds one value of one kind; a read of another kind gives the default (a key written
-// with setFloat reads as the default through getInt).
+// with setFloat reads as the default through getInt), except that getFloat reads an integer as
+// its number (a hand-edited "15" for a float setting means 15).
 #include <cstdint>
 #include <filesystem>
 #include <string>
