@@ -37,6 +37,9 @@ int main(int argc, char** argv) {
         ->expected(2)
         ->check(CLI::Range(64, 8192));
     app.add_flag("--autopilot", autopilot, "Let the autopilot steer in the window too");
+    bool noAutopilot = false;
+    app.add_flag("--no-autopilot", noAutopilot,
+                 "Nobody plays: the start screen waits for a tap (screenshots, headless checks)");
     app.add_option("--screenshot", screenshot, "Render --frames frames and write a PNG");
     app.add_option("--skill", h.game.skill, "How well the autopilot plays, 0 to 1")
         ->check(CLI::Range(0.0f, 1.0f));
@@ -84,6 +87,7 @@ int main(int argc, char** argv) {
 
     CLI11_PARSE(app, argc, argv);
 
+    if (noAutopilot) h.game.autopilot = false;
     if (check->parsed()) return tarvok_app::RunLevelCheck(h.game, files);
     if (balance->parsed()) return tarvok_app::RunBalance(b, "/proc/self/exe");
     if (!h.inputScript.empty()) h.game.autopilot = false;

@@ -129,6 +129,7 @@ int RunWindow(HeadlessOptions options) {
     if (!feed.load(options, engine.log())) return 2;
     window->attach(engine);
     GameSound sound(engine, game.assetsDir);
+    window->sprites().setFolder(game.assetsDir, &engine.log());
     // Values are written before the game scene reads them; actions wait for the level to be
     // in play (the user's tap, or the autopilot's).
     const Tarvok::Content::DebugCommands debug = Tarvok::Content::SplitDebugCommands(options.debug);
@@ -174,6 +175,7 @@ int RunScreenshot(const HeadlessOptions& options, const std::string& file) {
     if (!feed.load(options, engine.log())) return 2;
     window->attach(engine);
     GameSound sound(engine, game.assetsDir);
+    window->sprites().setFolder(game.assetsDir, &engine.log());
     const Tarvok::Content::DebugCommands debug = Tarvok::Content::SplitDebugCommands(options.debug);
     int exitCode = applyDebug(engine, debug.values) ? 0 : 2;
     g.loadScene(SceneIndex(options));
