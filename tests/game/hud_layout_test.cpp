@@ -1,5 +1,6 @@
 // The HUD on screens of every common shape: its controls lie inside the screen (and its safe
-// area) and none covers another, and the start prompt stays clear of the player.
+// area) and none covers another, and the start prompt and the upgrade row stay clear of the
+// player.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +13,7 @@
 #include "platform/render/camera.hpp"
 #include "platform/scene/object.hpp"
 #include "platform/scene/scene.hpp"
+#include "platform/store/settings_store.hpp"
 #include "platform/ui/rect_node.hpp"
 
 namespace {
@@ -39,8 +41,9 @@ TEST(HudLayout, ControlsStayInsideTheSafeAreaAndApartOnEveryScreenShape) {
         {"small window", {360, 640}, {}},
         {"landscape window", {1280, 720}, {}},
     };
-    const char* controls[] = {"SettingsButton", "LevelText",       "Money",
-                              "LevelProgress",  "StartPanel/Hint", "StartPanel/SwipeHint"};
+    const char* controls[] = {"SettingsButton",     "LevelText",       "Money",
+                              "LevelProgress",      "StartPanel/Hint", "StartPanel/SwipeHint",
+                              "StartPanel/Upgrades"};
 
     Tarvok::Content::GameOptions o;
     o.assetsDir = std::string(TARVOK_SOURCE_DIR) + "/assets";
@@ -48,6 +51,7 @@ TEST(HudLayout, ControlsStayInsideTheSafeAreaAndApartOnEveryScreenShape) {
     Tarvok::Content::Game game(o);
     platform::Engine& e = game.engine();
     e.log().setEcho(false);
+    e.store().setInt("LastLevel", 1);  // a profile that has played: the upgrades are on sale
     game.loadGameScene();
 
     for (const Screen& s : screens) {
@@ -80,6 +84,11 @@ TEST(HudLayout, ControlsStayInsideTheSafeAreaAndApartOnEveryScreenShape) {
         ASSERT_TRUE(data && data->player && camera);
         const float playerY = camera->worldToScreenPoint(data->player->node().position()).y;
         EXPECT_LT(rects[5].max().y, playerY) << "the swipe hint covers the player";
+        // The upgrade row stands above the carrier and its gun slots.
+        const float topY =
+            camera->worldToScreenPoint(data->player->node().position() + platform::Vec3{0, 1.5f, 0})
+                .y;
+        EXPECT_GT(rects[6].min.y, topY) << "the upgrade row covers the player";
         EXPECT_GT(playerY, safe.min.y);
         EXPECT_LT(playerY, safe.max().y);
     }

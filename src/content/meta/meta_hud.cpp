@@ -115,8 +115,11 @@ void BuildUpgradeCard(platform::Engine& e, Object& row, const std::string& name,
 
     Object& price = element(e, card, "PriceArea", kBottom, {0, 46}, {kCardWidth - 30, 64});
     image(price, {0, 0, 0, 0.35f});
-    Object& coin = element(e, price, "Coin", {0, 0.5f}, {40, 0}, {42, 42});
-    image(coin, {1.0f, 0.80f, 0.15f, 1});
+    // The HUD's coin: a darker rim around the cash green face.
+    Object& coin = element(e, price, "Coin", {0, 0.5f}, {40, 0}, {44, 44});
+    image(coin, {0.16f, 0.55f, 0.26f, 1}).sprite = platform::kCircleSprite;
+    Object& face = element(e, coin, "Face", kCenter, {0, 0}, {32, 32});
+    image(face, {0.35f, 0.88f, 0.45f, 1}).sprite = platform::kCircleSprite;
     Object& cost = element(e, price, "Price", {0.5f, 0.5f}, {22, 0}, {140, 56});
     up.moneyText = Ref<platform::UIText>(text(cost, "0", 40, {1.0f, 0.92f, 0.55f, 1}));
     up.priceArea = Ref<Object>(price);
@@ -130,8 +133,9 @@ void BuildUpgradeCard(platform::Engine& e, Object& row, const std::string& name,
 }
 
 void BuildUpgradeRow(platform::Engine& e, Object& startPanel) {
-    // Above the start hint, anchored to the bottom edge.
-    Object& row = element(e, startPanel, "Upgrades", kBottom, {0, 640},
+    // Just under the middle of the screen, where every screen shape has it above the player:
+    // the carrier and the swipe hint under it stay in view.
+    Object& row = element(e, startPanel, "Upgrades", kCenter, {0, -40},
                           {4 * kCardWidth + 3 * kCardGap, kCardHeight});
     // Invisible, it catches the taps between the cards: a control that takes nothing.
     image(row, {0, 0, 0, 0}, true);
