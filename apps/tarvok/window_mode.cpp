@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "content/game.hpp"
@@ -37,6 +38,8 @@ bool inPlay() {
 
 platform::WindowConfig windowConfig(const HeadlessOptions& options) {
     platform::WindowConfig config;
+    // The window draws sprite images from the assets' sprites folder.
+    config.spriteFolder = (std::filesystem::path(options.game.assetsDir) / "sprites").string();
     if (options.windowSize.size() == 2) {
         config.width = options.windowSize[0];
         config.height = options.windowSize[1];
@@ -129,7 +132,6 @@ int RunWindow(HeadlessOptions options) {
     if (!feed.load(options, engine.log())) return 2;
     window->attach(engine);
     GameSound sound(engine, game.assetsDir);
-    window->sprites().setFolder(game.assetsDir, &engine.log());
     // Values are written before the game scene reads them; actions wait for the level to be
     // in play (the user's tap, or the autopilot's).
     const Tarvok::Content::DebugCommands debug = Tarvok::Content::SplitDebugCommands(options.debug);
@@ -175,7 +177,6 @@ int RunScreenshot(const HeadlessOptions& options, const std::string& file) {
     if (!feed.load(options, engine.log())) return 2;
     window->attach(engine);
     GameSound sound(engine, game.assetsDir);
-    window->sprites().setFolder(game.assetsDir, &engine.log());
     const Tarvok::Content::DebugCommands debug = Tarvok::Content::SplitDebugCommands(options.debug);
     int exitCode = applyDebug(engine, debug.values) ? 0 : 2;
     g.loadScene(SceneIndex(options));

@@ -14,6 +14,8 @@
 #include "platform/engine/engine.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/scene/scene.hpp"
+#include "platform/window/frame_clock.hpp"
+#include "platform/window/sprite_cache.hpp"
 #include "platform/window/ui_painter.hpp"
 
 namespace platform {
@@ -64,6 +66,7 @@ std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string& er
     const int display = SDL_GetWindowDisplayIndex(w->window_);
     if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0)
         w->pacing_.refreshRate = mode.refresh_rate;
+    w->sprites_ = std::make_unique<SpriteCache>(config.spriteFolder);
     if (!w->renderer_->create()) {
         error = w->renderer_->error();
         return nullptr;
@@ -97,7 +100,7 @@ Window::~Window() {
     }
     if (context_) {
         renderer_.reset();  // its GL objects go while the context is current
-        sprites_.clear();
+        sprites_.reset();
         SDL_GL_DeleteContext(context_);
     }
     if (window_) SDL_DestroyWindow(window_);
@@ -214,8 +217,13 @@ void Window::draw() {
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     ImDrawList* under = ImGui::GetBackgroundDrawList();
+    if (camera) paintSprites(scene, *camera, *under, *sprites_, px.y);
     if (camera) paintLabels(scene, *camera, *under, uiFont_, px.y);
-    paintUi(scene, *under, uiFont_, px.y, &sprites_);
+    paintUi(scene, *under, uiFont_, px.y, sprites_.get());
+    // A sprite file that cannot be read is told once, when it is first asked for.
+    for (const auto& problems = sprites_->problems(); spriteProblemsTold_ < problems.size();
+         ++spriteProblemsTold_)
+        engine_->log().errorf("sprite: {}", problems[spriteProblemsTold_]);
     DebugConsole& console = engine_->debugConsole();
     if (console.isStarted()) drawDebugConsole(console);
     if (inspectorVisible) inspector_.draw(scene, &inspectorVisible);

@@ -19,7 +19,7 @@
 #include "platform/window/frame_clock.hpp"
 #include "platform/window/gl_renderer.hpp"
 #include "platform/window/scene_browser.hpp"
-#include "platform/window/sprite_textures.hpp"
+#include "platform/window/sprite_cache.hpp"
 #include "platform/window/synthetic_mouse.hpp"
 #include "platform/window/window_input.hpp"
 
@@ -39,6 +39,8 @@ struct WindowConfig {
     /// Present at the display's refresh (60 per second where the driver cannot tell); false
     /// uncaps the frame rate, for measuring.
     bool vsync = true;
+    /// Folder of the sprite images (PNG files named after their sprites).
+    std::string spriteFolder = "assets/sprites";
 };
 
 class Window {
@@ -84,8 +86,6 @@ public:
     /// ignored.
     void pushSyntheticMouse(const InputEvent& event);
     GlRenderer& renderer() { return *renderer_; }
-    /// The images of UI sprites (set its folder to the assets folder).
-    SpriteTextures& sprites() { return sprites_; }
     bool inspectorVisible = false;
     /// Seconds the last draw() took (scene and UI, to the end of the GL commands).
     double lastDrawSeconds() const { return lastDrawSeconds_; }
@@ -101,9 +101,10 @@ private:
     Engine* engine_ = nullptr;
     std::unique_ptr<GlRenderer> renderer_ = std::make_unique<GlRenderer>();
     WindowInput input_;
-    SpriteTextures sprites_;
     SyntheticMouse syntheticMouse_;
     SceneInspector inspector_;
+    std::unique_ptr<SpriteCache> sprites_;
+    size_t spriteProblemsTold_ = 0;
     bool capture_ = false;
     std::vector<uint8_t> captured_;
     int capturedWidth_ = 0, capturedHeight_ = 0;
