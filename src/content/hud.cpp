@@ -1,7 +1,7 @@
 #include "content/hud.hpp"
 
-#include "content/hud_feel.hpp"
 #include "content/evolution_bar.hpp"
+#include "content/hud_feel.hpp"
 #include "content/hud_flow.hpp"
 #include "content/level_progress.hpp"
 #include "core/main/fps_display.hpp"
@@ -171,7 +171,7 @@ Object& BuildHud(platform::Engine& e, Main::LevelManager& lm, Main::GameData& da
 
     // The way to the finish, under the title.
     Object& progress =
-        element(e, canvasObject, "LevelProgress", {kTop, kTop, {0, -165}, {400, 26}});
+        element(e, canvasObject, "LevelProgress", {kTop, kTop, {0, -158}, {400, 26}});
     image(progress, {0.10f, 0.12f, 0.18f, 0.75f}).raycastTarget = false;
     Object& progressFill = element(e, progress, "Fill", {kCenter, kCenter, {0, 0}, {392, 18}});
     auto& fillImage = image(progressFill, {1.0f, 1.0f, 1.0f, 0.95f});

@@ -41,9 +41,9 @@ TEST(HudLayout, ControlsStayInsideTheSafeAreaAndApartOnEveryScreenShape) {
         {"small window", {360, 640}, {}},
         {"landscape window", {1280, 720}, {}},
     };
-    const char* controls[] = {"SettingsButton",     "LevelText",       "Money",
-                              "LevelProgress",      "StartPanel/Hint", "StartPanel/SwipeHint",
-                              "StartPanel/Upgrades"};
+    const char* controls[] = {"SettingsButton",      "LevelText",       "Money",
+                              "LevelProgress",       "StartPanel/Hint", "StartPanel/SwipeHint",
+                              "StartPanel/Upgrades", "EvolutionBar"};
 
     Tarvok::Content::GameOptions o;
     o.assetsDir = std::string(TARVOK_SOURCE_DIR) + "/assets";
@@ -91,6 +91,40 @@ TEST(HudLayout, ControlsStayInsideTheSafeAreaAndApartOnEveryScreenShape) {
         EXPECT_GT(rects[6].min.y, topY) << "the upgrade row covers the player";
         EXPECT_GT(playerY, safe.min.y);
         EXPECT_LT(playerY, safe.max().y);
+    }
+}
+
+// The win panel over the play HUD that stays: the title, the earnings, the wheel with its
+// pointer, the bonus and the two buttons, each clear of the others and of the bars at the top.
+TEST(HudLayout, WinPanelPartsStandApart) {
+    Tarvok::Content::GameOptions o;
+    o.assetsDir = std::string(TARVOK_SOURCE_DIR) + "/assets";
+    o.profileDir = ":memory:";
+    Tarvok::Content::Game game(o);
+    platform::Engine& e = game.engine();
+    e.log().setEcho(false);
+    game.loadGameScene();
+    e.runFrame(1.0f / 60.0f);
+    Tarvok::Main::CORE::DATA->SetGameState(Tarvok::Main::GameStates::Win);
+    for (int f = 0; f < 60; ++f)
+        e.runFrame(1.0f / 60.0f);
+    platform::Object* hud = e.scene().find("HUD");
+    ASSERT_NE(hud, nullptr);
+    const std::string pointer = "WinPanel/WheelPanel/Pointer", rim = "WinPanel/WheelPanel/Rim";
+    const std::string parts[] = {
+        "LevelProgress", "EvolutionBar",   "WinPanel/Title",       "WinPanel/Earnings",     rim,
+        pointer,         "WinPanel/Bonus", "WinPanel/ClaimButton", "WinPanel/DeclineButton"};
+    std::vector<ScreenRect> rects;
+    for (const std::string& name : parts) {
+        platform::Object* p = hud->findChild(name);
+        ASSERT_NE(p, nullptr) << name;
+        EXPECT_TRUE(p->activeInHierarchy()) << name;
+        const ScreenRect r = p->getComponent<platform::RectNode>()->screenRect();
+        for (size_t i = 0; i < rects.size(); ++i) {
+            if (name == pointer && parts[i] == rim) continue;  // its tip reaches into the rim
+            EXPECT_FALSE(Overlap(r, rects[i])) << name << " covers " << parts[i];
+        }
+        rects.push_back(r);
     }
 }
 

@@ -72,8 +72,8 @@ if (w, h) != (540, 960):
 else:
     families = set()
     for a in range(0, 360, 5):
-        x = int(w / 2 + 110 * math.cos(math.radians(a)))
-        y = int(450 + 110 * math.sin(math.radians(a)))
+        x = int(w / 2 + 100 * math.cos(math.radians(a)))
+        y = int(480 + 100 * math.sin(math.radians(a)))
         families.add(tuple(c // 64 for c in px(x, y)))
     if len(families) < 4:
         problems.append(f"the wheel's disc shows {len(families)} colours")

@@ -151,7 +151,7 @@ void BuildUpgradeRow(platform::Engine& e, Object& startPanel) {
 const char* const kSegments[] = {"Segment x2",   "Segment x1.5", "Segment x3", "Segment x1.5",
                                  "Segment x2.5", "Segment x5",   "Segment x2", "Segment x4"};
 constexpr int kSegmentCount = sizeof(kSegments) / sizeof(kSegments[0]);
-constexpr float kWheelRadius = 310;
+constexpr float kWheelRadius = 270;
 
 std::string segmentLabel(const char* name) {
     std::string s(name);
@@ -171,17 +171,18 @@ Object& button(platform::Engine& e, Object& parent, const char* name, Vec2 ancho
 }
 
 void BuildWheelPanel(platform::Engine& e, Object& winPanel, HudFeel* feel) {
-    // The win panel's own "Next" is the wheel's decline now; its title moves to the top edge.
+    // The win panel's own "Next" is the wheel's decline now; its title moves to the top, under
+    // the evolution bar.
     for (Object* child : winPanel.children()) {
         if (child->name() == "Button") child->setActive(false);
         if (child->name() == "Title") {
             auto* r = child->getComponent<platform::RectNode>();
             r->anchorMin = r->anchorMax = kTop;
-            r->anchoredPosition = {0, -250};
+            r->anchoredPosition = {0, -420};
         }
     }
     auto& payout = winPanel.addComponent<Up::IncomePayout>();
-    Object& earnings = element(e, winPanel, "Earnings", kTop, {0, -390}, {700, 90});
+    Object& earnings = element(e, winPanel, "Earnings", kTop, {0, -545}, {700, 90});
     Object& earningsCaption = element(e, earnings, "Caption", {0, 0.5f}, {170, 0}, {340, 80});
     text(earningsCaption, "Earned", 54, {0.85f, 0.9f, 1, 0.9f});
     Object& earningsValue = element(e, earnings, "Value", {1, 0.5f}, {-190, 0}, {340, 80});
@@ -193,7 +194,7 @@ void BuildWheelPanel(platform::Engine& e, Object& winPanel, HudFeel* feel) {
     else
         payout.earningsText = earningsText;
 
-    Object& panel = element(e, winPanel, "WheelPanel", kCenter, {0, 60}, {1080, 900});
+    Object& panel = element(e, winPanel, "WheelPanel", kCenter, {0, 0}, {1080, 900});
     auto& spin = panel.addComponent<Wheel::SpinWheel>();
 
     Object& rim = element(e, panel, "Rim", kCenter, {0, 0}, {2 * kWheelRadius, 2 * kWheelRadius});
