@@ -73,11 +73,11 @@ else:
     families = set()
     for a in range(0, 360, 5):
         x = int(w / 2 + 100 * math.cos(math.radians(a)))
-        y = int(480 + 100 * math.sin(math.radians(a)))
+        y = int(500 + 100 * math.sin(math.radians(a)))
         families.add(tuple(c // 64 for c in px(x, y)))
     if len(families) < 4:
         problems.append(f"the wheel's disc shows {len(families)} colours")
-    r, g, b = mean([px(xx, yy) for yy in range(720, 760) for xx in range(160, 380)])
+    r, g, b = mean([px(xx, yy) for yy in range(780, 820) for xx in range(160, 380)])
     if not (g > r + 60 and g > b + 40):
         problems.append(f"no green claim button under the wheel ({r:.0f},{g:.0f},{b:.0f})")
 if problems:

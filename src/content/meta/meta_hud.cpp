@@ -151,7 +151,7 @@ void BuildUpgradeRow(platform::Engine& e, Object& startPanel) {
 const char* const kSegments[] = {"Segment x2",   "Segment x1.5", "Segment x3", "Segment x1.5",
                                  "Segment x2.5", "Segment x5",   "Segment x2", "Segment x4"};
 constexpr int kSegmentCount = sizeof(kSegments) / sizeof(kSegments[0]);
-constexpr float kWheelRadius = 270;
+constexpr float kWheelRadius = 310;
 
 std::string segmentLabel(const char* name) {
     std::string s(name);
@@ -194,7 +194,7 @@ void BuildWheelPanel(platform::Engine& e, Object& winPanel, HudFeel* feel) {
     else
         payout.earningsText = earningsText;
 
-    Object& panel = element(e, winPanel, "WheelPanel", kCenter, {0, 0}, {1080, 900});
+    Object& panel = element(e, winPanel, "WheelPanel", kCenter, {0, -40}, {1080, 900});
     auto& spin = panel.addComponent<Wheel::SpinWheel>();
 
     Object& rim = element(e, panel, "Rim", kCenter, {0, 0}, {2 * kWheelRadius, 2 * kWheelRadius});
@@ -237,15 +237,15 @@ void BuildWheelPanel(platform::Engine& e, Object& winPanel, HudFeel* feel) {
         p.y -= 60;
     spin.handle = Ref<Wheel::Handle>(pointer.addComponent<Wheel::Handle>());
 
-    Object& bonus = element(e, winPanel, "Bonus", kBottom, {0, 590}, {600, 90});
+    Object& bonus = element(e, winPanel, "Bonus", kBottom, {0, 470}, {600, 90});
     spin.moneyText = Ref<platform::UIText>(text(bonus, "+0", 72, {1.0f, 0.92f, 0.55f, 1}));
     platform::UIText* caption = nullptr;
-    Object& claim = button(e, winPanel, "ClaimButton", kBottom, {0, 440}, {600, 150},
+    Object& claim = button(e, winPanel, "ClaimButton", kBottom, {0, 320}, {600, 150},
                            {0.30f, 0.80f, 0.40f, 1}, "Claim 1x", 70, &caption);
     spin.infoText = Ref<platform::UIText>(*caption);
     claim.getComponent<platform::UIButton>()->onClick.addPersistent(
         Ref<Wheel::SpinWheel>(spin), [](Wheel::SpinWheel& s) { s.ButtonHandler(); });
-    Object& decline = button(e, winPanel, "DeclineButton", kBottom, {0, 270}, {420, 100},
+    Object& decline = button(e, winPanel, "DeclineButton", kBottom, {0, 150}, {420, 100},
                              {0, 0, 0, 0.35f}, "No thanks", 50, nullptr);
     decline.getComponent<platform::UIButton>()->onClick.addPersistent(
         Ref<Wheel::SpinWheel>(spin), [](Wheel::SpinWheel& s) { s.RefuseOffer(); });
