@@ -293,6 +293,9 @@ private:
     void link(uint32_t slot, const TargetKey& key);
     void unlink(uint32_t slot);
     bool targetAlive(const RefBase& target) const;
+    /// Hints the cache to fetch the target's memory ahead of its turn.
+    void prefetchTarget(const RefBase& target) const;
+    static constexpr size_t kPrefetchAhead = 6;
     /// False for the stale copies an advance leaves behind while it compacts.
     bool isCurrent(size_t i) const { return slots_[dense_[i].slot].dense == i; }
     static TargetKey keyOf(const RefBase& ref) { return {ref.registry, ref.id, ref.toComponent}; }
