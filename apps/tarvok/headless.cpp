@@ -43,7 +43,9 @@ const char* resultName(GameStates s) {
 
 }  // namespace
 
-bool LoadInputScript(platform::Engine& engine, const std::string& file) {
+bool ReadInputScript(const std::string& file, platform::Log& log,
+                     std::vector<platform::ScriptedInput>& out) {
+    out.clear();
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         std::fprintf(stderr, "error: cannot read the input script %s\n", file.c_str());
@@ -51,7 +53,14 @@ bool LoadInputScript(platform::Engine& engine, const std::string& file) {
     }
     std::stringstream text;
     text << in.rdbuf();
-    engine.input().playScript(platform::parseInputScript(text.str(), file, engine.log()));
+    out = platform::parseInputScript(text.str(), file, log);
+    return true;
+}
+
+bool LoadInputScript(platform::Engine& engine, const std::string& file) {
+    std::vector<platform::ScriptedInput> script;
+    if (!ReadInputScript(file, engine.log(), script)) return false;
+    engine.input().playScript(std::move(script));
     return true;
 }
 

@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "content/game_options.hpp"
+#include "platform/input/input.hpp"
 
 namespace platform {
 class Engine;
-}
+class Log;
+}  // namespace platform
 
 namespace tarvok_app {
 
@@ -21,8 +23,11 @@ struct HeadlessOptions {
     int64_t frames = 0;
     bool dump = false;
     std::vector<std::string> debug;  // "Category/Option=value" applied as each level starts
+    /// "game" (the runner) or "kit" (the movement kit's scene).
+    std::string scene = "game";
     /// Input script file (text form of platform/input/input_script.hpp) played instead of the
-    /// autopilot's steering; empty for none.
+    /// autopilot's steering: every event headless, the mouse events in the window; empty for
+    /// none.
     std::string inputScript;
 
     /// Called once the engine exists, before the game scene loads.
@@ -30,6 +35,11 @@ struct HeadlessOptions {
     /// Called after every frame; false ends the run.
     std::function<bool(platform::Engine&)> afterFrame;
 };
+
+/// Reads the input script `file` into `out`; false (with a message on stderr) when unreadable.
+/// Bad lines are logged on `log` and skipped.
+bool ReadInputScript(const std::string& file, platform::Log& log,
+                     std::vector<platform::ScriptedInput>& out);
 
 /// Queues the input script `file` on the engine's input; false (with a message) when unreadable.
 bool LoadInputScript(platform::Engine& engine, const std::string& file);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "content/game.hpp"
+#include "content/track/level_end_check.hpp"
 #include "core/level_editor/level_file.hpp"
 #include "platform/engine/engine.hpp"
 
@@ -16,6 +17,8 @@ int RunLevelCheck(const Tarvok::Content::GameOptions& options,
     int bad = 0;
     for (const std::string& file : files) {
         auto result = Tarvok::Tools::LevelEditor::LoadLevelFile(file, game.engine());
+        for (auto& p : Tarvok::Content::LevelEndProblems(file, game.engine()))
+            result.problems.push_back(std::move(p));
         if (result.ok()) {
             std::printf("%s: OK (%zu objects)\n", file.c_str(), result.level->levelObjects.size());
             continue;

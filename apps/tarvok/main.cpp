@@ -5,6 +5,7 @@
 
 #include "balance.hpp"
 #include "headless.hpp"
+#include "kit_mode.hpp"
 #include "level_check.hpp"
 #include "replay.hpp"
 #include "window_mode.hpp"
@@ -33,8 +34,11 @@ int main(int argc, char** argv) {
     app.add_option("--screenshot", screenshot, "Render --frames frames and write a PNG");
     app.add_option("--skill", h.game.skill, "How well the autopilot plays, 0 to 1")
         ->check(CLI::Range(0.0f, 1.0f));
+    app.add_option("--scene", h.scene, "Scene to open: the runner (game), or the movement kit's")
+        ->check(CLI::IsMember({"game", "kit"}));
     app.add_option("--input", h.inputScript,
-                   "Headless: play this input script instead of the autopilot")
+                   "Play this input script instead of the autopilot (in a window: its mouse "
+                   "events)")
         ->check(CLI::ExistingFile);
     std::string record, replay;
     app.add_option("--record", record,
@@ -77,9 +81,14 @@ int main(int argc, char** argv) {
     if (check->parsed()) return tarvok_app::RunLevelCheck(h.game, files);
     if (balance->parsed()) return tarvok_app::RunBalance(b, "/proc/self/exe");
     if (!h.inputScript.empty()) h.game.autopilot = false;
+    if (h.scene != "game" && (!replay.empty() || !record.empty())) {
+        std::fprintf(stderr, "error: --record and --replay play the game scene only\n");
+        return 2;
+    }
     if (!replay.empty()) return tarvok_app::RunReplay(replay, h.game.assetsDir);
     if (!record.empty()) return tarvok_app::RunRecorded(h, record);
     if (!screenshot.empty()) return tarvok_app::RunScreenshot(h, screenshot);
+    if (headless && h.scene == "kit") return tarvok_app::RunKitHeadless(h);
     if (headless) return tarvok_app::RunHeadless(h);
     h.game.autopilot = autopilot;
     return tarvok_app::RunWindow(h);

@@ -6,7 +6,12 @@
 #include <memory>
 
 #include "content/game.hpp"
+#include "content/game_scene.hpp"
+#include "content/kit/kit_report.hpp"
+#include "content/kit/kit_scene.hpp"
 #include "content/level_report.hpp"
+#include "headless.hpp"
+#include "kit_mode.hpp"
 #include "platform/debug/debug_console.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/window/window.hpp"
@@ -27,6 +32,39 @@ bool applyDebug(platform::Engine& engine, const std::vector<std::string>& comman
     return ok;
 }
 
+int SceneIndex(const HeadlessOptions& options) {
+    return options.scene == "kit" ? Tarvok::Content::kKitSceneIndex
+                                  : Tarvok::Content::kGameSceneIndex;
+}
+
+/// Plays an input script's mouse events into the window as synthetic SDL events, each just
+/// before the frame it belongs to, so they take the road of real ones.
+class ScriptFeed {
+public:
+    bool load(const HeadlessOptions& options, platform::Log& log) {
+        return options.inputScript.empty() || ReadInputScript(options.inputScript, log, events_);
+    }
+    /// Pushes the events due by engine frame `frame`.
+    void pushDue(platform::Window& window, uint64_t frame) {
+        for (; next_ < events_.size() && events_[next_].frame <= frame; ++next_) {
+            const platform::InputEvent& e = events_[next_].event;
+            const bool mouse = e.kind == platform::InputEvent::Kind::MouseMove ||
+                               e.kind == platform::InputEvent::Kind::MouseButton;
+            if (mouse) {
+                window.pushSyntheticMouse(e);
+            } else if (!warned_) {
+                warned_ = true;
+                std::fprintf(stderr, "tarvok: the window plays only the script's mouse events\n");
+            }
+        }
+    }
+
+private:
+    std::vector<platform::ScriptedInput> events_;
+    size_t next_ = 0;
+    bool warned_ = false;
+};
+
 }  // namespace
 
 int RunWindow(HeadlessOptions options) {
@@ -39,10 +77,10 @@ int RunWindow(HeadlessOptions options) {
         window.reset();
     }
     if (!window) {
-        std::fprintf(
-            stderr,
-            "tarvok: no display could be opened (%s); playing headless with the autopilot\n",
-            error.c_str());
+        const bool kit = options.scene == "kit";
+        std::fprintf(stderr, "tarvok: no display could be opened (%s); playing headless%s\n",
+                     error.c_str(), kit ? "" : " with the autopilot");
+        if (kit) return RunKitHeadless(options);
         options.game.autopilot = true;
         return RunHeadless(options);
     }
@@ -50,12 +88,16 @@ int RunWindow(HeadlessOptions options) {
     game.headless = false;
     Tarvok::Content::Game g(game);
     platform::Engine& engine = g.engine();
+    ScriptFeed feed;
+    if (!feed.load(options, engine.log())) return 2;
     window->attach(engine);
-    g.loadGameScene();
+    g.loadScene(SceneIndex(options));
     bool started = false;
     int exitCode = 0;
     int64_t frames = 0;
-    while (window->pollEvents()) {
+    while (true) {
+        feed.pushDue(*window, engine.time().frameCount + 1);
+        if (!window->pollEvents()) break;
         window->runFrame();
         ++frames;
         if (!started) {
@@ -81,13 +123,16 @@ int RunScreenshot(const HeadlessOptions& options, const std::string& file) {
     game.headless = false;
     Tarvok::Content::Game g(game);
     platform::Engine& engine = g.engine();
+    ScriptFeed feed;
+    if (!feed.load(options, engine.log())) return 2;
     window->attach(engine);
-    g.loadGameScene();
+    g.loadScene(SceneIndex(options));
     // Frames at the fixed frame time of a headless run, so the same options give the same picture.
     const float dt = options.fps > 0.0f ? 1.0f / options.fps : 1.0f / 60.0f;
     const int64_t frames = options.frames > 0 ? options.frames : 1;
     int exitCode = 0;
     for (int64_t i = 0; i < frames; ++i) {
+        feed.pushDue(*window, engine.time().frameCount + 1);
         window->pollEvents();
         if (i + 1 == frames) window->captureNextFrame();
         window->runFrame(dt);
@@ -105,6 +150,13 @@ int RunScreenshot(const HeadlessOptions& options, const std::string& file) {
     std::printf("{\"screenshot\":\"%s\",\"width\":%d,\"height\":%d,\"frames\":%lld}\n",
                 file.c_str(), static_cast<int>(px.x), static_cast<int>(px.y),
                 static_cast<long long>(frames));
+    if (options.scene == "kit") {
+        // What the picture shows, for checks that cannot read it.
+        nlohmann::ordered_json line;
+        line["scene"] = "kit";
+        Tarvok::Content::AddKitReport(engine, line);
+        std::printf("%s\n", line.dump().c_str());
+    }
     window->detach();
     return exitCode;
 }

@@ -7,6 +7,7 @@
 #include "platform/scene/template_library.hpp"
 #include "platform/spline/spline_path.hpp"
 #include "track/enviroment.hpp"
+#include "track/track_end.hpp"
 
 namespace Tarvok::Content {
 
@@ -31,6 +32,7 @@ void RegisterEnvironmentTemplates(platform::Engine& e) {
     constexpr float kLength = 400.0f;
     platform::Object& env = e.templates().create("Environment");
     auto& enviroment = env.addComponent<Runner::Enviroment>();
+    env.addComponent<Runner::TrackEnd>();  // a run that reaches the end of the track ends
 
     platform::Object& spline = e.scene().createStoredObject("Track Spline", &env);
     auto& path = spline.addComponent<platform::SplinePath>();

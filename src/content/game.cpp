@@ -4,6 +4,7 @@
 
 #include "content/environment_templates.hpp"
 #include "content/game_scene.hpp"
+#include "content/kit/kit_scene.hpp"
 #include "content/player/player_templates.hpp"
 #include "content/track/track_templates.hpp"
 #include "core/level_editor/level_file.hpp"
@@ -72,6 +73,7 @@ Game::Game(const GameOptions& options) : options_(options) {
     GameOptions opts = options_;
     e.registerScene(kGameSceneIndex,
                     [config, opts](platform::Engine& en) { BuildGameScene(en, config, opts); });
+    RegisterKitScene(e);
 }
 
 Game::~Game() {
@@ -82,6 +84,10 @@ Game::~Game() {
 
 void Game::loadGameScene() {
     engine_->loadSceneNow(kGameSceneIndex);
+}
+
+void Game::loadScene(int buildIndex) {
+    engine_->loadSceneNow(buildIndex);
 }
 
 }  // namespace Tarvok::Content

@@ -23,6 +23,8 @@ public:
 
     /// Loads the game scene (build index 1) at once.
     void loadGameScene();
+    /// Loads the scene of `buildIndex` at once (the game's, or the movement kit's).
+    void loadScene(int buildIndex);
 
 private:
     GameOptions options_;

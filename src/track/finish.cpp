@@ -2,6 +2,7 @@
 
 #include "core/main/core.hpp"
 #include "core/main/game_data.hpp"
+#include "core/main/game_states.hpp"
 #include "core/main/level_manager.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/json/record.hpp"
@@ -48,12 +49,16 @@ void Finish::start() {
 }
 
 void Finish::LayoutCapsules() {
-    platform::Object* area = CapsuleArea.get();
-    if (area == nullptr) return;
     const int32_t rows = FinishRules::RowsToBuild(Data.Length);
     if (rows != Data.Length && Data.Length > 0)
         engine().log().errorf("Finish: Length {} is more than {} rows; building {}", Data.Length,
                               FinishRules::kMaxRows, rows);
+    if (rows <= 0)
+        engine().log().errorf("Finish: Length {} builds no rows; the run ends where the track ends",
+                              Data.Length);
+    lastRowZ_ = FinishRules::LastRowZ(Data.DistanceBetweenCapsules, rows, Data.InitialPosition);
+    platform::Object* area = CapsuleArea.get();
+    if (area == nullptr) return;
     if (platform::Object* tpl = Capsule.get()) {
         for (int32_t i = 0; i < rows; ++i) {
             const int32_t hp = FinishRules::CapsuleHP(Data.InitialHP, i);
@@ -70,9 +75,7 @@ void Finish::LayoutCapsules() {
     }
     if (platform::Object* gun = finishGunPrefab.get()) {
         platform::Object& g = scene().instantiate(*gun, area);
-        g.node().setLocalPosition(
-            {0.0f, 3.66f,
-             FinishRules::EndZ(Data.DistanceBetweenCapsules, Data.Length, Data.InitialPosition)});
+        g.node().setLocalPosition({0.0f, 3.66f, BuiltEndZ()});
     }
 }
 
@@ -80,10 +83,7 @@ void Finish::PlaceShowcase() {
     platform::Object* tpl = WeaponShowcase.get();
     if (tpl == nullptr) return;
     platform::Object& showcase = scene().instantiate(*tpl, &object());
-    showcase.node().setLocalPosition(
-        {0.0f, 0.0f,
-         FinishRules::EndZ(Data.DistanceBetweenCapsules, Data.Length, Data.InitialPosition) +
-             10.0f});
+    showcase.node().setLocalPosition({0.0f, 0.0f, BuiltEndZ() + 10.0f});
     platform::SplinePath* path = MapSpline();
     if (path == nullptr) return;
     std::vector<platform::SplinePoint> points = path->getPoints(platform::SplineSpace::World);
@@ -94,6 +94,27 @@ void Finish::PlaceShowcase() {
     // The track ends on the world z axis, level with the showcase; only the position moves.
     points[1].position = {0.0f, 0.0f, showcase.node().position().z};
     path->setPoints(std::move(points), platform::SplineSpace::World);
+}
+
+float Finish::BuiltEndZ() const {
+    // Behind the rows actually built: an absurd Length is cut to kMaxRows rows, and the gun,
+    // the showcase and the track's end follow the rows, not the number asked for.
+    return FinishRules::EndZ(Data.DistanceBetweenCapsules, FinishRules::RowsToBuild(Data.Length),
+                             Data.InitialPosition);
+}
+
+void Finish::update() {
+    // The rows are a wall; should the player still get past the last one (every capsule of a
+    // row broken, a frame too long), the run ends there as a capsule contact would end it.
+    if (!lastRowZ_) return;
+    Main::GameData* data = Main::CORE::DATA.get();
+    if (data == nullptr || !Main::IsInPlay(data->GameState())) return;
+    if (player_.empty()) player_ = scene().findObjectOfType<PlayerSM>();
+    PlayerSM* player = player_.get();
+    if (player == nullptr) return;
+    if (node().inverseTransformPoint(player->node().position()).z <= *lastRowZ_) return;
+    player->Die();
+    if (auto* lm = Main::CORE::LEVELMANAGER.get()) lm->FinishGame();
 }
 
 platform::Routine Finish::HighScoreRoutine(float duration) {

@@ -2,13 +2,16 @@
 // The finish line: rows of three capsules beyond its origin with hit points growing by row,
 // the finish gun behind the last row, the weapon showcase 10 units further (where the track's
 // spline now ends) and the high-score flag at the best distance so far. When the level ends
-// the reached distance may raise the high score and move the flag.
+// the reached distance may raise the high score and move the flag. A player that gets past
+// the last row without touching a capsule still ends the run there, as a capsule would.
+#include <optional>
 #include <string>
 
 #include "core/level_editor/level_object.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/scene/component.hpp"
 #include "platform/spline/spline_path.hpp"
+#include "player/player_sm.hpp"
 
 namespace Tarvok::Runner {
 
@@ -52,13 +55,20 @@ public:
     /// Moves the flag to a reached distance that beats the high score, over `duration` s.
     platform::Routine HighScoreRoutine(float duration);
 
+    /// Local z past which a running player has gone through every row; none without rows.
+    std::optional<float> lastRowZ() const { return lastRowZ_; }
+
     void start() override;
+    void update() override;
     void visitFields(platform::FieldVisitor& v) override;
 
 private:
     void LayoutCapsules();
     void PlaceShowcase();
+    float BuiltEndZ() const;
     platform::Ref<platform::SplinePath> _mapSline;
+    std::optional<float> lastRowZ_;
+    platform::Ref<PlayerSM> player_;
 };
 
 }  // namespace Tarvok::Runner

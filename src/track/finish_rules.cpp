@@ -28,6 +28,14 @@ float EndZ(float distanceBetween, int32_t length, int32_t initialPosition) {
     return distanceBetween * static_cast<float>(length) + static_cast<float>(initialPosition);
 }
 
+std::optional<float> LastRowZ(float distanceBetween, int32_t rows, int32_t initialPosition) {
+    if (rows <= 0) return std::nullopt;
+    // With a negative distance between rows the first row is the furthest one.
+    const float first = CapsulePosition(distanceBetween, initialPosition, 0, 0).z;
+    const float last = CapsulePosition(distanceBetween, initialPosition, rows - 1, 0).z;
+    return std::max(first, last);
+}
+
 int32_t RowsToBuild(int32_t length) {
     return std::clamp(length, 0, kMaxRows);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The layout of the finish line, apart from the scene.
 #include <cstdint>
+#include <optional>
 
 #include "platform/math/types.hpp"
 
@@ -15,6 +16,8 @@ platform::Vec3 CapsulePosition(float distanceBetween, int32_t initialPosition, i
                                int32_t column);
 /// Local z just behind the last row: distanceBetween x length + initialPosition.
 float EndZ(float distanceBetween, int32_t length, int32_t initialPosition);
+/// Local z of the row furthest along the finish among `rows` rows; none when there are none.
+std::optional<float> LastRowZ(float distanceBetween, int32_t rows, int32_t initialPosition);
 /// Rows actually built: negative lengths give none, absurd ones are cut to kMaxRows.
 int32_t RowsToBuild(int32_t length);
 inline constexpr int32_t kMaxRows = 200;

@@ -1,5 +1,8 @@
 #include "track/speed_modifier.hpp"
 
+#include <algorithm>
+
+#include "platform/engine/engine.hpp"
 #include "platform/json/record.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/scene/object.hpp"
@@ -14,17 +17,35 @@ std::string SpeedModifier::SaveParameters() {
 std::string SpeedModifier::LoadParameters(const std::string& json) {
     if (json.empty()) return {};
     std::string problem = platform::loadRecord(Data, json).message;
-    if (started()) SetMaterial();
+    if (started()) {
+        SetMaterial();
+        ReportSlowFactor();
+    }
     return problem;
+}
+
+void SpeedModifier::start() {
+    SetMaterial();
+    ReportSlowFactor();
+}
+
+float SpeedModifier::AppliedMultiplier() const {
+    return std::max(Data.Multiplier, kMinMultiplier);
+}
+
+void SpeedModifier::ReportSlowFactor() {
+    if (Data.Multiplier >= kMinMultiplier) return;
+    engine().log().errorf("{}: Multiplier {} would stop the player or turn it back; using {}",
+                          object().name(), Data.Multiplier, kMinMultiplier);
 }
 
 void SpeedModifier::SetMaterial() {
     if (auto* r = ModifierRenderer.get())
-        r->material().setFloat("_SpeedMultiplier", Data.Multiplier);
+        r->material().setFloat("_SpeedMultiplier", AppliedMultiplier());
 }
 
 void SpeedModifier::OnEnter(const platform::Object& other) {
-    if (auto* p = other.getComponent<PlayerSM>()) p->speed = p->initSpeed() * Data.Multiplier;
+    if (auto* p = other.getComponent<PlayerSM>()) p->speed = p->initSpeed() * AppliedMultiplier();
 }
 
 void SpeedModifier::OnExit(const platform::Object& other) {

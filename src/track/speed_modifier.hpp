@@ -1,6 +1,8 @@
 #pragma once
 // A speed zone: while the player's body is inside, its speed is its initial speed times
-// Multiplier; leaving any zone restores the initial speed. Grid cells do not count.
+// Multiplier; leaving any zone restores the initial speed. Grid cells do not count. A factor
+// below kMinMultiplier (0 or less would stop the player or turn it back for ever) is logged
+// and the zone uses kMinMultiplier, so every zone can be crossed.
 #include <string>
 
 #include "core/level_editor/level_object.hpp"
@@ -8,6 +10,9 @@
 #include "platform/scene/component.hpp"
 
 namespace Tarvok::Runner {
+
+/// The least factor a zone applies: the player always keeps running forward.
+inline constexpr float kMinMultiplier = 0.1f;
 
 class SpeedModifier : public platform::ComponentOf<SpeedModifier>,
                       public Tools::LevelEditor::ILevelObject {
@@ -26,16 +31,20 @@ public:
     /// After a load while the game runs the material follows.
     std::string LoadParameters(const std::string& json) override;
 
+    /// The factor the zone applies: Multiplier, or kMinMultiplier when that is smaller.
+    float AppliedMultiplier() const;
+
     void OnEnter(const platform::Object& other);
     void OnExit(const platform::Object& other);
 
-    void start() override { SetMaterial(); }
+    void start() override;
     void onTriggerEnter(platform::Collider& other) override;
     void onTriggerExit(platform::Collider& other) override;
     void visitFields(platform::FieldVisitor& v) override;
 
 private:
     void SetMaterial();
+    void ReportSlowFactor();
 };
 
 }  // namespace Tarvok::Runner

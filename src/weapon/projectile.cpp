@@ -79,7 +79,9 @@ void Projectile::JumpAnim() {
     MoldController* m = moldController.get();
     size_t g = static_cast<size_t>(gridIndex);
     if (m == nullptr || g >= m->grids.size()) {
-        tweens.jumpLocal(object(), n.localPosition() + 0.25f * kUp + kForward, 0.0f, 1, 0.1f)
+        tweens
+            .jumpLocal(object(), n.localPosition() + 0.25f * kUp + kForward, 0.0f, 1,
+                       kLeaveHopSeconds)
             .onComplete(launch);
         return;
     }
@@ -87,13 +89,14 @@ void Projectile::JumpAnim() {
     if (cell != nullptr && cell->object().activeInHierarchy()) {
         object().setParent(&cell->object(), true);
         ++gridIndex;
-        tweens.jumpLocal(object(), {0.0f, 0.12f, 0.0f}, 0.5f, 1, 0.3f).onComplete([self] {
-            if (Projectile* p = self.get()) p->JumpAnim();
-        });
+        tweens.jumpLocal(object(), {0.0f, 0.12f, 0.0f}, 0.5f, 1, kCellHopSeconds)
+            .onComplete([self] {
+                if (Projectile* p = self.get()) p->JumpAnim();
+            });
         return;
     }
     platform::Vec3 side = gridIndex > 0 ? kForward : kRight;
-    tweens.jumpLocal(object(), n.localPosition() + 0.25f * kUp + side, 0.0f, 1, 0.1f)
+    tweens.jumpLocal(object(), n.localPosition() + 0.25f * kUp + side, 0.0f, 1, kLeaveHopSeconds)
         .onComplete(launch);
 }
 

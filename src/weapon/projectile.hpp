@@ -19,9 +19,15 @@ class MoldController;
 /// one more than 1 unit ahead of `bulletZ` (the earliest in scene order on ties); -1 if none.
 int ChooseRicochetTarget(std::span<const float> candidateZ, float bulletZ);
 
-/// Seconds a bullet spends hopping across `openCells` open cells before its launch.
+/// Seconds of one hop onto an open grid cell, and of the last step off the mold.
+inline constexpr float kCellHopSeconds = 0.15f;
+inline constexpr float kLeaveHopSeconds = 0.1f;
+
+/// Seconds a bullet spends hopping across `openCells` open cells before its launch. A full
+/// mold of four cells holds it 0.7 s: every tier's flight time is at least twice that, so
+/// its bullets leave with most of their flight ahead.
 inline float HopDuration(int openCells) {
-    return 0.3f * static_cast<float>(openCells) + 0.1f;
+    return kCellHopSeconds * static_cast<float>(openCells) + kLeaveHopSeconds;
 }
 
 class Projectile : public platform::ComponentOf<Projectile> {

@@ -25,6 +25,7 @@
 #include "track/multiplier_gate.hpp"
 #include "track/obstacle.hpp"
 #include "track/speed_modifier.hpp"
+#include "track/track_end.hpp"
 #include "track/track_stats.hpp"
 #include "weapon/grid_controller.hpp"
 #include "weapon/projectile.hpp"
@@ -183,6 +184,48 @@ TEST_F(TrackScene, SpeedZonesScaleTheInitialSpeedAndLeavingRestoresIt) {
     EXPECT_EQ(player->speed, 4.0f);
 }
 
+// A factor of 0 or less would stop the player in the zone or send it back and forth at its
+// edge for ever; such a zone (and any factor below the least) is logged and keeps the least.
+TEST_F(TrackScene, ASpeedZoneNeverStopsThePlayer) {
+    for (float m : {0.0f, -1.0f, 0.05f, 0.1f, 0.5f}) {
+        SCOPED_TRACE(m);
+        engine.log().clear();
+        Object& o = scene.createObject("Zone");
+        auto& zone = o.addComponent<SpeedModifier>();
+        zone.Data.Multiplier = m;
+        step();
+        zone.OnEnter(player->object());
+        EXPECT_FLOAT_EQ(player->speed, 4.0f * std::max(m, kMinMultiplier));
+        bool logged = false;
+        for (const auto& line : engine.log().lines())
+            logged |= line.text.find("Multiplier") != std::string::npos;
+        EXPECT_EQ(logged, m < kMinMultiplier);
+        zone.OnExit(player->object());
+        scene.destroyImmediate(o);
+    }
+}
+
+// With no finish to touch (no Finish in the level, an empty track), the run ends as won when
+// the player reaches the end of the track.
+TEST_F(TrackScene, TheEndOfTheTrackEndsARunThatNothingElseEnded) {
+    Object& env = scene.createObject("Environment");
+    auto& path = scene.createObject("Track", &env).addComponent<platform::SplinePath>();
+    path.setPoints({platform::SplinePoint::at({0, 0, 0}), platform::SplinePoint::at({0, 0, 50})});
+    env.addComponent<Enviroment>().MapSpline = Ref<platform::SplinePath>(path);
+    env.addComponent<TrackEnd>();
+    player->node().setPosition({0, 0, 60});
+    step();
+    EXPECT_EQ(data->GameState(), Tarvok::Main::GameStates::PreGame);  // only a run in play ends
+    data->SetGameState(Tarvok::Main::GameStates::OnGame);
+    player->node().setPosition({1, 0, 49.9f});
+    step();
+    EXPECT_EQ(data->GameState(), Tarvok::Main::GameStates::OnGame);
+    player->node().setPosition({1, 0, 50.0f});
+    step();
+    EXPECT_EQ(data->GameState(), Tarvok::Main::GameStates::Win);
+    EXPECT_EQ(data->LastLevel(), 1);
+}
+
 TEST_F(TrackScene, CapsuleWearsDownBreaksOnceAndEndsTheRunOnTouch) {
     Object& c = scene.createObject("Capsule");
     auto& capsule = c.addComponent<FinishCapsule>();
@@ -274,6 +317,31 @@ TEST_F(FinishScene, LengthZeroLeavesOnlyTheGunAndShowcase) {
     EXPECT_TRUE(capsules().empty());
     EXPECT_EQ(finish->CapsuleArea->child(0).node().localPosition(), Vec3(0, 3.66f, 15));
     EXPECT_EQ(track->getPoint(1, platform::SplineSpace::World).position.z, 125.0f);
+}
+
+// An absurd Length builds 200 rows; the gun, the showcase and the track's end stand behind
+// those rows, not behind the rows asked for.
+TEST_F(FinishScene, ACappedLengthPutsTheGunShowcaseAndTrackEndBehindTheRowsBuilt) {
+    build(R"({"Length": 1000000})");
+    EXPECT_EQ(capsules().size(), 600u);
+    Object& area = *finish->CapsuleArea;
+    EXPECT_EQ(area.child(area.childCount() - 1).node().localPosition(), Vec3(0, 3.66f, 1415));
+    EXPECT_EQ(track->getPoint(1, platform::SplineSpace::World).position, Vec3(0, 0, 1525));
+}
+
+// Past the last row without touching a capsule (here the capsules have no collider at all),
+// the run still ends there, as a capsule contact ends it.
+TEST_F(FinishScene, APlayerPastTheLastRowEndsTheRun) {
+    build(R"({"Length": 2})");  // rows at 115 and 122 in the world
+    data->SetGameState(Tarvok::Main::GameStates::OnGame);
+    player->node().setPosition({1, 0, 122});
+    step();
+    EXPECT_EQ(data->GameState(), Tarvok::Main::GameStates::OnGame);
+    player->node().setPosition({1, 0, 122.1f});
+    step();
+    EXPECT_EQ(data->GameState(), Tarvok::Main::GameStates::Win);
+    EXPECT_EQ(player->StateName(), std::string("Die"));
+    EXPECT_EQ(data->LastLevel(), 1);
 }
 
 TEST_F(FinishScene, HighScoreMovesOnlyForAStrictlyLongerRun) {

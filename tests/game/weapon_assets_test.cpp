@@ -1,6 +1,7 @@
 // The weapon's data: the tier and evolve table files, and the player built from them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -17,6 +18,7 @@
 #include "player/player_sm.hpp"
 #include "player/player_states.hpp"
 #include "weapon/evolver.hpp"
+#include "weapon/mold_controller.hpp"
 #include "weapon/projectile.hpp"
 
 using namespace Tarvok;
@@ -37,6 +39,52 @@ struct Fixture {
     Fixture() { e.log().setEcho(false); }
     ~Fixture() { Main::CORE::Clear(); }
 };
+
+/// The shipped player, in play and shooting, after `cells` grid cells were asked for.
+Tools::Runner::PlayerSM& ShootingPlayer(Fixture& f, int cells, float x = 0.0f) {
+    f.e.scene().createObject("Game").addComponent<Main::GameData>();
+    Content::RegisterPlayerTemplates(f.e, TARVOK_SOURCE_DIR "/assets");
+    Object& player = f.e.scene().instantiate(*f.e.templates().find("Player"));
+    player.node().setPosition({x, 0.0f, 0.0f});
+    auto* sm = player.getComponent<Tools::Runner::PlayerSM>();
+    f.e.runFrame(1.0f / 60.0f);
+    Main::CORE::DATA->SetGameState(Main::GameStates::OnGame);
+    for (int i = 0; i < cells; ++i)
+        sm->NewGrid();
+    sm->ToggleShooting(true);
+    for (int i = 0; i < 30; ++i)
+        f.e.runFrame(1.0f / 60.0f);  // the weapon row has shifted for its slot count
+    return *sm;
+}
+
+/// Runs `frames` frames and calls `launched(bullet, seconds it was held)` for every bullet
+/// made during them, in the frame after its launch.
+template <class F>
+int WatchLaunches(Fixture& f, int frames, F&& launched) {
+    struct Held {
+        platform::Ref<Runner::Projectile> bullet;
+        double since;
+    };
+    std::vector<Held> hopping;
+    int count = 0;
+    const float dt = 1.0f / 60.0f;
+    for (int frame = 0; frame < frames; ++frame) {
+        f.e.runFrame(dt);
+        for (Held& h : hopping) {
+            Runner::Projectile* b = h.bullet.get();
+            if (b == nullptr || b->object().parent() != nullptr) continue;
+            ++count;
+            launched(*b, static_cast<float>(f.e.time().time - h.since));
+            h.bullet = {};
+        }
+        for (auto* b : f.e.scene().findObjectsOfType<Runner::Projectile>())
+            if (b->object().parent() != nullptr &&
+                std::none_of(hopping.begin(), hopping.end(),
+                             [b](const Held& h) { return h.bullet.get() == b; }))
+                hopping.push_back({platform::Ref<Runner::Projectile>(*b), f.e.time().time - dt});
+    }
+    return count;
+}
 
 }  // namespace
 
@@ -162,4 +210,46 @@ TEST(PlayerTemplate, ACopyRunsFiresTheFirstTierAndReportsIt) {
     sm->NewGrid();
     r = Runner::FillPlayerReport(f.e.scene());
     EXPECT_EQ(r.grid_cells, 2);
+}
+
+// The shipped molds: every bullet leaves its gun slot at the slot's own x and flies straight
+// ahead, with one to three slots and any number of open cells.
+TEST(PlayerTemplate, BulletsLeaveEveryGunSlotStraightAheadAtItsOwnX) {
+    for (int requested : {0, 2, 4, 6, 12}) {  // cells asked for: none .. three full slots
+        SCOPED_TRACE(requested);
+        Fixture f;
+        Tools::Runner::PlayerSM& sm = ShootingPlayer(f, requested, 0.7f);
+        int launched = WatchLaunches(f, 180, [](Runner::Projectile& b, float) {
+            ASSERT_NE(b.mold(), nullptr);
+            EXPECT_NEAR(b.node().position().x, b.mold()->node().position().x, 1e-3f);
+            EXPECT_NEAR(b.PhysicsBody->velocity().x, 0.0f, 1e-3f);
+            EXPECT_GT(b.PhysicsBody->velocity().z, 0.0f);
+        });
+        EXPECT_GE(launched, 5 * static_cast<int>(sm.Molds.size()));
+    }
+}
+
+// A full mold holds each bullet longest; every tier's bullets still leave it long before half
+// their flight time is up, so none expires in the mold.
+TEST(PlayerTemplate, EveryTiersBulletsLeaveAFullMoldWithMostOfTheirFlightAhead) {
+    Fixture probe;
+    Content::RegisterPlayerTemplates(probe.e, TARVOK_SOURCE_DIR "/assets");
+    auto table = probe.e.templates().loadAsset<Runner::EvolveTable>("Weapon/EvolveTable");
+    ASSERT_TRUE(table);
+    for (const auto& entry : table->evolveParameters) {
+        SCOPED_TRACE(entry.MoldData->name);
+        EXPECT_LE(Runner::HopDuration(Content::kGridCellsPerMold),
+                  0.5f * entry.MoldData->BaseFireRange);
+        Fixture f;
+        Tools::Runner::PlayerSM& sm = ShootingPlayer(f, Content::kGridCellsPerMold);
+        auto* evolver = sm.getComponent<Runner::Evolver>();
+        evolver->Evolve(
+            f.e.templates().loadAsset<Runner::MoldData>("Weapon/" + entry.MoldData->name).get(),
+            true);
+        int launched = WatchLaunches(f, 150, [](Runner::Projectile& b, float held) {
+            EXPECT_FALSE(b.expiring());
+            EXPECT_LT(held, 0.5f * b.destroyTime);
+        });
+        EXPECT_GE(launched, 5);
+    }
 }

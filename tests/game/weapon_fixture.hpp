@@ -23,6 +23,7 @@
 #include "weapon/evolver.hpp"
 #include "weapon/grid_controller.hpp"
 #include "weapon/mold_controller.hpp"
+#include "weapon/mold_frame.hpp"
 #include "weapon/projectile.hpp"
 #include "weapon/shoot_controller.hpp"
 
@@ -140,6 +141,7 @@ private:
         for (int m = 0; m < o.molds; ++m) {
             Object& mold = scene.createObject("Mold " + std::to_string(m), weapon);
             mold.node().setLocalPosition({0.25f + 0.5f * static_cast<float>(m), 0, 0});
+            mold.node().setLocalRotation(MoldFrame::MoldRotation());  // as the game's molds
             auto& r = mold.addComponent<platform::MeshRenderer>();
             r.setEnabled(m < o.inUse);
             auto& mc = mold.addComponent<MoldController>();
@@ -158,11 +160,12 @@ private:
                 if (t == 0 && m < o.inUse) sc.bulletGO = &model;
             }
             Object& grids = scene.createObject("Grids", &mold);
-            grids.node().setLocalPosition({0, 0, 0.5f});
+            grids.node().setLocalPosition({0.5f, 0, 0});
             mc.gridParent = &grids;
             for (int g = 0; g < o.cellsPerMold; ++g) {
                 Object& cell = scene.createObject("Grid " + std::to_string(g), &grids);
-                cell.node().setLocalPosition({0, 0, 0.4f * static_cast<float>(g)});
+                cell.node().setLocalPosition(MoldFrame::CellPosition(g, 0.4f));
+                cell.node().setLocalRotation(MoldFrame::CellRotation());
                 auto& gc = cell.addComponent<GridController>();
                 Object& snap = scene.createObject("Snap", &cell);
                 auto& box = snap.addComponent<platform::BoxCollider>();

@@ -40,7 +40,7 @@ bool Launched(Projectile& p) {
 
 }  // namespace
 
-TEST(ProjectileHop, HoldsPointThreeSecondsPerOpenCellPlusATenth) {
+TEST(ProjectileHop, HoldsTheBulletForItsHopDurationThenLaunchesOnTheBulletLayer) {
     for (int open : {0, 1, 2, 3}) {
         SCOPED_TRACE(open);
         Options o;
@@ -64,17 +64,24 @@ TEST(ProjectileHop, HoldsPointThreeSecondsPerOpenCellPlusATenth) {
     }
 }
 
-TEST(ProjectileHop, WithNoOpenCellItRisesAndStepsAlongTheMoldsXThenFliesForward) {
+TEST(ProjectileHop, WithNoOpenCellItRisesAndStepsAlongTheMoldsXWhichIsStraightAhead) {
     WeaponScene s;
     s.frames(1, 0.02f);
     Projectile& p = Shoot(s);
+    const platform::Node& mold = s.molds[0]->node();
     Vec3 start = p.node().position();
+    Vec3 startInMold = mold.inverseTransformPoint(start);
     platform::Ref<Projectile> ref(p);
     while (!Launched(*ref))
         s.e.runFrame(0.02f);
-    Vec3 d = ref->node().position() - start;
+    Vec3 d = mold.inverseTransformPoint(ref->node().position()) - startInMold;
     EXPECT_NEAR(d.x, 1.0f, 1e-3f);
     EXPECT_NEAR(d.y, 0.25f, 1e-3f);
+    EXPECT_NEAR(d.z, 0.0f, 1e-3f);
+    // The mold's x runs down the track: the step is ahead, not to the side.
+    Vec3 w = ref->node().position() - start;
+    EXPECT_NEAR(w.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(w.z, 1.0f, 1e-3f);
     EXPECT_NEAR(ref->PhysicsBody->velocity().z, 10.0f, 1e-3f);
     s.frames(10, 0.02f);
     EXPECT_GT(ref->node().position().z, start.z + 1.5f);
@@ -89,16 +96,21 @@ TEST(ProjectileHop, ACellMoreThanOneLandsTheBulletOnEachCellThenOneForward) {
     s.molds[0]->OpenNewGrid();
     Projectile& p = Shoot(s);
     platform::Ref<Projectile> ref(p);
-    s.run(0.1f);  // each hop starts by moving the bullet under its cell
+    s.frames(3, 0.02f);  // each hop starts by moving the bullet under its cell
     EXPECT_EQ(ref->object().parent(), &s.molds[0]->grids[0]->object());
-    s.run(0.3f);
+    s.frames(7, 0.02f);
     EXPECT_EQ(ref->object().parent(), &s.molds[0]->grids[1]->object());
-    s.run(0.2f);  // 0.6 s: the second hop has landed
-    Vec3 onCell = s.molds[0]->grids[1]->node().transformPoint({0, 0.12f, 0});
-    EXPECT_NEAR(glm::distance(ref->node().position(), onCell), 0.0f, 1e-3f);
-    EXPECT_FALSE(Launched(*ref));
-    s.run(0.12f);
+    // It lands on the second cell before it leaves.
+    const Vec3 onCell = s.molds[0]->grids[1]->node().transformPoint({0, 0.12f, 0});
+    float nearest = 1e9f;
+    while (!Launched(*ref) && s.e.time().frameCount < 100) {
+        nearest = std::min(nearest, glm::distance(ref->node().position(), onCell));
+        s.frames(1, 0.02f);
+    }
+    EXPECT_NEAR(nearest, 0.0f, 1e-3f);
     EXPECT_TRUE(Launched(*ref));
+    // Off the last cell it steps straight ahead, at its mold's x.
+    EXPECT_NEAR(ref->node().position().x, s.molds[0]->node().position().x, 1e-3f);
 }
 
 TEST(ProjectileCards, EveryEffectOnTheBullet) {
@@ -297,7 +309,7 @@ TEST(ProjectileExpiry, TheFlightTimeRunningOutDuringTheHopStillRemovesItASecondL
     WeaponScene s(o);
     s.frames(1, 0.02f);
     for (int i = 0; i < 3; ++i)
-        s.molds[0]->OpenNewGrid();  // a 1 s hop
+        s.molds[0]->OpenNewGrid();  // a 0.55 s hop
     Projectile& p = Shoot(s, 0.3f);
     platform::Ref<Projectile> ref(p);
     s.run(0.4f);

@@ -71,3 +71,27 @@ TEST_F(AnimationTest, VisualEffectPlaysWhileActive) {
     EXPECT_TRUE(fx.isPlaying());
     EXPECT_EQ(fx.playCount(), 2u);
 }
+
+TEST_F(AnimationTest, NavAgentKeepsItsObjectOnTheWalkableArea) {
+    Object& o = engine.scene().createObject("walker");
+    NavAgent& agent = o.addComponent<NavAgent>();
+    agent.areaMin = {-2, -1};
+    agent.areaMax = {3, 4};
+    EXPECT_EQ(agent.keepOnArea({9, 7, 9}), Vec3(9, 7, 9)) << "no area: anywhere";
+    agent.limitToArea = true;
+    const struct {
+        Vec3 in, out;
+    } cases[] = {
+        {{0, 5, 0}, {0, 5, 0}},     {{-9, 1, 2}, {-2, 1, 2}}, {{9, 1, 2}, {3, 1, 2}},
+        {{1, -3, -9}, {1, -3, -1}}, {{1, 0, 9}, {1, 0, 4}},   {{-9, 0, 9}, {-2, 0, 4}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(agent.keepOnArea(c.in), c.out);
+    std::swap(agent.areaMin, agent.areaMax);  // given upside down
+    EXPECT_EQ(agent.keepOnArea({9, 1, -9}), Vec3(3, 1, -1));
+
+    // However the object was moved in the frame, it ends the frame on the area.
+    o.node().setPosition({20, 2, 0});
+    engine.runFrame(1.0f / 60.0f);
+    EXPECT_EQ(o.node().position(), Vec3(3, 2, 0));
+}

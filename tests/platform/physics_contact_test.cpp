@@ -408,3 +408,36 @@ TEST(PhysicsBody, SolidAndTriggerCollidersOfOneBody) {
 }
 
 }  // namespace
+
+namespace {
+
+// A torque turns a free body; a body with frozen rotation keeps its turn however it is pushed,
+// a turning body frozen at run time stops turning, and a node can still be turned by hand.
+TEST(PhysicsBody, FrozenRotationKeepsTheBodyUpright) {
+    World w;
+    Object& free = w.box("Free", {0, 0, 0}, Vec3(1.0f), false);
+    Object& frozen = w.box("Frozen", {5, 0, 0}, Vec3(1.0f), false);
+    Rigidbody& freeBody = w.body(free, false);
+    freeBody.addTorque({0, 0, 50}, ForceMode::Impulse);
+    Rigidbody& rb = w.body(frozen, false);
+    rb.freezeRotation = true;
+    rb.addTorque({0, 0, 50}, ForceMode::Impulse);
+    rb.setAngularVelocity({3, 0, 0});
+    w.frames(10);
+    EXPECT_LT(std::abs(glm::dot(free.node().rotation(), identityRotation())), 0.99f);
+    rb.addTorque({0, 40, 0});
+    w.frames(10);
+    EXPECT_GT(std::abs(glm::dot(frozen.node().rotation(), identityRotation())), 0.99999f);
+    EXPECT_EQ(rb.angularVelocity(), Vec3(0));
+
+    freeBody.freezeRotation = true;
+    w.frames(1);
+    const Quat held = free.node().rotation();
+    w.frames(10);
+    EXPECT_GT(std::abs(glm::dot(free.node().rotation(), held)), 0.99999f) << "stops turning";
+    frozen.node().setRotation(fromEuler({0, 90, 0}));
+    w.frames(2);
+    EXPECT_GT(std::abs(glm::dot(frozen.node().rotation(), fromEuler({0, 90, 0}))), 0.99999f);
+}
+
+}  // namespace

@@ -167,7 +167,9 @@ TEST_F(SettingsStoreTest, DefaultProfileDirFollowsXdgThenHome) {
 }
 
 // A child process writes an increasing counter as fast as it can and reports every write that
-// returned on a pipe; it is killed at a random moment (sometimes while still opening the file).
+// returned on a pipe; it is killed at a random moment. Even rounds count the moment from the
+// fork (so some kills land while the file is still being opened), odd rounds from the first
+// reported write, so that a slow, loaded machine still kills writers in the middle of writing.
 // Each time, the reopened store must be intact and hold the last reported value (or the one
 // after it, written but killed before the report).
 TEST_F(SettingsStoreTest, KilledWriterLosesNoAcknowledgedWrite) {
@@ -191,10 +193,16 @@ TEST_F(SettingsStoreTest, KilledWriterLosesNoAcknowledgedWrite) {
             }
         }
         close(fds[1]);
+        int32_t lastAck = -1;
+        if (round % 2 == 1) {
+            int32_t v;
+            ASSERT_EQ(read(fds[0], &v, sizeof v), static_cast<ssize_t>(sizeof v))
+                << "round " << round << ": the writer never wrote";
+            lastAck = v;
+        }
         std::this_thread::sleep_for(
             std::chrono::microseconds(std::uniform_int_distribution<int>(0, 20000)(rng)));
         kill(child, SIGKILL);
-        int32_t lastAck = -1;
         for (int32_t v; read(fds[0], &v, sizeof v) == sizeof v;)
             lastAck = v;
         close(fds[0]);
@@ -215,6 +223,6 @@ TEST_F(SettingsStoreTest, KilledWriterLosesNoAcknowledgedWrite) {
         }
         lastStored = stored;
     }
-    EXPECT_GT(roundsWithAcks, 25) << "most rounds should get past opening the file";
+    EXPECT_GE(roundsWithAcks, 25) << "every round that waited for a write must have one";
     EXPECT_GT(lastStored, 50);
 }

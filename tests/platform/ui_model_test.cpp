@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "platform/engine/engine.hpp"
+#include "platform/input/input.hpp"
 #include "platform/scene/dump.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/rect_node.hpp"
 #include "platform/ui/ui_button.hpp"
+#include "platform/ui/ui_finger_bridge.hpp"
 #include "platform/ui/ui_image.hpp"
 #include "platform/ui/ui_pointer.hpp"
 #include "platform/ui/ui_raycaster.hpp"
@@ -406,4 +408,45 @@ TEST_F(UiFixture, AListenerMayDestroyItsButton) {
     EXPECT_TRUE(clickUI(engine.scene(), {270, 480}));
     frame();
     EXPECT_FALSE(isPointerOverUI(engine.scene(), {270, 480}));
+}
+
+// Without a window the UI hears the input's fingers through the bridge: a tap clicks, a press
+// dragged off the button and lifted does not, two fingers keep their own pointers, and the
+// colliders behind the UI are told the point is taken.
+TEST_F(UiFixture, FingerBridgeFeedsTheUiFromTheInput) {
+    auto& button = widget<UIButton>("Buy", {300, 960}, {200, 200});  // 100..200, 430..530 px
+    button.object().addComponent<UIImage>();
+    int clicks = 0;
+    button.onClick.add([&] { ++clicks; });
+    Input& input = engine.input();
+    EXPECT_FALSE(input.uiBlocks);
+    Object& bridgeObject = engine.scene().createObject("Bridge");
+    bridgeObject.addComponent<UIFingerBridge>();
+    ASSERT_TRUE(input.uiBlocks);
+    EXPECT_TRUE(input.uiBlocks({150, 480}));
+    EXPECT_FALSE(input.uiBlocks({400, 480}));
+
+    input.pushFingerDown(1, {150, 480});
+    frame();
+    input.pushFingerUp(1, {160, 470});
+    frame();
+    EXPECT_EQ(clicks, 1);
+
+    input.pushFingerDown(1, {150, 480});
+    input.pushFingerDown(2, {400, 100});
+    frame();
+    input.pushFingerMove(1, {400, 480});  // off the button
+    input.pushFingerUp(2, {150, 480});    // the other finger lifts over it
+    frame();
+    input.pushFingerUp(1, {400, 480});
+    frame();
+    EXPECT_EQ(clicks, 1);
+
+    bridgeObject.setActive(false);
+    EXPECT_FALSE(input.uiBlocks);
+    input.pushFingerDown(1, {150, 480});
+    frame();
+    input.pushFingerUp(1, {150, 480});
+    frame();
+    EXPECT_EQ(clicks, 1) << "no bridge, no UI input";
 }

@@ -17,6 +17,7 @@
 #include "platform/ui/rect_node.hpp"
 #include "platform/ui/ui_button.hpp"
 #include "platform/ui/ui_image.hpp"
+#include "platform/window/synthetic_mouse.hpp"
 #include "platform/window/window_input.hpp"
 
 using namespace platform;
@@ -218,3 +219,56 @@ TEST_F(WindowInputFixture, MouseWithoutAPressOnlyHovers) {
     frame();
     EXPECT_EQ(clicks, 1);
 }
+
+namespace {
+
+// Scripted mouse events become the SDL events a real mouse would send: in window units with
+// the origin at the top left, presses where the last move left the mouse, moves carrying the
+// buttons held; other kinds and unknown buttons give none. Read back through the window's own
+// translation they are the script's events again.
+TEST(SyntheticMouseEvents, AreTheEventsOfARealMouse) {
+    SyntheticMouse mouse;
+    auto move = [](Vec2 p) { return InputEvent{Kind::MouseMove, 0, p, false}; };
+    auto button = [](int b, bool down) { return InputEvent{Kind::MouseButton, b, {}, down}; };
+
+    auto e = mouse.eventFor(move({100, 900}), kWindow, kPixels, 7);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->type, SDL_MOUSEMOTION);
+    EXPECT_EQ(e->motion.windowID, 7u);
+    EXPECT_EQ(e->motion.x, 50);
+    EXPECT_EQ(e->motion.y, 30);
+    EXPECT_EQ(e->motion.state, 0u);
+    const auto back = inputEventsFrom(*e, kWindow, kPixels);
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0].kind, Kind::MouseMove);
+    EXPECT_EQ(back[0].position, Vec2(100, 900));
+
+    e = mouse.eventFor(button(0, true), kWindow, kPixels);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->type, SDL_MOUSEBUTTONDOWN);
+    EXPECT_EQ(e->button.button, SDL_BUTTON_LEFT);
+    EXPECT_EQ(e->button.x, 50);
+    EXPECT_EQ(e->button.y, 30);
+
+    e = mouse.eventFor(move({300, 500}), kWindow, kPixels);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->motion.state, SDL_BUTTON_LMASK) << "a drag";
+    EXPECT_EQ(e->motion.xrel, 100);
+    EXPECT_EQ(e->motion.yrel, 200);
+
+    e = mouse.eventFor(button(1, true), kWindow, kPixels);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->button.button, SDL_BUTTON_RIGHT);
+    e = mouse.eventFor(button(0, false), kWindow, kPixels);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->type, SDL_MOUSEBUTTONUP);
+    e = mouse.eventFor(move({300, 400}), kWindow, kPixels);
+    EXPECT_EQ(e->motion.state, SDL_BUTTON_RMASK) << "only the right button is still held";
+
+    EXPECT_FALSE(mouse.eventFor(button(5, true), kWindow, kPixels));
+    EXPECT_FALSE(mouse.eventFor(button(-1, true), kWindow, kPixels));
+    EXPECT_FALSE(mouse.eventFor(InputEvent{Kind::MouseWheel, 0, {0, 1}, false}, kWindow, kPixels));
+    EXPECT_FALSE(mouse.eventFor(InputEvent{Kind::FingerDown, 1, {5, 5}, false}, kWindow, kPixels));
+}
+
+}  // namespace

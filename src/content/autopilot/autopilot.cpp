@@ -18,7 +18,6 @@
 #include "track/multiplier_gate.hpp"
 #include "track/obstacle.hpp"
 #include "weapon/grid_controller.hpp"
-#include "weapon/projectile.hpp"
 
 namespace Tarvok::Content {
 
@@ -53,8 +52,8 @@ std::vector<TrackThing> Gather(const platform::Scene& scene) {
     }
     for (Runner::FinishCapsule* c : scene.findObjectsOfType<Runner::FinishCapsule>()) {
         if (c->HP <= 0.0f) continue;
-        out.push_back(
-            {TrackThing::Kind::Target, c->node().position().x, 0.8f, c->node().position().z, 0.0f});
+        auto [x, half] = Span(c->object(), c->getComponent<platform::BoxCollider>(), 1.0f);
+        out.push_back({TrackThing::Kind::Target, x, half, c->node().position().z, 0.0f});
     }
     return out;
 }
@@ -98,9 +97,8 @@ void Autopilot::update() {
         bodyX = box->node().transformPoint(box->center).x;
         half = std::abs(box->size.x * box->node().lossyScale().x) * 0.5f;
     }
-    // The open grid cells count as the body too, and the bullets fly from wherever the guns
-    // put them: the body spans collider and cells, and the bullets' offset from it is learnt
-    // from the bullets just fired.
+    // The open grid cells count as the body too. The guns sit side by side across it and fire
+    // straight ahead, so the bullets fly along the body's lane.
     float lo = bodyX - half, hi = bodyX + half;
     for (Runner::GridController* cell :
          player->object().getComponentsInChildren<Runner::GridController>()) {
@@ -110,21 +108,10 @@ void Autopilot::update() {
     }
     bodyX = 0.5f * (lo + hi);
     half = 0.5f * (hi - lo);
-    float shots = 0.0f;
-    int fresh = 0;
-    for (Runner::Projectile* b : scene().findObjectsOfType<Runner::Projectile>()) {
-        const platform::Vec3 bp = b->node().position();
-        if (std::abs(bp.z - pn.position().z) > 2.5f) continue;
-        shots += bp.x - bodyX;
-        ++fresh;
-    }
-    if (fresh > 0) bulletOffset_ += 0.2f * (shots / static_cast<float>(fresh) - bulletOffset_);
-    LaneChoiceSettings s = settings;
-    s.bulletOffset = bulletOffset_;
     // The clamp bounds the local x; the body reaches as far, shifted by its offset.
     const float offset = bodyX - pn.localPosition().x, clamp = std::abs(player->swipeClamp);
     target_ = ChooseLane(bodyX, pn.position().z, half, offset - clamp, offset + clamp,
-                         Gather(scene()), s);
+                         Gather(scene()), settings);
     target_ = skill_.steer(target_, offset - clamp, offset + clamp, engine().time().time);
     const float worldX = bodyX;
 

@@ -37,7 +37,6 @@ private:
     void Release();
     platform::Vec2 RestPoint() const;
     float target_ = 0.0f;
-    float bulletOffset_ = 0.0f;  // learnt from the bullets just fired
     AutopilotSkill skill_;
     bool down_ = false;
     platform::Vec2 finger_{0.0f};

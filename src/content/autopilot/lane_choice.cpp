@@ -20,7 +20,6 @@ float ScoreLane(float x, float playerX, float playerZ, float playerHalfWidth,
         // stands right ahead must not lose to a prize far beyond it.
         const float w = std::exp(-std::max(dz, 0.0f) / s.falloff);
         const float gap = std::abs(x - t.x);
-        const float shotGap = std::abs(x + s.bulletOffset - t.x);
         const bool touches = gap < t.halfWidth + playerHalfWidth;
         switch (t.kind) {
             case TrackThing::Kind::Obstacle: {
@@ -43,7 +42,7 @@ float ScoreLane(float x, float playerX, float playerZ, float playerHalfWidth,
                 } else if (touches) {
                     score += 4.0f * std::min(t.value, 0.0f) * w;
                 }
-                if (shotGap < t.halfWidth) score += 0.5f * w;  // the bullets shoot it up
+                if (gap < t.halfWidth) score += 0.5f * w;  // the bullets shoot it up
                 break;
             case TrackThing::Kind::Money:
                 if (touches) score += 6.0f * w;
@@ -51,7 +50,7 @@ float ScoreLane(float x, float playerX, float playerZ, float playerHalfWidth,
             case TrackThing::Kind::Target:
                 // Lined up, the bullets wear it down; running into a strong one ends the run
                 // early, so lanes whose targets are weak or already broken go further.
-                if (shotGap < t.halfWidth) score += 0.5f * w;
+                if (gap < t.halfWidth) score += 0.5f * w;
                 if (touches) score -= 0.02f * std::max(t.value, 0.0f) * w;
                 break;
         }

@@ -28,8 +28,6 @@ struct LaneChoiceSettings {
     float falloff = 8.0f;
     /// Obstacles nearer than this also block the way across to a lane.
     float closeRange = 5.0f;
-    /// Where the bullets fly relative to the player's x (the guns sit off its centre).
-    float bulletOffset = 0.0f;
 };
 
 /// The x in [minX, maxX] (where the player's body can go) that runs through the best of what lies

@@ -19,6 +19,7 @@
 #include "weapon/grid_controller.hpp"
 #include "weapon/hit_effect.hpp"
 #include "weapon/mold_controller.hpp"
+#include "weapon/mold_frame.hpp"
 #include "weapon/projectile.hpp"
 #include "weapon/shoot_controller.hpp"
 
@@ -97,6 +98,9 @@ Color TierColor(int tier) {
 void BuildBullet(Engine& e, const std::string& name, const Color& c, float size) {
     Object& root = e.templates().create(name);
     root.node().setLocalScale(Vec3{size});
+    // Born hopping: only the cards on the grid cells see it until its launch puts it on the
+    // "Bullet" layer.
+    root.setLayer(e.physics().layerIndex(kHoppingBulletLayer));
     AddMesh(root, MeshKind::Sphere, Flat(name, c));
     auto& body = root.addComponent<platform::Rigidbody>();
     body.useGravity = false;
@@ -122,8 +126,11 @@ Runner::MoldController& BuildMold(Engine& e, Object& weapon, int index, bool inU
     using namespace Runner;
     Object& mold = Child(e, weapon, "Mold " + std::to_string(index),
                          {0.25f + 0.5f * static_cast<float>(index), 0.35f, 0.0f});
+    // The mold's local +x runs down the track (see weapon/mold_frame.hpp): its box is long
+    // along x, narrow along z.
+    mold.node().setLocalRotation(MoldFrame::MoldRotation());
     auto& moldRenderer = mold.addComponent<MeshRenderer>();
-    moldRenderer.mesh = BoxMesh({0.42f, 0.3f, 0.55f});
+    moldRenderer.mesh = BoxMesh({0.55f, 0.3f, 0.42f});
     moldRenderer.materials().push_back(Flat("Mold", {0.35f, 0.38f, 0.45f, 1}));
     moldRenderer.setEnabled(inUse);
 
@@ -152,17 +159,25 @@ Runner::MoldController& BuildMold(Engine& e, Object& weapon, int index, bool inU
         if (inUse && t == 0) shooter.bulletGO = &bullet;
     }
 
-    // The grid row: cells ahead of the mold, opened one by one.
-    Object& grids = Child(e, mold, "Grids", {0.0f, -0.12f, 0.5f});
+    // The grid row: cells ahead of the mold along its local +x, opened one by one; each cell
+    // faces the track.
+    Object& grids = Child(e, mold, "Grids", {0.5f, -0.12f, 0.0f});
     mc.gridParent = &grids;
     for (int g = 0; g < kGridCellsPerMold; ++g) {
-        Object& cell = Child(e, grids, "Grid " + std::to_string(g),
-                             {0.0f, 0.0f, 0.42f * static_cast<float>(g)});
+        Object& cell =
+            Child(e, grids, "Grid " + std::to_string(g), MoldFrame::CellPosition(g, 0.42f));
+        cell.node().setLocalRotation(MoldFrame::CellRotation());
         cell.setActive(false);
         auto& cellRenderer = cell.addComponent<MeshRenderer>();
         cellRenderer.mesh = BoxMesh({0.4f, 0.05f, 0.38f});
         cellRenderer.materials().push_back(Flat("Grid", {0.55f, 0.9f, 0.6f, 1}));
         auto& gc = cell.addComponent<GridController>();
+        // The cell's own body: an open cell meets gates, obstacles, money and capsules as the
+        // player does (its drop target below is off outside placement).
+        auto& cellBox = cell.addComponent<platform::BoxCollider>();
+        cellBox.isTrigger = true;
+        cellBox.center = {0.0f, 0.1f, 0.0f};
+        cellBox.size = {0.4f, 0.3f, 0.38f};
         Object& snap = Child(e, cell, "Snap Area", {0.0f, 0.1f, 0.0f});
         auto& snapBox = snap.addComponent<platform::BoxCollider>();
         snapBox.isTrigger = true;
@@ -244,7 +259,7 @@ std::shared_ptr<Runner::MoldData> FallbackTier() {
     auto t = std::make_shared<Runner::MoldData>();
     t->name = "Spark";
     t->BaseFireRate = 4.0f;
-    t->BaseFireRange = 1.1f;
+    t->BaseFireRange = 1.5f;
     t->ProjectileTemplate = "Bullet Spark";
     t->HitParticleTemplate = "Hit Spark";
     t->ProjectileSpeed = 22.0f;
@@ -261,6 +276,12 @@ void RegisterPlayerTemplates(Engine& engine, const std::string& assetsDir) {
     const int bulletLayer = physics.layerIndex("Bullet");
     physics.setLayersCollide(bulletLayer, physics.layerIndex("Player"), false);
     physics.setLayersCollide(bulletLayer, bulletLayer, false);
+    // Before its launch a bullet meets only the cards lying on its mold's grid cells, which
+    // sit in the player's tree, on the player's layer: no track object sees it yet.
+    const int hopLayer = physics.layerIndex(kHoppingBulletLayer);
+    const int playerLayer = physics.layerIndex("Player");
+    for (int layer = 0; layer < platform::kLayerCount; ++layer)
+        physics.setLayersCollide(hopLayer, layer, layer == playerLayer);
 
     const std::string tiersFile = assetsDir + "/weapon/tiers.json";
     const std::string tableFile = assetsDir + "/weapon/evolve_table.json";

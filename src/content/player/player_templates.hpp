@@ -5,7 +5,8 @@
 // Templates:  "Player", "Bullet <tier>", "Hit <tier>" (one pair per tier of tiers.json).
 // Assets:     "Weapon/<tier>" (MoldData) and "Weapon/EvolveTable".
 // Layers:     the player's objects are on "Player", launched bullets on "Bullet"; bullets make
-//             no contacts with "Player" nor with each other.
+//             no contacts with "Player" nor with each other. A bullet still hopping across its
+//             mold is on "Hopping Bullet", which meets "Player" only (the cards on the cells).
 #include <string>
 
 namespace platform {
@@ -18,6 +19,8 @@ namespace Tarvok::Content {
 inline constexpr int kPlayerMoldCount = 3;
 inline constexpr int kGridCellsPerMold = 4;
 inline constexpr int kTierModelCount = 4;
+/// The layer of a bullet from its creation to its launch.
+inline constexpr const char* kHoppingBulletLayer = "Hopping Bullet";
 
 /// Reads assets/weapon/ under `assetsDir` and registers the templates and assets above.
 void RegisterPlayerTemplates(platform::Engine& engine, const std::string& assetsDir = "assets");

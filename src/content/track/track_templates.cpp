@@ -235,11 +235,13 @@ void FinishTemplates(Builder& b) {
 
     Object& capsule = b.e.templates().create("Finish Capsule");
     auto& fc = capsule.addComponent<Runner::FinishCapsule>();
-    auto& col = capsule.addComponent<platform::CapsuleCollider>();
+    // The capsules of a row make a wall: each one's trigger fills its column (2 wide, the
+    // columns 2 apart) from below the player's body to the top of the capsule, so neither the
+    // body nor a grid cell finds a gap between two of them.
+    auto& col = capsule.addComponent<platform::BoxCollider>();
     col.isTrigger = true;
-    col.center = {0, 1.2f, 0};
-    col.radius = 0.8f;
-    col.height = 2.4f;
+    col.center = {0, 0.7f, 0};
+    col.size = {2.0f, 3.4f, 1.6f};
     capsule.setLayer(b.e.physics().layerIndex("Track"));
     capsule.addComponent<Runner::CollidibleObject>();
     Object& model = b.node(capsule, "Model");

@@ -30,11 +30,29 @@ void NavAgent::update() {
     if (updateRotation && glm::dot(flat, flat) > 1e-8f) n.setRotation(lookRotation(flat, kUp));
 }
 
+Vec3 NavAgent::keepOnArea(const Vec3& p) const {
+    if (!limitToArea) return p;
+    // An area given upside down is read with its corners swapped.
+    const Vec2 lo = glm::min(areaMin, areaMax), hi = glm::max(areaMin, areaMax);
+    return {std::clamp(p.x, lo.x, hi.x), p.y, std::clamp(p.z, lo.y, hi.y)};
+}
+
+void NavAgent::lateUpdate() {
+    if (!limitToArea) return;
+    Node& n = node();
+    const Vec3 p = n.position();
+    const Vec3 kept = keepOnArea(p);
+    if (kept != p) n.setPosition(kept);
+}
+
 void NavAgent::visitFields(FieldVisitor& v) {
     v.field("speed", speed);
     v.field("stoppingDistance", stoppingDistance);
     v.field("updateRotation", updateRotation);
     v.field("isStopped", isStopped);
+    v.field("limitToArea", limitToArea);
+    v.field("areaMin", areaMin);
+    v.field("areaMax", areaMax);
 }
 
 }  // namespace platform

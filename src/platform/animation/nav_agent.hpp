@@ -1,6 +1,8 @@
 #pragma once
 // A navigation agent: walks its object toward a destination in a straight line at `speed`
-// in its frame updates. The component's enabled flag is the agent's switch.
+// in its frame updates, and, with a walkable area, keeps its object on it however else the
+// object was moved this frame (after every frame update, in its late update). The component's
+// enabled flag is the agent's switch.
 #include "platform/scene/component.hpp"
 
 namespace platform {
@@ -15,6 +17,11 @@ public:
     bool updateRotation = true;
     /// Holds the agent in place without forgetting the destination.
     bool isStopped = false;
+    /// Keeps the object's world x and z within [areaMin, areaMax] (x and y of these are the
+    /// world x and z); off, the agent goes anywhere.
+    bool limitToArea = false;
+    Vec2 areaMin{-10.0f};
+    Vec2 areaMax{10.0f};
 
     void setDestination(const Vec3& worldPoint);
     const Vec3& destination() const { return destination_; }
@@ -25,7 +32,11 @@ public:
     /// Within the stopping distance of the destination (or without one).
     bool arrived() const { return remainingDistance() <= stoppingDistance + 1e-4f; }
 
+    /// `p` moved onto the walkable area (unchanged without one; y is kept).
+    Vec3 keepOnArea(const Vec3& p) const;
+
     void update() override;
+    void lateUpdate() override;
     void visitFields(FieldVisitor& v) override;
 
 private:

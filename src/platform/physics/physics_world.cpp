@@ -298,6 +298,7 @@ void PhysicsWorld::Impl::buildBody(int bodyId) {
     b.dirty = false;
     b.kinematic = rb.isKinematic;
     b.gravity = rb.useGravity;
+    b.freezeRotation = rb.freezeRotation;
     b.mass = rb.mass;
     b.drag = rb.drag;
     b.angularDrag = rb.angularDrag;
@@ -379,8 +380,10 @@ void PhysicsWorld::Impl::buildBody(int bodyId) {
     // Gravity must be set after adding: adding gives the body the world's gravity.
     raw->setGravity(b.gravity ? toBt(gravity) : btVector3(0, 0, 0));
     raw->setDamping(dampingFactor(b.drag), dampingFactor(b.angularDrag));
+    raw->setAngularFactor(b.freezeRotation ? 0.0f : 1.0f);
     raw->setLinearVelocity(toBt(b.velocity));
-    raw->setAngularVelocity(toBt(b.angular));
+    // A turn asked for before the body existed does not apply to one that keeps upright.
+    raw->setAngularVelocity(b.freezeRotation ? btVector3(0, 0, 0) : toBt(b.angular));
     if (b.force != Vec3(0.0f)) raw->applyCentralForce(toBt(b.force));
     if (b.torque != Vec3(0.0f)) raw->applyTorque(toBt(b.torque));
     b.force = b.torque = Vec3(0.0f);
@@ -445,6 +448,11 @@ void PhysicsWorld::Impl::sync() {
             b.gravity = rb.useGravity;
             body->setGravity(b.gravity ? toBt(gravity) : btVector3(0, 0, 0));
             body->activate(true);
+        }
+        if (rb.freezeRotation != b.freezeRotation) {
+            b.freezeRotation = rb.freezeRotation;
+            body->setAngularFactor(b.freezeRotation ? 0.0f : 1.0f);
+            if (b.freezeRotation) body->setAngularVelocity(btVector3(0, 0, 0));
         }
         if (rb.drag != b.drag || rb.angularDrag != b.angularDrag) {
             b.drag = rb.drag;
@@ -740,7 +748,7 @@ void PhysicsWorld::setAngularVelocity(Rigidbody& rb, const Vec3& v) {
     if (rb.bodyId_ < 0) return;
     auto& b = impl_->bodies[static_cast<size_t>(rb.bodyId_)];
     if (btRigidBody* body = impl_->dynamicBody(b)) {
-        body->setAngularVelocity(toBt(v));
+        body->setAngularVelocity(rb.freezeRotation ? btVector3(0, 0, 0) : toBt(v));
         body->activate(true);
     } else {
         b.angular = v;

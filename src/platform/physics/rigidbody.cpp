@@ -14,7 +14,8 @@ Rigidbody::Rigidbody(const Rigidbody& o)
       drag(o.drag),
       angularDrag(o.angularDrag),
       useGravity(o.useGravity),
-      isKinematic(o.isKinematic) {}
+      isKinematic(o.isKinematic),
+      freezeRotation(o.freezeRotation) {}
 
 void Rigidbody::onEnable() {
     engine().physics().addBody(*this);

@@ -27,6 +27,9 @@ public:
     bool useGravity = true;
     /// Kinematic bodies follow their node and push dynamic ones; forces do not move them.
     bool isKinematic = false;
+    /// Collisions, torques and angular velocities do not turn the body (its angular velocity
+    /// stays 0; its node may still be turned by hand): a walking character stays upright.
+    bool freezeRotation = false;
 
     Rigidbody() = default;
     Rigidbody(const Rigidbody& o);
@@ -58,6 +61,7 @@ public:
         v.field("angularDrag", angularDrag);
         v.field("useGravity", useGravity);
         v.field("isKinematic", isKinematic);
+        v.field("freezeRotation", freezeRotation);
     }
 
 private:

@@ -76,6 +76,7 @@ struct PhysicsWorld::Impl {
         // What was applied to Bullet.
         bool kinematic = false;
         bool gravity = true;
+        bool freezeRotation = false;
         float mass = 1.0f;
         float drag = 0.0f;
         float angularDrag = 0.0f;

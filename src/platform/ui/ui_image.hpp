@@ -14,9 +14,13 @@ enum class FillMethod : int32_t {
     Radial360,   // sweeps clockwise from the top
 };
 
+/// The built-in sprite of a filled circle.
+inline constexpr const char* kCircleSprite = "Circle";
+
 class UIImage : public ComponentOf<UIImage, UIGraphic> {
 public:
-    /// Name of the sprite image in assets (empty draws a plain rect of `color`).
+    /// Name of the sprite image in assets (empty draws a plain rect of `color`; kCircleSprite
+    /// a disc as wide as the rect's smaller side, centred in it).
     std::string sprite;
     /// Draw only the fill amount of the image.
     bool fillEnabled = false;

@@ -61,7 +61,10 @@ UiPaintStats paintUi(const Scene& scene, ImDrawList& list, ImFont* font, float s
             if (image->color.a <= 0.0f) continue;
             ++stats.images;
             const ImU32 color = toImColor(image->color);
-            if (!image->fillEnabled) {
+            if (!image->fillEnabled && image->sprite == kCircleSprite) {
+                const float radius = std::min(rect.size.x, rect.size.y) * 0.5f;
+                if (radius > 0.0f) list.AddCircleFilled(flip(rect.center()), radius, color, 48);
+            } else if (!image->fillEnabled) {
                 fillRect(list, flip, rect, color);
             } else if (image->fillMethod == FillMethod::Radial360) {
                 const std::vector<Vec2> fan = radialFillPolygon(rect, image->fillAmount());

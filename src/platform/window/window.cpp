@@ -174,6 +174,14 @@ bool Window::pollEvents() {
     return open;
 }
 
+void Window::pushSyntheticMouse(const InputEvent& event) {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    const Vec2 windowSize{static_cast<float>(ww), static_cast<float>(wh)};
+    if (auto e = syntheticMouse_.eventFor(event, windowSize, pixels(), SDL_GetWindowID(window_)))
+        SDL_PushEvent(&*e);
+}
+
 void Window::runFrame(float seconds) {
     const uint64_t now = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());

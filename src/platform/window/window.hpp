@@ -18,6 +18,7 @@
 #include "platform/math/types.hpp"
 #include "platform/window/gl_renderer.hpp"
 #include "platform/window/scene_browser.hpp"
+#include "platform/window/synthetic_mouse.hpp"
 #include "platform/window/window_input.hpp"
 
 struct SDL_Window;
@@ -71,6 +72,10 @@ public:
     /// Drawable size in pixels.
     Vec2 pixels() const;
     WindowInput& input() { return input_; }
+    /// Pushes the SDL event a real mouse would send for a scripted mouse event (see
+    /// synthetic_mouse.hpp); the next pollEvents() handles it like any other. Other kinds are
+    /// ignored.
+    void pushSyntheticMouse(const InputEvent& event);
     GlRenderer& renderer() { return *renderer_; }
     bool inspectorVisible = false;
     /// Seconds the last draw() took (scene and UI, to the end of the GL commands).
@@ -87,6 +92,7 @@ private:
     Engine* engine_ = nullptr;
     std::unique_ptr<GlRenderer> renderer_ = std::make_unique<GlRenderer>();
     WindowInput input_;
+    SyntheticMouse syntheticMouse_;
     SceneInspector inspector_;
     bool capture_ = false;
     std::vector<uint8_t> captured_;

@@ -1,0 +1,85 @@
+#include "content/track/level_end_check.hpp"
+
+#include <fmt/format.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/engine/engine.hpp"
+#include "platform/json/json_text.hpp"
+#include "platform/scene/object.hpp"
+#include "platform/scene/scene.hpp"
+#include "platform/scene/template_library.hpp"
+#include "track/finish.hpp"
+#include "track/speed_modifier.hpp"
+
+namespace Tarvok::Content {
+
+namespace {
+
+using Tools::LevelEditor::ILevelObject;
+using Tools::LevelEditor::LevelFileProblem;
+
+// The parameters of one placed object as its kind reads them; empty when they are not text
+// or an object (the level file reader reports that).
+std::string ParametersOf(const platform::Json& item) {
+    auto p = item.find("ParametersJSON");
+    if (p == item.end()) return {};
+    if (p->is_string()) return p->get<std::string>();
+    if (p->is_object()) return p->dump();
+    return {};
+}
+
+}  // namespace
+
+std::vector<LevelFileProblem> LevelEndProblems(const std::string& path, platform::Engine& engine) {
+    std::vector<LevelFileProblem> out;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return out;
+    std::stringstream text;
+    text << in.rdbuf();
+    platform::JsonParseResult parsed = platform::parseJson(text.str());
+    if (!parsed.ok || !parsed.value.is_object()) return out;
+    auto list = parsed.value.find("levelObjects");
+    if (list == parsed.value.end() || !list->is_array()) return out;
+
+    bool finish = false;
+    int index = 0;
+    for (const platform::Json& item : *list) {
+        const int i = index++;
+        if (!item.is_object()) continue;
+        auto name = item.find("Object");
+        if (name == item.end() || !name->is_string()) continue;
+        const platform::Object* tpl = engine.templates().find(name->get<std::string>());
+        if (tpl == nullptr) continue;
+        bool active = true;
+        if (auto a = item.find("ActiveSelf"); a != item.end() && a->is_boolean())
+            active = a->get<bool>();
+
+        // The record as the game would load it, on a stored (never live) copy.
+        platform::Object& probe = engine.scene().instantiateStored(*tpl);
+        const std::string json = ParametersOf(item);
+        auto* target = probe.getComponentInChildren<ILevelObject>();
+        const bool loaded =
+            json.empty() || target == nullptr || target->LoadParameters(json).empty();
+        if (auto* f = probe.getComponentInChildren<Runner::Finish>(); f && loaded) {
+            if (active) finish = true;
+            if (f->Data.Length <= 0)
+                out.push_back({i, fmt::format("Finish: Length {} builds no row of capsules; "
+                                              "nothing ends the run at the finish",
+                                              f->Data.Length)});
+        }
+        if (auto* z = probe.getComponentInChildren<Runner::SpeedModifier>(); z && loaded) {
+            if (z->Data.Multiplier < Runner::kMinMultiplier)
+                out.push_back({i, fmt::format("SpeedModifier: Multiplier {} would stop the player "
+                                              "or turn it back (the least is {})",
+                                              z->Data.Multiplier, Runner::kMinMultiplier)});
+        }
+        engine.scene().destroyImmediate(probe);
+    }
+    if (!finish)
+        out.push_back({-1, "no active Finish: nothing ends the run before the end of the track"});
+    return out;
+}
+
+}  // namespace Tarvok::Content

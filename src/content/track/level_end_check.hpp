@@ -1,0 +1,23 @@
+#pragma once
+// What in a level file would keep a run from ending: a Finish whose Length builds no row of
+// capsules, a SpeedModifier whose Multiplier would stop the player or turn it back, and a
+// level with no active Finish at all. The game still ends such runs (the track's end wins
+// them, a zone keeps a least factor), but a level designer should hear of them.
+#include <string>
+#include <vector>
+
+#include "core/level_editor/level_file.hpp"
+
+namespace platform {
+class Engine;
+}
+
+namespace Tarvok::Content {
+
+/// The problems above for the level file at `path`, each with the object's index in the file
+/// (-1 for the file as a whole). A file that cannot be read or parsed gives none here: the
+/// level file reader reports it.
+std::vector<Tools::LevelEditor::LevelFileProblem> LevelEndProblems(const std::string& path,
+                                                                   platform::Engine& engine);
+
+}  // namespace Tarvok::Content
