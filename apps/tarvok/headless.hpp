@@ -22,6 +22,10 @@ struct HeadlessOptions {
     /// Frames in the whole run; 0 for no limit.
     int64_t frames = 0;
     bool dump = false;
+    /// The window presents frames as fast as it can instead of at the display's refresh.
+    bool uncapped = false;
+    /// Window width and height in pixels (empty: the phone-shaped default).
+    std::vector<int> windowSize;
     std::vector<std::string> debug;  // "Category/Option=value" applied as each level starts
     /// "game" (the runner) or "kit" (the movement kit's scene).
     std::string scene = "game";

@@ -30,6 +30,11 @@ int main(int argc, char** argv) {
     app.add_flag("--dump", h.dump, "Print the scene as JSON after the last frame");
     app.add_option("--debug", h.debug,
                    "Debug console option, \"Category/Option=value\" or \"Category/Action\"");
+    app.add_flag("--uncapped", h.uncapped,
+                 "Window: frames as fast as they come instead of at the display's refresh");
+    app.add_option("--window-size", h.windowSize, "Window width and height in pixels")
+        ->expected(2)
+        ->check(CLI::Range(64, 8192));
     app.add_flag("--autopilot", autopilot, "Let the autopilot steer in the window too");
     app.add_option("--screenshot", screenshot, "Render --frames frames and write a PNG");
     app.add_option("--skill", h.game.skill, "How well the autopilot plays, 0 to 1")

@@ -14,6 +14,7 @@
 #include "kit_mode.hpp"
 #include "platform/debug/debug_console.hpp"
 #include "platform/engine/engine.hpp"
+#include "platform/sound/sound_device.hpp"
 #include "platform/window/window.hpp"
 
 namespace tarvok_app {
@@ -65,11 +66,45 @@ private:
     bool warned_ = false;
 };
 
+platform::WindowConfig windowConfig(const HeadlessOptions& options) {
+    platform::WindowConfig config;
+    if (options.windowSize.size() == 2) {
+        config.width = options.windowSize[0];
+        config.height = options.windowSize[1];
+    }
+    return config;
+}
+
+/// The sound device of a game in a window, attached to its audio while this lives. Where the
+/// machine has none the game plays silent, with one calm line in the log.
+struct GameSound {
+    platform::Engine& engine;
+    std::unique_ptr<platform::SoundDevice> device;
+
+    GameSound(platform::Engine& e, const std::string& assetsDir) : engine(e) {
+        std::string error;
+        device = platform::SoundDevice::open(assetsDir + "/sounds", error);
+        if (!device) {
+            engine.log().infof("no sound output ({}); playing silent", error);
+            return;
+        }
+        platform::Log* log = &engine.log();
+        device->onProblem = [log](const std::string& problem) { log->warningf("{}", problem); };
+        engine.audio().attachOutput(device.get());
+    }
+    GameSound(const GameSound&) = delete;
+    ~GameSound() {
+        if (device) engine.audio().attachOutput(nullptr);
+    }
+};
+
 }  // namespace
 
 int RunWindow(HeadlessOptions options) {
     std::string error;
-    std::unique_ptr<platform::Window> window = platform::Window::open({}, error);
+    platform::WindowConfig config = windowConfig(options);
+    config.vsync = !options.uncapped;
+    std::unique_ptr<platform::Window> window = platform::Window::open(config, error);
     // Without a display SDL falls back to drivers that draw where nobody sees; playing there
     // only makes sense when asked for by name.
     if (window && !window->onDisplay() && std::getenv("SDL_VIDEODRIVER") == nullptr) {
@@ -91,6 +126,7 @@ int RunWindow(HeadlessOptions options) {
     ScriptFeed feed;
     if (!feed.load(options, engine.log())) return 2;
     window->attach(engine);
+    GameSound sound(engine, game.assetsDir);
     g.loadScene(SceneIndex(options));
     bool started = false;
     int exitCode = 0;
@@ -114,7 +150,10 @@ int RunWindow(HeadlessOptions options) {
 
 int RunScreenshot(const HeadlessOptions& options, const std::string& file) {
     std::string error;
-    std::unique_ptr<platform::Window> window = platform::Window::open({}, error);
+    // Frames at a fixed frame time: waiting for the display would only slow the picture down.
+    platform::WindowConfig config = windowConfig(options);
+    config.vsync = false;
+    std::unique_ptr<platform::Window> window = platform::Window::open(config, error);
     if (!window) {
         std::fprintf(stderr, "tarvok: cannot render a screenshot: %s\n", error.c_str());
         return 1;
@@ -126,6 +165,7 @@ int RunScreenshot(const HeadlessOptions& options, const std::string& file) {
     ScriptFeed feed;
     if (!feed.load(options, engine.log())) return 2;
     window->attach(engine);
+    GameSound sound(engine, game.assetsDir);
     g.loadScene(SceneIndex(options));
     // Frames at the fixed frame time of a headless run, so the same options give the same picture.
     const float dt = options.fps > 0.0f ? 1.0f / options.fps : 1.0f / 60.0f;

@@ -37,6 +37,7 @@ void BuildGameScene(platform::Engine& e, const GameConfig& config, const GameOpt
     Object& fx = scene.createObject("FX");
     fx.setActive(false);
     BuildNamedFeedbacks(e, fx);
+    StartMusic(e);
     fx.addComponent<Main::FXManager>();
     fx.setActive(true);
 
@@ -93,7 +94,8 @@ void BuildGameScene(platform::Engine& e, const GameConfig& config, const GameOpt
         run.lookAtOffset = {0, 0, 6};
     }
 
-    BuildHud(e, lm, data);
+    Object& hud = BuildHud(e, lm, data);
+    AddObstacleHitFeel(fx, player, hud.findChild("HitFlash"));
     // The autopilot plays through the same finger input a user has.
     if (options.autopilot) {
         auto& pilot = scene.createObject("Autopilot").addComponent<Autopilot>();

@@ -14,7 +14,6 @@
 #include "platform/engine/engine.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/scene/scene.hpp"
-#include "platform/window/frame_clock.hpp"
 #include "platform/window/ui_painter.hpp"
 
 namespace platform {
@@ -59,7 +58,12 @@ std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string& er
         return nullptr;
     }
     SDL_GL_MakeCurrent(w->window_, w->context_);
-    SDL_GL_SetSwapInterval(0);  // the loop paces itself by the target frame rate
+    w->pacing_.vsync = config.vsync;
+    w->pacing_.swapWaits = SDL_GL_SetSwapInterval(config.vsync ? 1 : 0) == 0 && config.vsync;
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(w->window_);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0)
+        w->pacing_.refreshRate = mode.refresh_rate;
     if (!w->renderer_->create()) {
         error = w->renderer_->error();
         return nullptr;
@@ -193,7 +197,7 @@ void Window::runFrame(float seconds) {
     engine_->runFrame(dt);
     SDL_GL_SwapWindow(window_);
     const double busy = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
-    const double wait = frameWaitSeconds(engine_->time().targetFrameRate, busy);
+    const double wait = pacingWaitSeconds(pacing_, engine_->time().targetFrameRate, busy);
     if (wait > 0.0) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
 }
 

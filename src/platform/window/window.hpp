@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/math/types.hpp"
+#include "platform/window/frame_clock.hpp"
 #include "platform/window/gl_renderer.hpp"
 #include "platform/window/scene_browser.hpp"
 #include "platform/window/synthetic_mouse.hpp"
@@ -34,6 +35,9 @@ struct WindowConfig {
     int width = 540;
     int height = 960;
     bool resizable = true;
+    /// Present at the display's refresh (60 per second where the driver cannot tell); false
+    /// uncaps the frame rate, for measuring.
+    bool vsync = true;
 };
 
 class Window {
@@ -53,7 +57,8 @@ public:
     /// is closed.
     bool pollEvents();
     /// Delivers the pointer events, runs one engine frame of `seconds` (the real time since
-    /// the last frame, clamped, when negative), shows it, and waits for the target frame rate.
+    /// the last frame, clamped, when negative), shows it, and waits for the next refresh
+    /// (frame_clock.hpp: pacingWaitSeconds).
     void runFrame(float seconds = -1.0f);
     /// Draws the scene, UI and tools into the back buffer (the engine's drawing hook).
     void draw();
@@ -76,6 +81,7 @@ public:
     /// synthetic_mouse.hpp); the next pollEvents() handles it like any other. Other kinds are
     /// ignored.
     void pushSyntheticMouse(const InputEvent& event);
+    const FramePacing& pacing() const { return pacing_; }
     GlRenderer& renderer() { return *renderer_; }
     bool inspectorVisible = false;
     /// Seconds the last draw() took (scene and UI, to the end of the GL commands).
@@ -97,6 +103,7 @@ private:
     bool capture_ = false;
     std::vector<uint8_t> captured_;
     int capturedWidth_ = 0, capturedHeight_ = 0;
+    FramePacing pacing_;
     uint64_t lastCounter_ = 0;
     double lastDrawSeconds_ = 0.0;
 };
