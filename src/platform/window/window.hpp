@@ -83,6 +83,8 @@ public:
     void pushSyntheticMouse(const InputEvent& event);
     const FramePacing& pacing() const { return pacing_; }
     GlRenderer& renderer() { return *renderer_; }
+    /// Draws the last draw() asked the GL for: the scene's, the labels' and the UI's.
+    int lastDrawCalls() const { return lastDrawCalls_; }
     bool inspectorVisible = false;
     /// Seconds the last draw() took (scene and UI, to the end of the GL commands).
     double lastDrawSeconds() const { return lastDrawSeconds_; }
@@ -106,6 +108,7 @@ private:
     FramePacing pacing_;
     uint64_t lastCounter_ = 0;
     double lastDrawSeconds_ = 0.0;
+    int lastDrawCalls_ = 0;
 };
 
 }  // namespace platform
