@@ -29,6 +29,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -305,7 +306,10 @@ private:
     std::vector<Slot> slots_;
     std::deque<Extras> extras_;  // a deque: a callback running from here may add slots
     std::vector<uint32_t> freeSlots_;
-    std::unordered_map<TargetKey, uint32_t, TargetKeyHash> byTarget_;  // first slot of a target
+    // First slot of a target. Its nodes come from a pool that keeps what erase gives back, so
+    // tweening new targets allocates nothing once the pool has grown to the busiest moment.
+    std::pmr::unsynchronized_pool_resource targetNodes_;
+    std::pmr::unordered_map<TargetKey, uint32_t, TargetKeyHash> byTarget_{&targetNodes_};
     std::vector<uint32_t> scratch_;
     size_t running_ = 0;
     uint32_t shakeSeed_ = 0x9e3779b9u;
