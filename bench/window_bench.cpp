@@ -105,8 +105,8 @@ void buildLevel(Engine& e, int objects, float spacing) {
             ++made;
         }
     }
-    // Effects as the game plays them near the runner: sparks of hits, a confetti burst and
-    // floating numbers, started a few frames before the drawn one.
+    // Effects as the game plays them near the runner: a confetti burst and a floating number,
+    // started a few frames before the drawn one.
     Object& fx = e.scene().createObject("Effects");
     auto& feel = fx.addComponent<FeedbackPlayer>();
     for (int i = 0; i < 4; ++i) {
@@ -127,9 +127,8 @@ void buildLevel(Engine& e, int objects, float spacing) {
     number.rise = 2.2f;
     number.duration = 0.9f;
     feel.steps.push_back(number);
-    for (int i = 0; i < 3; ++i)
-        feel.playAt(
-            {-2.0f + 2.0f * static_cast<float>(i), 1.0f, 6.0f + 4.0f * static_cast<float>(i)});
+    // The busiest moment of a run: the win's confetti and a floating number at once.
+    feel.playAt({0.0f, 1.0f, 8.0f});
 
     // A small HUD: a level title and a money box.
     Object& canvas = e.scene().createObject("HUD");

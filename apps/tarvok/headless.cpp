@@ -2,46 +2,25 @@
 // line per level.
 #include "headless.hpp"
 
-#include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "content/game.hpp"
-#include "content/game_scene.hpp"
-#include "content/level_report.hpp"
+#include "content/level_folder.hpp"
+#include "content/level_run.hpp"
 #include "core/main/core.hpp"
-#include "core/main/game_data.hpp"
-#include "core/main/level_manager.hpp"
 #include "core/main/ui_manager.hpp"
-#include "platform/debug/debug_console.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/input/input.hpp"
 #include "platform/input/input_script.hpp"
+#include "platform/json/json_text.hpp"
 #include "platform/scene/dump.hpp"
 #include "platform/scene/scene.hpp"
-#include "platform/services/analytics.hpp"
 
 namespace tarvok_app {
 
 using Tarvok::Main::CORE;
-using Tarvok::Main::GameStates;
-
-namespace {
-
-const char* resultName(GameStates s) {
-    switch (s) {
-        case GameStates::Win:
-            return "Win";
-        case GameStates::Fail:
-            return "Fail";
-        default:
-            return "Timeout";
-    }
-}
-
-}  // namespace
 
 bool ReadInputScript(const std::string& file, platform::Log& log,
                      std::vector<platform::ScriptedInput>& out) {
@@ -67,75 +46,63 @@ bool LoadInputScript(platform::Engine& engine, const std::string& file) {
 int RunHeadless(const HeadlessOptions& options) {
     Tarvok::Content::Game game(options.game);
     platform::Engine& engine = game.engine();
-    const float dt = options.fps > 0.0f ? 1.0f / options.fps : 1.0f / 60.0f;
-    int64_t framesLeft = options.frames > 0 ? options.frames : INT64_MAX;
+    Tarvok::Content::FrameBudget frames;
+    if (options.frames > 0) frames.left = options.frames;
     if (!options.inputScript.empty() && !LoadInputScript(engine, options.inputScript)) return 2;
     if (options.onReady) options.onReady(engine);
-    game.loadGameScene();
-    bool stopped = false;
-    auto frame = [&] {
-        engine.runFrame(dt);
-        --framesLeft;
-        if (options.afterFrame && !options.afterFrame(engine)) stopped = true;
-    };
-
     int exitCode = 0;
-    for (int played = 1; played <= options.levels && framesLeft > 0 && !stopped; ++played) {
-        // One frame so that every component has started and the level is built.
-        frame();
-        Tarvok::Main::GameData* data = CORE::DATA.get();
-        Tarvok::Main::LevelManager* lm = CORE::LEVELMANAGER.get();
-        if (data == nullptr || lm == nullptr) {
-            std::fprintf(stderr, "error: the game scene has no game data or level manager\n");
+    auto report = [&exitCode](const std::vector<std::string>& errors) {
+        for (const std::string& e : errors)
+            std::fprintf(stderr, "error: %s\n", e.c_str());
+        if (!errors.empty()) exitCode = 2;
+    };
+    // Values are written once, before the game scene reads them; actions run in every level.
+    const Tarvok::Content::DebugCommands debug = Tarvok::Content::SplitDebugCommands(options.debug);
+    report(Tarvok::Content::ApplyDebugCommands(engine, debug.values));
+    game.loadGameScene();
+
+    Tarvok::Content::LevelRunOptions run;
+    run.frameSeconds = options.fps > 0.0f ? 1.0f / options.fps : 1.0f / 60.0f;
+    run.maxSeconds = options.maxSeconds;
+    run.actions = debug.actions;
+    run.seed = options.game.seed;
+    run.skill = options.game.skill;
+    run.afterFrame = options.afterFrame;
+    int built = 0;
+    int played = 1;
+    for (; played <= options.levels && !frames.spent(); ++played) {
+        Tarvok::Content::LevelRun level = Tarvok::Content::PlayLevel(engine, played, run, frames);
+        if (!level.line.contains("result")) {
+            report(level.errors);
             return 1;
         }
-        const auto before = engine.analytics().events();
-        const int64_t firstEvent = before.empty() ? 0 : before.back().sequence;
-        const int32_t moneyStart = data->Money();
-        Tarvok::Content::PressStart(engine);
-        for (const std::string& d : options.debug) {
-            auto r = engine.debugConsole().apply(d);
-            if (!r.ok) {
-                std::fprintf(stderr, "error: --debug \"%s\": %s\n", d.c_str(), r.message.c_str());
-                exitCode = 2;
-            }
+        report(level.errors);
+        if (level.built) {
+            ++built;
+        } else if (!Tarvok::Content::DescribeMissingLevels(options.game.assetsDir).empty()) {
+            // No level in the folder can be played: every try would meet the same folder.
+            std::fprintf(stderr, "error: no level could be built; see the messages above\n");
+            return 3;
+        } else {
+            // One bad file among good ones: its run ended on an empty track and the next level
+            // follows.
+            std::fprintf(stderr, "error: level %d could not be built; see the messages above\n",
+                         played);
         }
-        const double startTime = engine.time().time;
-        const uint64_t startFrame = engine.time().frameCount;
-        while (framesLeft > 0 && !stopped) {
-            data = CORE::DATA.get();
-            if (data == nullptr || !Tarvok::Main::IsInPlay(data->GameState())) break;
-            if (engine.time().time - startTime >= options.maxSeconds) break;
-            frame();
-        }
-        data = CORE::DATA.get();
-        lm = CORE::LEVELMANAGER.get();
-        nlohmann::ordered_json line;
-        line["level"] = played;
-        line["seed"] = options.game.seed;
-        line["skill"] = options.game.skill;
-        line["index"] = lm ? lm->currentLevelIndex : -1;
-        line["result"] = data ? resultName(data->GameState()) : "Timeout";
-        line["seconds"] = std::round((engine.time().time - startTime) * 1000.0) / 1000.0;
-        line["frames"] = engine.time().frameCount - startFrame;
-        line["money_start"] = moneyStart;
-        line["money_end"] = data ? data->Money() : moneyStart;
-        Tarvok::Content::AddLevelReport(engine, line);
-        nlohmann::ordered_json events = nlohmann::ordered_json::array();
-        for (const auto& ev : engine.analytics().eventsSince(firstEvent))
-            events.push_back({{"event", std::string(platform::analyticsEventName(ev.kind))},
-                              {"level", ev.level}});
-        line["analytics"] = std::move(events);
-        std::printf("%s\n", line.dump().c_str());
+        std::printf("%s\n", platform::dumpJsonLine(level.line).c_str());
         std::fflush(stdout);
 
-        if (played < options.levels && !stopped) {
+        if (played < options.levels && !frames.stopped && !level.nextLevelLoaded) {
             // Next level or retry, as the result panel's button does it.
             if (auto* ui = CORE::UI.get()) ui->ResetGame();
-            frame();
+            Tarvok::Content::RunFrame(engine, run, frames);
         }
     }
     if (options.dump) std::printf("%s\n", platform::dumpScene(engine.scene()).dump(2).c_str());
+    if (built == 0 && played > 1) {
+        std::fprintf(stderr, "error: no level could be built; see the messages above\n");
+        return 3;
+    }
     return exitCode;
 }
 

@@ -26,7 +26,9 @@ struct HeadlessOptions {
     bool uncapped = false;
     /// Window width and height in pixels (empty: the phone-shaped default).
     std::vector<int> windowSize;
-    std::vector<std::string> debug;  // "Category/Option=value" applied as each level starts
+    /// Debug console commands: "Category/Option=value" written once before the game scene
+    /// starts, "Category/Action" run in each level once it is in play.
+    std::vector<std::string> debug;
     /// "game" (the runner) or "kit" (the movement kit's scene).
     std::string scene = "game";
     /// Input script file (text form of platform/input/input_script.hpp) played instead of the
@@ -34,7 +36,8 @@ struct HeadlessOptions {
     /// none.
     std::string inputScript;
 
-    /// Called once the engine exists, before the game scene loads.
+    /// Called once the engine exists, before the debug values are written and the game scene
+    /// loads.
     std::function<void(platform::Engine&)> onReady;
     /// Called after every frame; false ends the run.
     std::function<bool(platform::Engine&)> afterFrame;

@@ -29,13 +29,17 @@ int main(int argc, char** argv) {
     app.add_option("--frames", h.frames, "Frames to run at most")->check(CLI::NonNegativeNumber);
     app.add_flag("--dump", h.dump, "Print the scene as JSON after the last frame");
     app.add_option("--debug", h.debug,
-                   "Debug console option, \"Category/Option=value\" or \"Category/Action\"");
+                   "Debug console option: \"Category/Option=value\" is written before the game "
+                   "starts, \"Category/Action\" runs once the level is in play");
     app.add_flag("--uncapped", h.uncapped,
                  "Window: frames as fast as they come instead of at the display's refresh");
     app.add_option("--window-size", h.windowSize, "Window width and height in pixels")
         ->expected(2)
         ->check(CLI::Range(64, 8192));
     app.add_flag("--autopilot", autopilot, "Let the autopilot steer in the window too");
+    bool noAutopilot = false;
+    app.add_flag("--no-autopilot", noAutopilot,
+                 "Nobody plays: the start screen waits for a tap (screenshots, headless checks)");
     app.add_option("--screenshot", screenshot, "Render --frames frames and write a PNG");
     app.add_option("--skill", h.game.skill, "How well the autopilot plays, 0 to 1")
         ->check(CLI::Range(0.0f, 1.0f));
@@ -83,6 +87,7 @@ int main(int argc, char** argv) {
 
     CLI11_PARSE(app, argc, argv);
 
+    if (noAutopilot) h.game.autopilot = false;
     if (check->parsed()) return tarvok_app::RunLevelCheck(h.game, files);
     if (balance->parsed()) return tarvok_app::RunBalance(b, "/proc/self/exe");
     if (!h.inputScript.empty()) h.game.autopilot = false;

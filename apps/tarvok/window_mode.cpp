@@ -10,9 +10,11 @@
 #include "content/kit/kit_report.hpp"
 #include "content/kit/kit_scene.hpp"
 #include "content/level_report.hpp"
+#include "content/level_run.hpp"
+#include "core/main/core.hpp"
+#include "core/main/game_data.hpp"
 #include "headless.hpp"
 #include "kit_mode.hpp"
-#include "platform/debug/debug_console.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/sound/sound_device.hpp"
 #include "platform/window/window.hpp"
@@ -22,16 +24,48 @@ namespace tarvok_app {
 namespace {
 
 bool applyDebug(platform::Engine& engine, const std::vector<std::string>& commands) {
-    bool ok = true;
-    for (const std::string& d : commands) {
-        auto r = engine.debugConsole().apply(d);
-        if (!r.ok) {
-            std::fprintf(stderr, "error: --debug \"%s\": %s\n", d.c_str(), r.message.c_str());
-            ok = false;
-        }
-    }
-    return ok;
+    const std::vector<std::string> errors = Tarvok::Content::ApplyDebugCommands(engine, commands);
+    for (const std::string& e : errors)
+        std::fprintf(stderr, "error: %s\n", e.c_str());
+    return errors.empty();
 }
+
+bool inPlay() {
+    const Tarvok::Main::GameData* data = Tarvok::Main::CORE::DATA.get();
+    return data != nullptr && Tarvok::Main::IsInPlay(data->GameState());
+}
+
+platform::WindowConfig windowConfig(const HeadlessOptions& options) {
+    platform::WindowConfig config;
+    if (options.windowSize.size() == 2) {
+        config.width = options.windowSize[0];
+        config.height = options.windowSize[1];
+    }
+    return config;
+}
+
+/// The sound device of a game in a window, attached to its audio while this lives. Where the
+/// machine has none the game plays silent, with one calm line in the log.
+struct GameSound {
+    platform::Engine& engine;
+    std::unique_ptr<platform::SoundDevice> device;
+
+    GameSound(platform::Engine& e, const std::string& assetsDir) : engine(e) {
+        std::string error;
+        device = platform::SoundDevice::open(assetsDir + "/sounds", error);
+        if (!device) {
+            engine.log().infof("no sound output ({}); playing silent", error);
+            return;
+        }
+        platform::Log* log = &engine.log();
+        device->onProblem = [log](const std::string& problem) { log->warningf("{}", problem); };
+        engine.audio().attachOutput(device.get());
+    }
+    GameSound(const GameSound&) = delete;
+    ~GameSound() {
+        if (device) engine.audio().attachOutput(nullptr);
+    }
+};
 
 int SceneIndex(const HeadlessOptions& options) {
     return options.scene == "kit" ? Tarvok::Content::kKitSceneIndex
@@ -66,38 +100,6 @@ private:
     bool warned_ = false;
 };
 
-platform::WindowConfig windowConfig(const HeadlessOptions& options) {
-    platform::WindowConfig config;
-    if (options.windowSize.size() == 2) {
-        config.width = options.windowSize[0];
-        config.height = options.windowSize[1];
-    }
-    return config;
-}
-
-/// The sound device of a game in a window, attached to its audio while this lives. Where the
-/// machine has none the game plays silent, with one calm line in the log.
-struct GameSound {
-    platform::Engine& engine;
-    std::unique_ptr<platform::SoundDevice> device;
-
-    GameSound(platform::Engine& e, const std::string& assetsDir) : engine(e) {
-        std::string error;
-        device = platform::SoundDevice::open(assetsDir + "/sounds", error);
-        if (!device) {
-            engine.log().infof("no sound output ({}); playing silent", error);
-            return;
-        }
-        platform::Log* log = &engine.log();
-        device->onProblem = [log](const std::string& problem) { log->warningf("{}", problem); };
-        engine.audio().attachOutput(device.get());
-    }
-    GameSound(const GameSound&) = delete;
-    ~GameSound() {
-        if (device) engine.audio().attachOutput(nullptr);
-    }
-};
-
 }  // namespace
 
 int RunWindow(HeadlessOptions options) {
@@ -127,20 +129,27 @@ int RunWindow(HeadlessOptions options) {
     if (!feed.load(options, engine.log())) return 2;
     window->attach(engine);
     GameSound sound(engine, game.assetsDir);
+    window->sprites().setFolder(game.assetsDir, &engine.log());
+    // Values are written before the game scene reads them; actions wait for the level to be
+    // in play (the user's tap, or the autopilot's).
+    const Tarvok::Content::DebugCommands debug = Tarvok::Content::SplitDebugCommands(options.debug);
+    int exitCode = applyDebug(engine, debug.values) ? 0 : 2;
     g.loadScene(SceneIndex(options));
-    bool started = false;
-    int exitCode = 0;
+    bool tapped = false, acted = debug.actions.empty();
     int64_t frames = 0;
     while (true) {
         feed.pushDue(*window, engine.time().frameCount + 1);
         if (!window->pollEvents()) break;
         window->runFrame();
         ++frames;
-        if (!started) {
-            // Debug options and the autopilot's start tap apply once the level is built.
-            started = true;
-            if (!applyDebug(engine, options.debug)) exitCode = 2;
+        if (!tapped) {
+            // The autopilot's start tap once the level is built.
+            tapped = true;
             if (game.autopilot) Tarvok::Content::PressStart(engine);
+        }
+        if (!acted && inPlay()) {
+            acted = true;
+            if (!applyDebug(engine, debug.actions)) exitCode = 2;
         }
         if (options.frames > 0 && frames >= options.frames) break;
     }
@@ -166,20 +175,24 @@ int RunScreenshot(const HeadlessOptions& options, const std::string& file) {
     if (!feed.load(options, engine.log())) return 2;
     window->attach(engine);
     GameSound sound(engine, game.assetsDir);
+    window->sprites().setFolder(game.assetsDir, &engine.log());
+    const Tarvok::Content::DebugCommands debug = Tarvok::Content::SplitDebugCommands(options.debug);
+    int exitCode = applyDebug(engine, debug.values) ? 0 : 2;
     g.loadScene(SceneIndex(options));
     // Frames at the fixed frame time of a headless run, so the same options give the same picture.
     const float dt = options.fps > 0.0f ? 1.0f / options.fps : 1.0f / 60.0f;
     const int64_t frames = options.frames > 0 ? options.frames : 1;
-    int exitCode = 0;
+    bool acted = debug.actions.empty();
     for (int64_t i = 0; i < frames; ++i) {
         feed.pushDue(*window, engine.time().frameCount + 1);
         window->pollEvents();
         if (i + 1 == frames) window->captureNextFrame();
         window->runFrame(dt);
-        if (i == 0) {
-            // As the headless run: the level starts with a tap after its first frame.
-            if (!applyDebug(engine, options.debug)) exitCode = 2;
-            if (game.autopilot) Tarvok::Content::PressStart(engine);
+        // As the headless run: the level starts with a tap after its first frame.
+        if (i == 0 && game.autopilot) Tarvok::Content::PressStart(engine);
+        if (!acted && inPlay()) {
+            acted = true;
+            if (!applyDebug(engine, debug.actions)) exitCode = 2;
         }
     }
     if (!window->writeCapturedPng(file)) {

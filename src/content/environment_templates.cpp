@@ -3,6 +3,8 @@
 #include "content/level_theme.hpp"
 
 #include "platform/engine/engine.hpp"
+#include "platform/physics/collider.hpp"
+#include "platform/physics/physics_world.hpp"
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/scene/object.hpp"
 #include "platform/scene/scene.hpp"
@@ -49,8 +51,12 @@ void RegisterEnvironmentTemplates(platform::Engine& e) {
         return platform::Ref<platform::MeshRenderer>(*o.getComponent<platform::MeshRenderer>());
     };
     const platform::Color grey{0.5f, 0.5f, 0.5f, 1};  // every part takes its theme's colour
-    theme.road = renderer(box(e, env, "Ground", {0, -0.55f, kLength * 0.5f - 20.0f},
-                              {7.0f, 1.0f, kLength + 40.0f}, grey));
+    platform::Object& ground = box(e, env, "Ground", {0, -0.55f, kLength * 0.5f - 20.0f},
+                                   {7.0f, 1.0f, kLength + 40.0f}, grey);
+    // Solid for what lands on the track (rag dolls); the layer keeps everything else out.
+    ground.setLayer(e.physics().layerIndex("Ground"));
+    ground.addComponent<platform::BoxCollider>();
+    theme.road = renderer(ground);
     for (float x : {-3.7f, 3.7f})
         theme.rails.push_back(
             renderer(box(e, env, x < 0 ? "Left Rail" : "Right Rail",

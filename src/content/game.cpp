@@ -5,10 +5,13 @@
 #include "content/environment_templates.hpp"
 #include "content/game_scene.hpp"
 #include "content/kit/kit_scene.hpp"
+#include "content/level_folder.hpp"
+#include "content/meta/upgrade_assets.hpp"
 #include "content/player/player_templates.hpp"
 #include "content/track/track_templates.hpp"
 #include "core/level_editor/level_file.hpp"
 #include "core/main/core.hpp"
+#include "core/main/game_debug_options.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/scene/template_library.hpp"
 #include "platform/services/remote_config.hpp"
@@ -65,10 +68,16 @@ Game::Game(const GameOptions& options) : options_(options) {
     if (config_.LevelManager.dataAssetCount <= 0)
         config_.LevelManager.dataAssetCount = 0;  // counted by the level manager at start
 
+    // The game's debug options exist before its first scene, so values given at start-up are
+    // written before anything reads them (the game data registers them again as it awakens).
+    Main::RegisterGameDebugOptions(e);
     RegisterEnvironmentTemplates(e);
     RegisterPlayerTemplates(e, options.assetsDir);
     RegisterTrackTemplates(e, options.assetsDir);
     RegisterLevelAssets(e, options.assetsDir);
+    RegisterUpgradeAssets(e, options.assetsDir);
+    RegisterUpgradeDebugOptions(e);
+    CheckLevelFolder(options.assetsDir, e.log());
     GameConfig config = config_;
     GameOptions opts = options_;
     e.registerScene(kGameSceneIndex,

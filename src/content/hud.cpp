@@ -108,11 +108,11 @@ void SwipeHint(platform::Engine& e, Object& parent) {
     }
     Object& finger = element(e, track, "Finger", {kCenter, kCenter, {-200, 0}, {84, 84}});
     auto& fingerImage = image(finger, {1, 1, 1, 0.9f});
-    fingerImage.round = true;
+    fingerImage.sprite = platform::kCircleSprite;
     fingerImage.raycastTarget = false;
     Object& tip = element(e, finger, "Tip", {kCenter, kCenter, {0, 0}, {44, 44}});
     auto& tipImage = image(tip, {0.25f, 0.55f, 0.95f, 1});
-    tipImage.round = true;
+    tipImage.sprite = platform::kCircleSprite;
     tipImage.raycastTarget = false;
     Ref<platform::RectNode> ref(*finger.getComponent<platform::RectNode>());
     e.tweens()
@@ -139,6 +139,18 @@ Object& BuildHud(platform::Engine& e, Main::LevelManager& lm, Main::GameData& da
     Ref<Main::GameData> dataRef(data);
     Ref<Main::UIManager> uiRef(ui);
 
+    // Start prompt: the whole screen is the start control; it hides once the level runs. It is
+    // the canvas's first child, so it lies under every other control: a tap on the settings
+    // button opens the settings, a tap anywhere else starts the level.
+    Object& start = fullScreen(e, canvasObject, "StartPanel");
+    image(start, {0, 0, 0, 0.0f});
+    auto& startButton = start.addComponent<platform::UIButton>();
+    startButton.onClick.addPersistent(lmRef, [](Main::LevelManager& m) { m.StartGame(); });
+    Object& hint = element(e, start, "Hint", {kBottom, kBottom, {0, 110}, {900, 110}});
+    text(hint, "Tap to start", 70, {1, 1, 1, 0.95f});
+    SwipeHint(e, start);
+    flow.startPanel = Ref<Object>(start);
+
     // Level and money.
     Object& level = element(e, canvasObject, "LevelText", {kTop, kTop, {0, -50}, {400, 100}});
     ui.levelText = Ref<platform::UIText>(text(level, "Level 1", 72));
@@ -148,11 +160,11 @@ Object& BuildHud(platform::Engine& e, Main::LevelManager& lm, Main::GameData& da
     Object& coin = element(e, moneyBack, "Coin", {{0, 0.5f}, {0, 0.5f}, {18, 0}, {64, 64}});
     // A coin: a darker rim around a bright face.
     auto& rim = image(coin, {0.16f, 0.55f, 0.26f, 1});
-    rim.round = true;
+    rim.sprite = platform::kCircleSprite;
     rim.raycastTarget = false;
     Object& face = element(e, coin, "Face", {kCenter, kCenter, {0, 0}, {46, 46}});
     auto& faceImage = image(face, kCoin);
-    faceImage.round = true;
+    faceImage.sprite = platform::kCircleSprite;
     faceImage.raycastTarget = false;
     Object& money = element(e, moneyBack, "MoneyText", {{1, 0.5f}, {1, 0.5f}, {-20, 0}, {200, 90}});
 
@@ -218,16 +230,6 @@ Object& BuildHud(platform::Engine& e, Main::LevelManager& lm, Main::GameData& da
     // The red flash of an obstacle hit: clear until the hit feedback flashes it.
     Object& hitFlash = fullScreen(e, canvasObject, "HitFlash");
     image(hitFlash, {0.9f, 0.08f, 0.05f, 0.0f}).raycastTarget = false;
-
-    // Start prompt: the whole screen is the start control; it hides once the level runs.
-    Object& start = fullScreen(e, canvasObject, "StartPanel");
-    image(start, {0, 0, 0, 0.0f});
-    auto& startButton = start.addComponent<platform::UIButton>();
-    startButton.onClick.addPersistent(lmRef, [](Main::LevelManager& m) { m.StartGame(); });
-    Object& hint = element(e, start, "Hint", {kBottom, kBottom, {0, 110}, {900, 110}});
-    text(hint, "Tap to start", 70, {1, 1, 1, 0.95f});
-    SwipeHint(e, start);
-    flow.startPanel = Ref<Object>(start);
 
     // Results.
     auto resultPanel = [&](const char* name, const char* title, const char* button,

@@ -81,7 +81,7 @@ void HudFeel::flyCoins(int32_t count) {
         r.sizeDelta = {64, 64};
         auto& img = coin.addComponent<platform::UIImage>();
         img.color = kCoin;
-        img.round = true;
+        img.sprite = platform::kCircleSprite;
         img.raycastTarget = false;
         Ref<platform::RectNode> ref(r);
         const float delay = 0.05f * static_cast<float>(i);
@@ -122,7 +122,8 @@ void HudFeel::countUp(int32_t earned) {
                    if (ref) ref->text = "+" + std::to_string(static_cast<int32_t>(v + 0.5f));
                },
                static_cast<float>(earned), countUpSeconds, ref.base())
-        .ease(platform::Ease::OutQuad);
+        .ease(platform::Ease::OutQuad)
+        .unscaled();  // the panel's own animation: it runs whatever the run's time does
 }
 
 HudFeel& AddHudFeel(platform::Engine& e, Object& canvas, Object& moneyPanel, Object& moneyIcon,
@@ -131,18 +132,6 @@ HudFeel& AddHudFeel(platform::Engine& e, Object& canvas, Object& moneyPanel, Obj
     feel.moneyPanel = Ref<Object>(moneyPanel);
     feel.moneyIcon = Ref<Object>(moneyIcon);
     feel.winPanel = Ref<Object>(winPanel);
-
-    Object& earnings = e.scene().createObject("Earnings", &winPanel);
-    auto& r = earnings.addComponent<platform::RectNode>();
-    r.anchorMin = r.anchorMax = r.pivot = {0.5f, 0.5f};
-    r.anchoredPosition = {0, 90};
-    r.sizeDelta = {700, 130};
-    auto& t = earnings.addComponent<platform::UIText>();
-    t.text = "+0";
-    t.fontSize = 110;
-    t.color = {1.0f, 0.86f, 0.3f, 1};
-    t.raycastTarget = false;
-    feel.earningsText = Ref<platform::UIText>(t);
 
     // Confetti: bursts of four colours that rise and tumble down in front of the camera.
     auto& confetti =

@@ -22,7 +22,8 @@ public:
     platform::Ref<platform::Object> moneyPanel;
     /// Where the coins fly to.
     platform::Ref<platform::Object> moneyIcon;
-    /// The win panel and its earnings text ("+N"), counted up from 0 as the panel shows.
+    /// The win panel and its earnings text ("+N"), counted up from 0 as the panel shows to
+    /// what the level paid (after the income factor the panel applies as it opens).
     platform::Ref<platform::Object> winPanel;
     platform::Ref<platform::UIText> earningsText;
     /// Played in front of the camera when the level is won (confetti).
@@ -47,8 +48,9 @@ private:
     platform::TweenHandle bounce_;
 };
 
-/// Puts a HudFeel on `canvas`: coins fly to `moneyIcon` and bounce `moneyPanel`; `winPanel`
-/// gets an earnings line that counts up, and the win a burst of confetti.
+/// Puts a HudFeel on `canvas`: coins fly to `moneyIcon` and bounce `moneyPanel`, and the win
+/// gets a burst of confetti. The earnings text of `winPanel` is handed over by whoever builds
+/// it (the wheel's panel).
 HudFeel& AddHudFeel(platform::Engine& engine, platform::Object& canvas,
                     platform::Object& moneyPanel, platform::Object& moneyIcon,
                     platform::Object& winPanel);

@@ -1,5 +1,7 @@
 #include "track/multiplier_gate.hpp"
 
+#include <cmath>
+
 #include "core/main/core.hpp"
 #include "core/main/game_data.hpp"
 #include "platform/engine/engine.hpp"
@@ -55,13 +57,61 @@ void MultiplierGate::SetGateVariant() {
     platform::Object* container = GateContainer.get();
     if (tpl == nullptr || container == nullptr) return;
     // A copy of a variant keeps the variant's name: the model shown is already that variant.
-    if (container->childCount() > 0) {
-        if (container->child(0).name() == tpl->name()) return;
-        scene().destroyImmediate(container->child(0));
-    }
+    platform::Object* old = container->childCount() > 0 ? &container->child(0) : nullptr;
+    if (old != nullptr && old->name() == tpl->name()) return;
     platform::Object& model = scene().instantiate(*tpl, container);
     model.setSiblingIndex(0);
+    if (old != nullptr) {
+        // The feedback set up on the template plays on the model it was made with: move what
+        // points into that model over to the same parts of the new one before it goes.
+        for (const auto& f : {onBulletHitMMF, onPlayerHitMMF, onPlayerEffectMMF})
+            if (f) RetargetFeedback(*f, *old, model);
+        scene().destroyImmediate(*old);
+    }
     SetCollider();
+}
+
+namespace {
+
+// The path of names from `root` down to `o` ("" for root itself), as findChild reads it.
+std::string PathBelow(const platform::Object& root, const platform::Object& o) {
+    std::string path;
+    for (const platform::Object* p = &o; p != nullptr && p != &root; p = p->parent())
+        path = path.empty() ? p->name() : p->name() + "/" + path;
+    return path;
+}
+
+platform::Object* Counterpart(const platform::Object& from, platform::Object& to,
+                              const platform::Object& o) {
+    if (&o == &from) return &to;
+    return to.findChild(PathBelow(from, o));
+}
+
+}  // namespace
+
+void MultiplierGate::RetargetFeedback(platform::FeedbackPlayer& feedback,
+                                      const platform::Object& from, platform::Object& to) {
+    const Gate* oldGate = from.getComponentInChildren<Gate>(true);
+    const Gate* newGate = to.getComponentInChildren<Gate>(true);
+    auto inside = [&from](const platform::Object& o) { return &o == &from || o.isChildOf(from); };
+    for (platform::FeedbackStep& step : feedback.steps) {
+        if (platform::Object* t = step.target.get(); t != nullptr && inside(*t)) {
+            platform::Object* moved = Counterpart(from, to, *t);
+            step.target = platform::Ref<platform::Object>(moved ? moved : &to);
+        }
+        platform::Renderer* r = step.renderer.get();
+        if (r == nullptr || !inside(r->object())) continue;
+        // The parts the gate knows by role first: variants name their parts as they like.
+        platform::Renderer* moved = nullptr;
+        if (oldGate != nullptr && newGate != nullptr) {
+            if (r == oldGate->GateMeshRenderer.get()) moved = newGate->GateMeshRenderer.get();
+            if (r == oldGate->Hologram.get()) moved = newGate->Hologram.get();
+        }
+        if (moved == nullptr)
+            if (platform::Object* o = Counterpart(from, to, r->object()))
+                moved = o->getComponent<platform::Renderer>();
+        step.renderer = platform::Ref<platform::Renderer>(moved);
+    }
 }
 
 platform::SplinePath* MultiplierGate::Path() const {
@@ -103,10 +153,11 @@ void MultiplierGate::SetValues() {
 }
 
 void MultiplierGate::SetWoods() {
-    if (Data.HP < 0 || static_cast<size_t>(Data.HP) > WoodenPlanks.size()) return;
+    if (Data.HP > 0 && static_cast<size_t>(Data.HP) > WoodenPlanks.size()) return;
+    // No planks are left at an HP of 0 or below: hits already move the value.
+    const size_t shown = Data.HP > 0 ? static_cast<size_t>(Data.HP) : 0;
     for (size_t i = 0; i < WoodenPlanks.size(); ++i)
-        if (platform::Object* plank = WoodenPlanks[i].get())
-            plank->setActive(i < static_cast<size_t>(Data.HP));
+        if (platform::Object* plank = WoodenPlanks[i].get()) plank->setActive(i < shown);
 }
 
 void MultiplierGate::DropWood(int32_t hp) {
@@ -202,7 +253,15 @@ std::string MultiplierGate::SaveParameters() {
 
 std::string MultiplierGate::LoadParameters(const std::string& json) {
     std::string problem;
-    if (!json.empty()) problem = platform::loadRecord(Data, json).message;
+    if (!json.empty()) {
+        PrefabData read = Data;
+        problem = platform::loadRecord(read, json).message;
+        // Points so far apart that the path has no finite length would leave the gate's
+        // follower nowhere to go: the record is refused like any other bad value.
+        if (problem.empty() && !std::isfinite(platform::SplinePath::localLength(read.SplinePoints)))
+            problem = "SplinePoints: the points lie too far apart for the path to have a length";
+        if (problem.empty()) Data = std::move(read);
+    }
     if (slotId().empty()) return problem;  // a detached copy (the level check tries records)
     if (platform::SplinePath* path = Path()) path->setPoints(Data.SplinePoints);
     SetValues();

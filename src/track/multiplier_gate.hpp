@@ -27,6 +27,8 @@ class MultiplierGate : public platform::ComponentOf<MultiplierGate>,
                        public Tools::LevelEditor::ILevelObject {
 public:
     enum class PowerType : int32_t { FIRERATE = 0, RANGE = 1, DAMAGE = 2 };
+    /// Records refuse a Type that names none of these.
+    friend constexpr int32_t enumValueCount(PowerType) { return 3; }
 
     struct PrefabData {
         PowerType Type = PowerType::FIRERATE;
@@ -94,6 +96,10 @@ public:
 
 private:
     void SetGateVariant();
+    /// Points the steps of `feedback` that target parts of the model `from` at the same parts
+    /// of `to` (the panel and hologram by their role on the gate model, others by path).
+    static void RetargetFeedback(platform::FeedbackPlayer& feedback, const platform::Object& from,
+                                 platform::Object& to);
     void SetCollider();
     void SetPathFollower();
     platform::SplinePath* Path() const;

@@ -19,6 +19,10 @@ public:
     int32_t pickups = 0;
     /// Gates passed by the player (contacts that granted).
     int32_t gatesPassed = 0;
+    /// Enemies that died under fire.
+    int32_t enemiesKilled = 0;
+    /// Knock-backs given by enemies (each touching body or grid cell counts).
+    int32_t enemyTopples = 0;
 
     /// The scene's stats object, made when there is none.
     static TrackStats& Of(platform::Scene& scene);
@@ -31,6 +35,8 @@ public:
         v.field("obstacleTopples", obstacleTopples);
         v.field("pickups", pickups);
         v.field("gatesPassed", gatesPassed);
+        v.field("enemiesKilled", enemiesKilled);
+        v.field("enemyTopples", enemyTopples);
     }
 };
 

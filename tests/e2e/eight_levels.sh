@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# On a fresh profile, eight levels in a row headless: the autopilot wins every one, and the
-# money and "LastLevel" in the settings store match the report lines.
+# On a fresh profile, eight levels in a row headless: the autopilot wins every one and shoots
+# down enemies on the way, and the money and "LastLevel" in the settings store match the
+# report lines.
 #
 #     bash tests/e2e/eight_levels.sh <path-to-tarvok> <source-dir>
 set -euo pipefail
@@ -31,18 +32,27 @@ if len(lines) != 8:
     problems.append(f"expected 8 report lines, got {len(lines)}")
 money = 0
 best = 0.0
+kills = 0
 for i, line in enumerate(lines):
     where = f"level {line.get('level', i + 1)}"
     if line.get("result") != "Win":
         problems.append(f"{where}: result {line.get('result')!r}, not 'Win'")
-    if line.get("money_start") != money:
-        problems.append(f"{where}: money_start {line.get('money_start')} after {money}")
+    # The start screen's purchases come out of the last level's money.
+    spent = sum(u.get("price", 0) for u in line.get("upgrades", []))
+    if line.get("money_start") != money - spent:
+        problems.append(f"{where}: money_start {line.get('money_start')} after {money} - {spent}")
     money = line.get("money_end", money)
     if line.get("money_end", 0) < line.get("money_start", 0):
         problems.append(f"{where}: money fell")
-    for key in ("hits", "capsules_broken", "high_score"):
+    for key in ("hits", "capsules_broken", "high_score", "enemies_killed", "enemy_topples"):
         if key not in line:
             problems.append(f"{where}: no {key!r} in the report")
+    # Each kill pays 5 + MoneyPerEnemy (10 in the shipped configuration) on top of pickups.
+    killed = line.get("enemies_killed", 0)
+    kills += killed
+    if line.get("money_end", 0) - line.get("money_start", 0) < 15 * killed:
+        problems.append(f"{where}: {killed} kills but only "
+                        f"{line.get('money_end', 0) - line.get('money_start', 0)} money earned")
     if line.get("hits", 1) <= 0:
         problems.append(f"{where}: no projectile hit anything")
     score = float(line.get("high_score", best))
@@ -71,8 +81,11 @@ else:
     if lines and "high_score" in lines[-1] and abs((num("HighScore") or 0.0) - best) > 1e-3:
         problems.append(f"stored HighScore {stored.get('HighScore')!r}, the reports end at {best}")
 
+if kills == 0:
+    problems.append("the autopilot killed no enemy in eight levels")
+
 if problems:
     print("\n".join(problems), file=sys.stderr)
     sys.exit(1)
-print(f"8 levels won; money {money}; high score {best:.1f}")
+print(f"8 levels won; money {money}; {kills} enemies killed; high score {best:.1f}")
 PY

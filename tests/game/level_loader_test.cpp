@@ -124,6 +124,42 @@ TEST(LevelLoader, EmptyParameterObjectChangesNothingAndSaveRoundTrips) {
     EXPECT_NE(again->levelObjects[0].ParametersJSON.find("\"value\": 5"), std::string::npos);
 }
 
+// A file's problems are told once, when it is read, under the index each object has in the
+// file. The loader used to repeat the parameter problems at every build, counting only the
+// objects the reader kept ("object 1" for the file's object 3).
+TEST(LevelLoader, FileProblemsAreToldOnceWithTheIndexInTheFile) {
+    LoaderFixture f;
+    f.build();
+    auto r = ParseLevel(R"({"levelObjects": [{"Object": "Plain"}, {"Object": "Nope"},
+        {"Object": "Plain", "ActiveSelf": 0},
+        {"Object": "Gate", "ParametersJSON": "{\"value\": \"high\"}"}]})",
+                        f.e());
+    ASSERT_TRUE(r.level);
+    ASSERT_EQ(r.problems.size(), 3u);
+    EXPECT_EQ(r.problems[2].objectIndex, 3);
+    EXPECT_NE(r.describe("L.json")[2].find("L.json: object 3: ParametersJSON of \"Gate\""),
+              std::string::npos);
+    f.e().log().clear();
+    f.loader->SetLevelData(r.level);
+    for (int build = 0; build < 3; ++build) {
+        f.loader->LoadData();
+        ASSERT_EQ(f.levelParent->childCount(), 2u);
+        EXPECT_EQ(f.levelParent->child(1).getComponent<Probe>()->Data.value, 5.0f);
+    }
+    for (const auto& line : f.e().log().lines())
+        EXPECT_EQ(line.text.find("object"), std::string::npos) << line.text;
+
+    // A level made in memory has been checked by nobody: the loader tells its problems.
+    auto made = std::make_shared<LevelData>();
+    made->levelObjects.resize(2);
+    made->levelObjects[0].Object = platform::Ref<Object>(f.plain);
+    made->levelObjects[1].Object = platform::Ref<Object>(f.gate);
+    made->levelObjects[1].ParametersJSON = "{\"value\": []}";
+    f.loader->SetLevelData(made);
+    f.loader->LoadData();
+    EXPECT_TRUE(f.e().log().contains("object 1: ParametersJSON of \"Gate\""));
+}
+
 TEST(LevelFile, ProblemsNameTheObjectAndTheRestStillLoads) {
     LoaderFixture f;
     struct Case {
@@ -166,13 +202,16 @@ TEST(LevelFile, ProblemsNameTheObjectAndTheRestStillLoads) {
         ASSERT_EQ(problems.size(), 1u);
         EXPECT_EQ(problems[0].objectIndex, -1);
     }
-    // The largest float loads; a rotation of zeros reads as no rotation.
+    // The largest float loads; a rotation of zeros is kept as written (the scene places it as
+    // no rotation).
     auto edge = f.parse(R"({"levelObjects": [{"Object": "Plain", "RootTransfrom": {
         "LocalPosition": {"x": 3.4028235e38}, "LocalRotation": {"x": 0, "y": 0, "z": 0, "w": 0}}}]})");
     ASSERT_TRUE(edge);
     ASSERT_EQ(edge->levelObjects.size(), 1u);
     EXPECT_EQ(edge->levelObjects[0].RootTransfrom.LocalPosition.x, 3.4028235e38f);
-    EXPECT_EQ(edge->levelObjects[0].RootTransfrom.LocalRotation, platform::identityRotation());
+    const platform::Quat& zeros = edge->levelObjects[0].RootTransfrom.LocalRotation;
+    EXPECT_EQ(glm::dot(zeros, zeros), 0.0f);
+    EXPECT_EQ(platform::Node::unitRotation(zeros), platform::identityRotation());
 
     std::string deep(200, '[');
     std::vector<LevelFileProblem> problems;

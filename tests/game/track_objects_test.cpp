@@ -439,6 +439,26 @@ TEST_F(GateScene, PlanksTakeTheHitsBeforeTheValue) {
     EXPECT_EQ(stats().hits, 4);
 }
 
+// The planks shown are the first HP of them; none at an HP of 0 or below, where hits already
+// move the value (a negative HP used to leave all eight up); the list is left alone when HP
+// asks for more planks than there are.
+TEST_F(GateScene, PlanksShownFollowHP) {
+    const struct {
+        int hp, shown;
+    } cases[] = {{-3, 0}, {-1, 0}, {0, 0}, {1, 1}, {5, 5}, {8, 8}, {9, 8}};
+    for (const auto& c : cases) {
+        auto& g = gate(
+            0,
+            ("{\"value\": 2, \"valueClamp\": 10, \"HP\": " + std::to_string(c.hp) + "}").c_str());
+        step();
+        EXPECT_EQ(shownPlanks(g), c.shown) << "HP " << c.hp;
+        if (c.hp > 0) continue;
+        g.OnBulletHit(bullet(1));
+        EXPECT_EQ(g.Data.value, 3.0f) << "HP " << c.hp;
+        EXPECT_EQ(shownPlanks(g), 0) << "HP " << c.hp;
+    }
+}
+
 TEST_F(GateScene, ColourAndLabelsFollowTheValue) {
     auto& g = gate(0, R"({"Type": 0, "value": 0, "valueClamp": 10})");
     step();

@@ -16,6 +16,9 @@ using namespace platform;
 namespace {
 
 enum class Kind { Bigger, Critical, Double, Ricochet };
+constexpr int32_t enumValueCount(Kind) {
+    return 4;
+}
 
 struct Point {
     int32_t _type = 0;
@@ -147,6 +150,27 @@ TEST(JsonRecord, RoundTripsEveryValueExactly) {
     EXPECT_EQ(saveRecord(q), saveRecord(p));
 }
 
+// Report lines: floats as the shortest text of their 32-bit value, every other number as its
+// double, whole floats still with a point, and each float text reads back to the same float.
+TEST(JsonLine, FloatsPrintShortestAndReadBackExactly) {
+    Json line;
+    line["level"] = 3;
+    line["distance"] = 164.397f;
+    line["one"] = 1.0f;
+    line["seconds"] = 23.217;  // a double: not a float's value
+    line["tiny"] = -FLT_MIN;
+    line["big"] = FLT_MAX;
+    line["huge"] = 1e300;
+    line["list"] = Json::array({0.1f, -0.0f, true, nullptr, "a\"b"});
+    EXPECT_EQ(dumpJsonLine(line), R"({"level":3,"distance":164.397,"one":1.0,"seconds":23.217,)"
+                                  R"("tiny":-1.1754944e-38,"big":3.4028235e+38,"huge":1e+300,)"
+                                  R"("list":[0.1,-0.0,true,null,"a\"b"]})");
+    Json back = Json::parse(dumpJsonLine(line));
+    for (const char* key : {"distance", "one", "tiny", "big"})
+        EXPECT_TRUE(sameBits(back[key].get<float>(), line[key].get<float>())) << key;
+    EXPECT_EQ(back["seconds"].get<double>(), 23.217);
+}
+
 TEST(JsonRecord, PartialTextOverwritesOnlyItsKeys) {
     Params p;
     p.gateBarMultiplier = 4;
@@ -203,6 +227,10 @@ TEST(JsonRecord, BadTextIsRefusedWithItsReasonAndChangesNothing) {
         {R"({"canMove": true, "count": 2.5})", "count: expected an integer, got a number"},
         {R"({"canMove": true, "count": 3000000000})", "count: out of range for a 32-bit integer"},
         {R"({"canMove": true, "cardType": -2147483649})", "cardType: out of range"},
+        {R"({"canMove": true, "cardType": 4})", "cardType: 4 names no value (0 to 3)"},
+        {R"({"canMove": true, "cardType": -1})", "cardType: -1 names no value (0 to 3)"},
+        {R"({"canMove": true, "SplinePoints": [{"_type": 9}], "cardType": 7.0})",
+         "cardType: 7 names no value"},
         {R"({"canMove": true, "gateBarMultiplier": 1e39})",
          "gateBarMultiplier: out of range for a 32-bit float"},
         {R"({"canMove": true, "label": 5})", "label: expected a string, got a number"},
@@ -227,6 +255,33 @@ TEST(JsonRecord, BadTextIsRefusedWithItsReasonAndChangesNothing) {
         EXPECT_NE(r.message.find(c.message), std::string::npos)
             << "got: " << r.message << "\nwanted: " << c.message;
         EXPECT_EQ(saveRecord(p), before) << c.text.substr(0, 80);
+    }
+}
+
+// Loading ignores keys that no field reads; the check lists them with their paths, and names
+// the field when only the case is wrong.
+TEST(JsonRecord, UnknownKeysAreListedWithTheirPaths) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> unknown;
+    };
+    const Case cases[] = {
+        {R"({"count": 1, "label": "a", "tile": {"x": 1}})", {}},
+        {R"({"Count": 1, "cardtype": 2, "speed": 3})",
+         {R"(Count: unknown key (the key is "count"))",
+          R"(cardtype: unknown key (the key is "cardType"))", "speed: unknown key"}},
+        {R"({"tile": {"x": 1, "Y": 2}, "rotation": {"q": 0}})",
+         {R"(tile.Y: unknown key (the key is "y"))", "rotation.q: unknown key"}},
+        {R"({"SplinePoints": [{"size": 1}, {"position": {"z": 1, "k": 0}, "Size": 2}]})",
+         {"SplinePoints[1].position.k: unknown key",
+          R"(SplinePoints[1].Size: unknown key (the key is "size"))"}},
+        {R"({"target": 3, "weights": [1, 2]})", {"target: unknown key"}},  // not a record field
+        {R"({"SplinePoints": 5, "tile": [1]})", {}},  // wrong types are the loader's to refuse
+    };
+    for (const Case& c : cases) {
+        Params p;
+        detail::RecordRef<Params> access(p);
+        EXPECT_EQ(unknownFieldKeys(access, Json::parse(c.text)), c.unknown) << c.text;
     }
 }
 

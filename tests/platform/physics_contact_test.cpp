@@ -11,6 +11,7 @@
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/scene/scene.hpp"
+#include "platform/scene/template_library.hpp"
 
 using namespace platform;
 
@@ -260,6 +261,73 @@ TEST(PhysicsTrigger, FastSmallBodyCrossingAThinGateBeginsOnce) {
         EXPECT_EQ(count("Gate exit Bullet"), 1) << "start " << start;
         EXPECT_GT(bullet.node().position().z, 10.0f);
     }
+}
+
+// Contacts that begin in one step go out in the order the scene made the colliders, each
+// pair to its older side first, whatever slots earlier scenes left free. Three zones overlap
+// where the body lands; played three times in one world, each after a different history of
+// freed colliders (the first with the slots handed back in reverse), the order never changes.
+TEST(PhysicsTrigger, ContactsOfOneStepFollowCreationOrderWhateverCameBefore) {
+    World w;
+    const std::vector<std::string> expected = {"Zone A enter Body", "Body enter Zone A",
+                                               "Zone B enter Body", "Body enter Zone B",
+                                               "Zone C enter Body", "Body enter Zone C"};
+    for (int round = 0; round < 3; ++round) {
+        std::vector<Object*> spare;
+        for (int i = 0; i < 3 + round; ++i)
+            spare.push_back(
+                &w.box("Spare", {0, 0, -50.0f - 5.0f * static_cast<float>(i)}, Vec3(1.0f), true));
+        w.frames(1);
+        for (Object* o : spare)
+            w.scene().destroyImmediate(*o);
+        w.log.clear();
+        std::vector<Object*> made;
+        for (const char* name : {"Zone A", "Zone B", "Zone C"})
+            made.push_back(&w.box(name, {0, 0, 5}, {4, 4, 1}, true));
+        Object& body = kinematicBody(w, {0, 0, 20});
+        made.push_back(&body);
+        w.frames(1);
+        body.node().setPosition({0, 0, 5});
+        w.frames(1);
+        std::vector<std::string> seen;
+        for (const std::string& line : w.log)
+            if (line.find(" enter ") != std::string::npos)
+                seen.push_back(line.substr(line.find(' ') + 1));
+        EXPECT_EQ(seen, expected) << "round " << round;
+        for (Object* o : made)
+            w.scene().destroyImmediate(*o);
+    }
+}
+
+// Colliders copied from a template (every track object and the player's parts) take part in
+// that order too, each with its own place: copies once all shared one, so the pairs of a step
+// between copies merged into one and every contact but the first was lost.
+TEST(PhysicsTrigger, CopiedCollidersEachKeepTheirOwnContacts) {
+    World w;
+    Object& zone = w.engine.templates().create("Zone");
+    auto& box = zone.addComponent<BoxCollider>();
+    box.size = {4, 4, 1};
+    box.isTrigger = true;
+    zone.addComponent<Recorder>().log = &w.log;
+    Object& bodyTemplate = w.engine.templates().create("Body");
+    bodyTemplate.addComponent<BoxCollider>().size = Vec3(1.0f);
+    bodyTemplate.addComponent<Rigidbody>().isKinematic = true;
+    bodyTemplate.addComponent<Recorder>().log = &w.log;
+    for (const char* name : {"Zone A", "Zone B", "Zone C"}) {
+        Object& z = w.scene().instantiate(zone, {0, 0, 5}, identityRotation());
+        z.setName(name);
+    }
+    Object& body = w.scene().instantiate(bodyTemplate, {0, 0, 20}, identityRotation());
+    w.frames(1);
+    body.node().setPosition({0, 0, 5});
+    w.frames(1);
+    std::vector<std::string> seen;
+    for (const std::string& line : w.log)
+        if (line.find(" enter ") != std::string::npos)
+            seen.push_back(line.substr(line.find(' ') + 1));
+    EXPECT_EQ(seen, (std::vector<std::string>{"Zone A enter Body", "Body enter Zone A",
+                                              "Zone B enter Body", "Body enter Zone B",
+                                              "Zone C enter Body", "Body enter Zone C"}));
 }
 
 // The bullet's end of flight: its collider turns solid and gravity takes it to the ground.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The game's sound through SDL's file-writing audio driver: a level played with "Sound" on is
-# heard (music and effects), switching it off mid-run silences what follows, and a profile
-# saved with it off starts silent. Also: without any audio device the game says nothing
+# heard (music and effects), switching it off keeps the run silent, and a profile saved with
+# it off starts silent. Also: without any audio device the game says nothing
 # alarming. Usage: sound_output.sh <tarvok> <source-dir>
 set -euo pipefail
 tarvok="$1"
@@ -53,12 +53,11 @@ if len(on) < RATE // 2:
 elif loud(on) < 0.5:
     failed.append(f"sound on: only {loud(on):.0%} of the output is heard")
 switched = samples("switched")
-# The switch comes after the first frame, whose real time depends on the machine's load: the
-# output falls silent early and stays silent for the rest of the run.
-last = max((i for i, x in enumerate(switched) if x != 0), default=-1)
-if len(switched) < RATE:
+# The switch is written before the level starts: nothing is heard from the start.
+if len(switched) < RATE // 4:
     failed.append("switched off: too little output to judge")
-elif last >= len(switched) // 2 or len(switched) - last < RATE // 2:
+elif max((abs(x) for x in switched), default=0) != 0:
+    last = max(i for i, x in enumerate(switched) if x != 0)
     failed.append(f"switched off: sound until {last / RATE:.2f} s of {len(switched) / RATE:.2f} s")
 stored = samples("stored")
 if len(stored) < RATE // 4 or max((abs(x) for x in stored), default=0) != 0:

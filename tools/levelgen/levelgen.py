@@ -2,8 +2,9 @@
 """Writes the level files assets/levels/Level 0.json ... Level 7.json.
 
 Each level is a straight track: sections of gates (single, side by side, boarded, negative),
-obstacles, money and speed zones every few metres, then the finish. The levels get longer and
-harder in order: more negative and boarded gates, more obstacles, tougher capsules.
+obstacles, money, speed zones and enemies (standing, or running at the player) every few
+metres, then the finish. The levels get longer and harder in order: more negative and boarded
+gates, more obstacles, more and tougher enemies, tougher capsules.
 
     python3 tools/levelgen/levelgen.py [output folder]
 
@@ -52,6 +53,26 @@ def money(x, z):
     return placed("Money", x, z)
 
 
+def enemy(x, z, health, can_move=False):
+    return placed("Enemy", x, z, {"Health": health, "CanMove": can_move})
+
+
+def enemies(rng, n, d, z):
+    """One to three enemies across the track: some run at the player, and from level 3 on a
+    brute may stand among them that the weapon cannot shoot down in time."""
+    out = []
+    count = 1 + (1 if rng.random() < 0.3 + 0.5 * d else 0) + (1 if rng.random() < d - 0.4 else 0)
+    brute = n >= 3 and rng.random() < 0.5 * d
+    for i, x in enumerate(rng.sample([-2.0, 0.0, 2.0], count)):
+        if brute and i == 0:
+            out.append(enemy(x, z, 30.0 + 5.0 * n))
+        elif rng.random() < 0.3 + 0.4 * d:
+            out.append(enemy(x, z + 6.0, 2.0 + n // 2, True))
+        else:
+            out.append(enemy(x, z, 3.0 + n))
+    return out
+
+
 def speed_zone(z, multiplier):
     return placed("SpeedModifier", 0.0, z, {"Multiplier": multiplier})
 
@@ -75,12 +96,14 @@ def level(n):
     # first is a gate pair, so every level starts with a choice. The rest is drawn at random,
     # with more boarded gates and obstacles as the levels get harder.
     must = ["money", "negative", "obstacles", "boarded", "speed", "pair"]
+    if n >= 1:
+        must.append("enemies")
     rng.shuffle(must)
     kinds = ["pair"] + must
     while z + len(kinds) * 16 < length:
         kinds.append(rng.choices(
-            ["pair", "single", "boarded", "obstacles", "money", "speed"],
-            weights=[3, 2, 1 + 3 * d, 1 + 4 * d, 2, 1])[0])
+            ["pair", "single", "boarded", "obstacles", "money", "speed", "enemies"],
+            weights=[3, 2, 1 + 3 * d, 1 + 4 * d, 2, 1, 3 * d])[0])
     negative = 0.2 + 0.4 * d
     for kind in kinds:
         if kind == "pair":
@@ -106,6 +129,8 @@ def level(n):
             x = rng.choice((-2.0, 0.0, 2.0))
             for i in range(4):
                 objects.append(money(x, z + 2.0 * i))
+        elif kind == "enemies":
+            objects.extend(enemies(rng, n, d, z))
         elif kind == "speed":
             objects.append(speed_zone(z, rng.choice((1.5, 1.3, 0.7) if n >= 3 else (1.5, 1.3))))
         z += 16.0

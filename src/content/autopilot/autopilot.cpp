@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "content/autopilot/enemy_threat.hpp"
 #include "core/main/core.hpp"
 #include "core/main/game_data.hpp"
 #include "platform/engine/engine.hpp"
@@ -110,8 +111,11 @@ void Autopilot::update() {
     half = 0.5f * (hi - lo);
     // The clamp bounds the local x; the body reaches as far, shifted by its offset.
     const float offset = bodyX - pn.localPosition().x, clamp = std::abs(player->swipeClamp);
-    target_ = ChooseLane(bodyX, pn.position().z, half, offset - clamp, offset + clamp,
-                         Gather(scene()), settings);
+    std::vector<TrackThing> things = Gather(scene());
+    const Aim aim{bodyX, offset - clamp, offset + clamp, maxSideSpeed};
+    GatherEnemies(scene(), *player, aim, things);
+    target_ =
+        ChooseLane(bodyX, pn.position().z, half, offset - clamp, offset + clamp, things, settings);
     target_ = skill_.steer(target_, offset - clamp, offset + clamp, engine().time().time);
     const float worldX = bodyX;
 

@@ -13,6 +13,9 @@ constexpr float kBehind = 1.5f;
 float ScoreLane(float x, float playerX, float playerZ, float playerHalfWidth,
                 const std::vector<TrackThing>& things, const LaneChoiceSettings& s) {
     float score = 0.0f;
+    // Targets about to be alongside: a lane that meets none of them threads the gaps between
+    // them and slips through the finish without ending the run.
+    bool nearTargets = false, meetsTarget = false;
     for (const TrackThing& t : things) {
         const float dz = t.z - playerZ;
         if (dz < -kBehind || dz > s.lookAhead) continue;
@@ -47,14 +50,30 @@ float ScoreLane(float x, float playerX, float playerZ, float playerHalfWidth,
             case TrackThing::Kind::Money:
                 if (touches) score += 6.0f * w;
                 break;
+            case TrackThing::Kind::Enemy:
+                // One it can shoot down in time: a kill pays more than a pickup, and it dies
+                // before it arrives, so running at it costs nothing. The bullets centred on it
+                // count fully, at its edge half: a line of shots that grazes it misses some.
+                if (gap < t.halfWidth + 0.1f) {
+                    const float centred = 1.0f - 0.5f * gap / (t.halfWidth + 0.1f);
+                    score += 20.0f * centred * w;
+                }
+                break;
             case TrackThing::Kind::Target:
                 // Lined up, the bullets wear it down; running into a strong one ends the run
                 // early, so lanes whose targets are weak or already broken go further.
                 if (gap < t.halfWidth) score += 0.5f * w;
                 if (touches) score -= 0.02f * std::max(t.value, 0.0f) * w;
+                if (dz < s.closeRange) {
+                    // Rounded targets are narrower low down: only a body centred on one is
+                    // sure to meet it.
+                    nearTargets = true;
+                    meetsTarget = meetsTarget || gap < t.halfWidth;
+                }
                 break;
         }
     }
+    if (nearTargets && !meetsTarget) score -= 1000.0f;
     return score;
 }
 

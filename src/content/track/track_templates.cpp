@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "content/track/enemy_templates.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/feedback/feedback_player.hpp"
 #include "platform/physics/collider.hpp"
@@ -372,6 +373,7 @@ void RegisterTrackTemplates(platform::Engine& e, const std::string& assetsDir) {
     MoneyTemplate(b);
     SpeedModifierTemplate(b);
     FinishTemplates(b);
+    RegisterEnemyTemplates(e);
 }
 
 void RegisterTrackTemplates(platform::Engine& e) {

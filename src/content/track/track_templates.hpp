@@ -1,9 +1,10 @@
 #pragma once
 // The track's object templates, by the names the level files use:
-//   "MultiplierGate", "Obstacle", "Money", "SpeedModifier", "Finish"
+//   "MultiplierGate", "Obstacle", "Money", "SpeedModifier", "Finish", "Enemy"
 // and their parts: "Gate Variant 0", "Gate Variant 1" (listed by the data asset
 // "Items/GateVariants"), "Finish Capsule", "Finish Gun", "Weapon Showcase", "Money Effect",
-// "Capsule Burst", "Obstacle Burst". Gates and capsules carry the ricochet marker.
+// "Capsule Burst", "Obstacle Burst", and the enemy's (enemy_templates.hpp). Gates, capsules
+// and enemies carry the ricochet marker.
 #include <string>
 
 namespace platform {

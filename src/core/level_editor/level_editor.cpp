@@ -28,11 +28,16 @@ void LevelEditor::LoadData() {
     std::shared_ptr<const LevelData> data = levelData;
     int index = 0;
     for (const LevelObject& lo : data->levelObjects) {
-        const int i = index++;
+        // Objects read from a file had their problems reported once, when the file was read,
+        // under their index in the file; the objects it dropped are not in this list.
+        const int i = lo.fileIndex >= 0 ? lo.fileIndex : index;
+        const bool reported = lo.fileIndex >= 0;
+        ++index;
         platform::Object* tpl = lo.Object.get();
         if (tpl == nullptr) {
-            engine().log().errorf("{}: object {}: unknown template \"{}\"", data->path(), i,
-                                  lo.templateName);
+            if (!reported)
+                engine().log().errorf("{}: object {}: unknown template \"{}\"", data->path(), i,
+                                      lo.templateName);
             continue;
         }
         platform::Object& copy = scene().instantiate(*tpl, levelParent.get());
@@ -40,7 +45,7 @@ void LevelEditor::LoadData() {
         platform::Ref<platform::Object> ref(copy);
         if (auto* target = copy.getComponentInChildren<ILevelObject>()) {
             std::string problem = target->LoadParameters(lo.ParametersJSON);
-            if (!problem.empty())
+            if (!problem.empty() && !reported)
                 engine().log().errorf("{}: object {}: ParametersJSON of \"{}\": {}", data->path(),
                                       i, tpl->name(), problem);
         }

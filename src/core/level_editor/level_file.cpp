@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/engine/engine.hpp"
+#include "platform/json/json_float.hpp"
 #include "platform/json/json_text.hpp"
 #include "platform/json/record.hpp"
 #include "platform/scene/object.hpp"
@@ -19,8 +20,9 @@ namespace {
 using Json = platform::Json;
 using OJson = platform::Json;
 
-// A placement through the record reader (present keys only, 32-bit float range checked);
-// the rotation is made unit length, a zero one reads as no rotation.
+// A placement through the record reader (present keys only, 32-bit float range checked).
+// Values are kept as written: the scene makes a rotation unit length when it places the
+// object, so a level read and written again is the same file.
 std::string readTransform(const Json& j, TransformInfo& t, const std::string& where) {
     TransformInfo copy = t;
     platform::LoadResult r = platform::loadRecordJson(copy, j);
@@ -32,11 +34,35 @@ std::string readTransform(const Json& j, TransformInfo& t, const std::string& wh
         if (m.substr(0, top.size()) == top) m.remove_prefix(top.size());
         return fmt::format("{}{}{}", where, m.empty() || m[0] == ':' ? "" : ".", m);
     }
-    const platform::Quat& q = copy.LocalRotation;
-    float len2 = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
-    copy.LocalRotation = len2 > 1e-12f ? glm::normalize(q) : platform::identityRotation();
     t = copy;
     return {};
+}
+
+// Finds a level object's record: every kind keeps it in its field "Data".
+class DataRecordFinder final : public platform::FieldVisitor {
+public:
+    explicit DataRecordFinder(const Json& json) : json_(json) {}
+    std::vector<std::string> unknown;
+    void onRecord(std::string_view name, platform::RecordAccess& record) override {
+        if (name == "Data") unknown = platform::unknownFieldKeys(record, json_);
+    }
+
+private:
+    const Json& json_;
+};
+
+// Keys of the parameters that the kind's record does not have: loading ignores them, so a
+// mis-cased "hp" would leave the field as the template made it without a word.
+std::string unknownParameterKeys(ILevelObject& target, const std::string& json) {
+    auto* component = dynamic_cast<platform::Component*>(&target);
+    platform::JsonParseResult parsed = platform::parseJson(json);
+    if (component == nullptr || !parsed.ok) return {};
+    DataRecordFinder finder(parsed.value);
+    component->visitFields(finder);
+    std::string out;
+    for (const std::string& u : finder.unknown)
+        out += (out.empty() ? "" : "; ") + u;
+    return out;
 }
 
 // Tries the parameters on a stored (never live) copy of the template.
@@ -45,17 +71,25 @@ std::string checkParameters(platform::Engine& engine, const platform::Object& tp
     if (json.empty() || tpl.getComponentInChildren<ILevelObject>() == nullptr) return {};
     platform::Object& probe = engine.scene().instantiateStored(tpl);
     std::string problem;
-    if (auto* target = probe.getComponentInChildren<ILevelObject>())
+    if (auto* target = probe.getComponentInChildren<ILevelObject>()) {
         problem = target->LoadParameters(json);
+        if (problem.empty()) problem = unknownParameterKeys(*target, json);
+    }
     engine.scene().destroyImmediate(probe);
     return problem;
 }
 
 OJson transformJson(const TransformInfo& t) {
-    auto v3 = [](const platform::Vec3& v) { return OJson{{"x", v.x}, {"y", v.y}, {"z", v.z}}; };
+    using platform::jsonFloat;
+    auto v3 = [](const platform::Vec3& v) {
+        return OJson{{"x", jsonFloat(v.x)}, {"y", jsonFloat(v.y)}, {"z", jsonFloat(v.z)}};
+    };
     const auto& q = t.LocalRotation;
     return OJson{{"LocalPosition", v3(t.LocalPosition)},
-                 {"LocalRotation", OJson{{"x", q.x}, {"y", q.y}, {"z", q.z}, {"w", q.w}}},
+                 {"LocalRotation", OJson{{"x", jsonFloat(q.x)},
+                                         {"y", jsonFloat(q.y)},
+                                         {"z", jsonFloat(q.z)},
+                                         {"w", jsonFloat(q.w)}}},
                  {"LocalScale", v3(t.LocalScale)}};
 }
 
@@ -109,6 +143,7 @@ LevelFileResult ParseLevel(std::string_view text, platform::Engine& engine) {
             continue;
         }
         LevelObject lo;
+        lo.fileIndex = i;
         auto name = item.find("Object");
         if (name == item.end() || !name->is_string()) {
             fail("Object: expected the name of a template");
@@ -152,7 +187,8 @@ LevelFileResult ParseLevel(std::string_view text, platform::Engine& engine) {
         }
         if (!err.empty()) {
             fail(err);
-            // A parameter problem keeps the object (its fields stay as the template made them).
+            // A parameter problem keeps the object (refused parameters leave its fields as the
+            // template made them; unknown keys are only ignored).
             if (err.rfind("ParametersJSON", 0) != 0) continue;
         }
         result.level->levelObjects.push_back(std::move(lo));

@@ -39,6 +39,9 @@ struct LevelObject {
 
     /// Name of the template as written in the file (kept for messages and saving).
     std::string templateName;
+    /// Index of the object in its level file, which messages name; -1 when the object was not
+    /// read from a file. The file reader has already reported the problems of such an object.
+    int fileIndex = -1;
 };
 
 /// A level data asset.

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace platform {
 
@@ -115,6 +116,58 @@ std::string formatJsonNumber(float value) {
 }
 std::string formatJsonNumber(double value) {
     return shortest(value);
+}
+
+namespace {
+
+std::string lineNumber(double d) {
+    if (!std::isfinite(d)) return "null";
+    const bool isFloat = std::abs(d) <= static_cast<double>(std::numeric_limits<float>::max()) &&
+                         static_cast<double>(static_cast<float>(d)) == d;
+    std::string text = isFloat ? shortest(static_cast<float>(d)) : shortest(d);
+    if (text.find_first_of(".e") == std::string::npos) text += ".0";
+    return text;
+}
+
+void appendLine(const Json& j, std::string& out) {
+    switch (j.type()) {
+        case Json::value_t::object: {
+            out += '{';
+            bool first = true;
+            for (const auto& [key, value] : j.items()) {
+                if (!first) out += ',';
+                first = false;
+                out += quoteJsonString(key);
+                out += ':';
+                appendLine(value, out);
+            }
+            out += '}';
+            break;
+        }
+        case Json::value_t::array: {
+            out += '[';
+            for (size_t i = 0; i < j.size(); ++i) {
+                if (i > 0) out += ',';
+                appendLine(j[i], out);
+            }
+            out += ']';
+            break;
+        }
+        case Json::value_t::number_float:
+            out += lineNumber(j.get<double>());
+            break;
+        default:
+            out += j.dump(-1, ' ', false, Json::error_handler_t::replace);
+            break;
+    }
+}
+
+}  // namespace
+
+std::string dumpJsonLine(const Json& value) {
+    std::string out;
+    appendLine(value, out);
+    return out;
 }
 
 std::string quoteJsonString(std::string_view text) {

@@ -33,6 +33,11 @@ const char* describeJsonType(const Json& j);
 std::string formatJsonNumber(float value);
 /// The shortest text that reads back to the same double.
 std::string formatJsonNumber(double value);
+/// Compact JSON text of `value` (no spaces, keys in their order). A number that is exactly a
+/// 32-bit float prints as the shortest text that reads back to that float ("164.397", not
+/// "164.39700317382813"), keeping a ".0" on whole values so they still read as non-integers;
+/// other numbers print as the shortest text of their double.
+std::string dumpJsonLine(const Json& value);
 /// `text` as a quoted JSON string; invalid UTF-8 bytes become U+FFFD.
 std::string quoteJsonString(std::string_view text);
 

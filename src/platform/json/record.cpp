@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <cctype>
 #include <cmath>
 
 namespace platform {
@@ -23,7 +24,7 @@ public:
     void onValue(std::string_view, Vec3&) override { data = true; }
     void onValue(std::string_view, Quat&) override { data = true; }
     void onValue(std::string_view, Color&) override { data = true; }
-    void onEnum(std::string_view, int32_t&) override { data = true; }
+    void onEnum(std::string_view, int32_t&, int32_t) override { data = true; }
     void onList(std::string_view, ListAccess&) override { data = true; }
     void onRecord(std::string_view, RecordAccess&) override { data = true; }
 };
@@ -70,7 +71,7 @@ public:
     void onValue(std::string_view n, Color& v) override {
         floats(n, {{"r", v.r}, {"g", v.g}, {"b", v.b}, {"a", v.a}});
     }
-    void onEnum(std::string_view n, int32_t& v) override { raw(n, std::to_string(v)); }
+    void onEnum(std::string_view n, int32_t& v, int32_t) override { raw(n, std::to_string(v)); }
     void onList(std::string_view n, ListAccess& list) override {
         if (!listHoldsData(list)) return;
         begin(n);
@@ -169,8 +170,19 @@ public:
     void onValue(std::string_view n, int32_t& v) override {
         if (const Json* j = find(n)) readInt(n, *j, v);
     }
-    void onEnum(std::string_view n, int32_t& v) override {
-        if (const Json* j = find(n)) readInt(n, *j, v);
+    void onEnum(std::string_view n, int32_t& v, int32_t valueCount) override {
+        const Json* j = find(n);
+        if (j == nullptr) return;
+        int32_t read = v;
+        readInt(n, *j, read);
+        if (state_.failed()) return;
+        // A number the enumeration does not name would act as none of its values.
+        if (valueCount >= 0 && (read < 0 || read >= valueCount)) {
+            state_.error =
+                fmt::format("{}: {} names no value (0 to {})", keyPath(n), read, valueCount - 1);
+            return;
+        }
+        v = read;
     }
     void onValue(std::string_view n, float& v) override {
         if (const Json* j = find(n)) readFloat(keyPath(n), *j, v);
@@ -301,7 +313,115 @@ private:
     LoadState& state_;
 };
 
+// --- keys no field reads -----------------------------------------------------------------------
+
+// Walks a record beside a JSON value and lists the keys that name no field. Visiting a list
+// resizes it to the JSON array, so it runs on a copy of the record.
+class KeyChecker final : public FieldVisitor {
+public:
+    KeyChecker(const Json& node, bool element, std::string path, std::vector<std::string>& out)
+        : node_(node), element_(element), path_(std::move(path)), out_(out) {}
+
+    void onValue(std::string_view n, bool&) override { note(n); }
+    void onValue(std::string_view n, int32_t&) override { note(n); }
+    void onValue(std::string_view n, float&) override { note(n); }
+    void onValue(std::string_view n, double&) override { note(n); }
+    void onValue(std::string_view n, std::string&) override { note(n); }
+    void onValue(std::string_view n, Vec2&) override { parts(n, {"x", "y"}); }
+    void onValue(std::string_view n, Vec3&) override { parts(n, {"x", "y", "z"}); }
+    void onValue(std::string_view n, Quat&) override { parts(n, {"x", "y", "z", "w"}); }
+    void onValue(std::string_view n, Color&) override { parts(n, {"r", "g", "b", "a"}); }
+    void onEnum(std::string_view n, int32_t&, int32_t) override { note(n); }
+    void onList(std::string_view n, ListAccess& list) override {
+        if (!listHoldsData(list)) return;
+        note(n);
+        const Json* j = find(n);
+        if (j == nullptr || !j->is_array()) return;
+        std::string base = keyPath(n);
+        list.resize(j->size());
+        for (size_t i = 0; i < j->size(); ++i) {
+            KeyChecker inner((*j)[i], true, fmt::format("{}[{}]", base, i), out_);
+            list.visitElement(i, inner);
+        }
+    }
+    void onRecord(std::string_view n, RecordAccess& record) override {
+        note(n);
+        const Json* j = find(n);
+        if (j == nullptr || !j->is_object()) return;
+        KeyChecker inner(*j, false, keyPath(n), out_);
+        record.visitFields(inner);
+        inner.reportUnread();
+    }
+
+    // After the record's fields were visited: the keys of this object that none of them named.
+    void reportUnread() {
+        if (element_ || !node_.is_object()) return;
+        std::vector<std::string_view> names(names_.begin(), names_.end());
+        unread(names);
+    }
+
+private:
+    const Json* find(std::string_view n) const {
+        if (element_) return &node_;
+        if (!node_.is_object()) return nullptr;
+        auto it = node_.find(std::string(n));
+        return it == node_.end() ? nullptr : &*it;
+    }
+    std::string keyPath(std::string_view n) const {
+        if (element_) return path_;
+        if (path_.empty()) return std::string(n);
+        return fmt::format("{}.{}", path_, n);
+    }
+    void note(std::string_view n) {
+        if (!element_) names_.emplace_back(n);
+    }
+    void parts(std::string_view n, std::initializer_list<std::string_view> keys) {
+        note(n);
+        const Json* j = find(n);
+        if (j == nullptr || !j->is_object()) return;
+        KeyChecker inner(*j, false, keyPath(n), out_);
+        inner.unread(std::vector<std::string_view>(keys));
+    }
+    void unread(const std::vector<std::string_view>& known) {
+        auto lower = [](std::string_view t) {
+            std::string l(t);
+            for (char& c : l)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            return l;
+        };
+        for (auto it = node_.begin(); it != node_.end(); ++it) {
+            const std::string& key = it.key();
+            bool found = false;
+            std::string_view sameButCase;
+            for (std::string_view k : known) {
+                if (k == key) found = true;
+                if (lower(k) == lower(key)) sameButCase = k;
+            }
+            if (found) continue;
+            std::string where = path_.empty() ? key : fmt::format("{}.{}", path_, key);
+            out_.push_back(sameButCase.empty() ? fmt::format("{}: unknown key", where)
+                                               : fmt::format("{}: unknown key (the key is \"{}\")",
+                                                             where, sameButCase));
+        }
+    }
+
+    const Json& node_;
+    bool element_;
+    std::string path_;
+    std::vector<std::string>& out_;
+    std::vector<std::string> names_;
+};
+
 }  // namespace
+
+std::vector<std::string> unknownFieldKeys(RecordAccess& record, const Json& object) {
+    std::vector<std::string> out;
+    if (!object.is_object()) return out;
+    KeyChecker checker(object, false, "", out);
+    record.visitFields(checker);
+    checker.reportUnread();
+    return out;
+}
 
 std::string saveFields(RecordAccess& record) {
     std::string out;

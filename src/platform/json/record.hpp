@@ -10,10 +10,13 @@
 // Loading overwrites only the fields whose keys are present; missing keys keep their current
 // values (also inside nested records, vectors and colours). An array replaces the whole list:
 // its elements start from their type's defaults, then take the keys given. Unknown keys are
-// ignored. Malformed text, a wrong type under a key or nesting deeper than 64 levels refuses
-// the whole load, names the key path and the problem, and leaves the record unchanged.
+// ignored by loading (unknownFieldKeys lists them for checks). Malformed text, a wrong type
+// under a key, an enumeration value that the enumeration says it does not name, or nesting
+// deeper than 64 levels refuses the whole load, names the key path and the problem, and
+// leaves the record unchanged.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/json/json_text.hpp"
 #include "platform/scene/fields.hpp"
@@ -33,6 +36,12 @@ std::string saveFields(RecordAccess& record);
 /// Overwrites the fields present in `object`. Writes as it goes: on failure the record may be
 /// half written, so callers load into a copy (loadRecord does).
 LoadResult loadFieldsInPlace(RecordAccess& record, const Json& object);
+
+/// The keys of `object` that no field of the record reads, inside nested records, lists and
+/// vectors too, one message each: "<key path>: unknown key", naming the field when only the
+/// case differs ("hp: unknown key (the key is \"HP\")"). Lists in `record` are resized to
+/// the arrays met, so pass a copy.
+std::vector<std::string> unknownFieldKeys(RecordAccess& record, const Json& object);
 
 template <FieldRecord T>
 std::string saveRecord(T& record) {

@@ -1,7 +1,10 @@
 // Touching pairs of a step and the begin, stay and end callbacks made from them.
 //
-// Pairs are keyed by the two collider records, so rebuilding a body's Bullet objects (a
-// collider switched from trigger to solid, a body made kinematic) does not end its contacts.
+// Pairs are keyed by the two colliders' creation indices, so rebuilding a body's Bullet objects
+// (a collider switched from trigger to solid, a body made kinematic) does not end its contacts,
+// and a step's events go out in an order the scene fixes: by the older collider of each pair,
+// then the younger, each pair to its older side first. Slot numbers and addresses, which depend
+// on what ran before, never decide it.
 #include <algorithm>
 
 #include "platform/physics/world_impl.hpp"
@@ -10,10 +13,6 @@
 namespace platform {
 
 namespace {
-
-uint64_t pairKey(int a, int b) {
-    return (static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32) | static_cast<uint32_t>(b);
-}
 
 bool receives(const Object* o) {
     return o && o->activeInHierarchy() && !o->isDestroying();
@@ -66,9 +65,10 @@ void PhysicsWorld::Impl::addTouch(int a, int b, const btManifoldPoint* point) {
     int la = std::clamp(ra.layer, 0, kLayerCount - 1),
         lb = std::clamp(rb.layer, 0, kLayerCount - 1);
     if (!((layerMatrix[static_cast<size_t>(la)] >> lb) & 1u)) return;
-    bool swapped = a > b;
+    bool swapped = ra.order != rb.order ? ra.order > rb.order : a > b;
     if (swapped) std::swap(a, b);
-    uint64_t key = pairKey(a, b);
+    PairKey key{colliders[static_cast<size_t>(a)].order, colliders[static_cast<size_t>(b)].order, a,
+                b};
     if (current.empty() || current.back().key != key) {
         PairRec p;
         p.key = key;
@@ -145,8 +145,9 @@ void PhysicsWorld::Impl::sweepTriggers() {
 }
 
 void PhysicsWorld::Impl::diffPairs() {
-    std::sort(current.begin(), current.end(),
-              [](const PairRec& x, const PairRec& y) { return x.key < y.key; });
+    // Stable: of two records of one pair (a sweep and a manifold), the first found is kept.
+    std::stable_sort(current.begin(), current.end(),
+                     [](const PairRec& x, const PairRec& y) { return x.key < y.key; });
     size_t w = 0;
     for (size_t r = 0; r < current.size(); ++r) {
         if (w > 0 && current[w - 1].key == current[r].key) {

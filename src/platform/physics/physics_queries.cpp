@@ -96,6 +96,11 @@ std::vector<Collider*> PhysicsWorld::overlapBox(const Vec3& center, const Vec3& 
     probe.setWorldTransform(btTransform(toBt(rotation), toBt(center)));
     OverlapCallback cb(w, probe, layerMask, includeTriggers);
     w.world.contactTest(&probe, cb);
+    // Bullet's own order follows the history of its broadphase tree; the scene's does not.
+    std::sort(cb.found.begin(), cb.found.end(), [&w](int a, int b) {
+        return w.colliders[static_cast<size_t>(a)].order <
+               w.colliders[static_cast<size_t>(b)].order;
+    });
     std::vector<Collider*> out;
     out.reserve(cb.found.size());
     for (int c : cb.found)

@@ -643,6 +643,7 @@ void PhysicsWorld::addCollider(Collider& c) {
     rec.node = &c.node();
     rec.ref = Ref<Collider>(&c);
     rec.serial = w.nextSerial++;
+    rec.order = c.creationIndex();
     rec.trigger = c.isTrigger;
     rec.layer = c.object().layer();
     rec.parent = c.object().parent();

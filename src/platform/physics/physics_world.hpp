@@ -68,7 +68,7 @@ public:
 
     // --- queries (pushed node placements and pending changes are applied first) --------
     /// Colliders overlapping a box of `halfExtents` centred at `center`, turned by
-    /// `rotation`, on the layers of `layerMask`; each collider once, in the world's order.
+    /// `rotation`, on the layers of `layerMask`; each collider once, in creation order.
     std::vector<Collider*> overlapBox(const Vec3& center, const Vec3& halfExtents,
                                       const Quat& rotation = identityRotation(),
                                       uint32_t layerMask = kAllLayers, bool includeTriggers = true);

@@ -55,6 +55,7 @@ struct PhysicsWorld::Impl {
         const Node* node = nullptr;    // the collider's node
         Ref<Collider> ref;
         uint32_t serial = 0;               // changes with every registration in this slot
+        uint64_t order = 0;                // the collider's creation index (contact order)
         int body = -1;                     // owning body record, -1 when static
         int sim = -1;                      // the sim holding it, -1 until built
         btCollisionObject* own = nullptr;  // its own sim's object (placed from its node)
@@ -111,9 +112,20 @@ struct PhysicsWorld::Impl {
         }
     };
 
+    /// A touching pair's place in the delivery order: the creation indices of its two
+    /// colliders, older first. Fixed by the scene, so a level delivers its contacts in the
+    /// same order however many scenes ran before it. The collider ids come last: they keep two
+    /// pairs apart should their colliders ever share creation indices, and never decide the
+    /// order otherwise.
+    struct PairKey {
+        uint64_t first = 0, second = 0;
+        int a = -1, b = -1;
+        friend auto operator<=>(const PairKey&, const PairKey&) = default;
+    };
+
     struct PairRec {
-        uint64_t key = 0;
-        int a = -1, b = -1;  // collider ids, a < b
+        PairKey key;
+        int a = -1, b = -1;  // collider ids, a the older collider
         bool trigger = false;
         uint32_t firstContact = 0;
         uint32_t contactCount = 0;

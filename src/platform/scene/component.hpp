@@ -13,6 +13,7 @@
 //
 // Every concrete component derives through ComponentOf<Derived, Base> so that copies of an
 // object can copy it, and lists its fields once in visitFields.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -45,6 +46,9 @@ public:
     const std::string& name() const;
     Registry* registry() const;
     SlotId slotId() const { return id_; }
+    /// When the component joined the live scene: a number that only grows, so components
+    /// compare in creation order (whatever slots or addresses they got). 0 while stored.
+    uint64_t creationIndex() const { return creationIndex_; }
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);
@@ -103,6 +107,7 @@ private:
 
     Object* object_ = nullptr;
     SlotId id_;
+    uint64_t creationIndex_ = 0;
     bool enabled_ = true;
     bool awakened_ = false;
     bool active_ = false;

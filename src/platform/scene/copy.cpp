@@ -77,6 +77,7 @@ Object& Scene::copyTree(const Object& original, Object* parent, bool stored,
             std::unique_ptr<Component> clone = c->clone();
             Component& cc = *clone;
             cc.object_ = dst;
+            cc.creationIndex_ = 0;  // stored until it joins the live scene below
             cc.id_ = registry_.components.acquire(&cc);
             dst->components_.push_back(std::move(clone));
             componentMap.emplace(c->id_, cc.id_);
@@ -113,6 +114,9 @@ Object& Scene::copyTree(const Object& original, Object* parent, bool stored,
     wake.reserve(copied.size());
     for (Component* c : copied) {
         addToTypeList(*c);
+        // Each copy joins the scene now, in hierarchy order: it never keeps its original's
+        // place (a stored template's 0, or a live original's own index).
+        c->creationIndex_ = nextCreationIndex_++;
         dispatch_.push_back(c->id_);
         wake.emplace_back(c);
     }

@@ -77,8 +77,11 @@ public:
     virtual void onValue(std::string_view, Vec3&) {}
     virtual void onValue(std::string_view, Quat&) {}
     virtual void onValue(std::string_view, Color&) {}
-    /// Enumerations are visited as their 32-bit integer value.
-    virtual void onEnum(std::string_view name, int32_t& value) { onValue(name, value); }
+    /// Enumerations are visited as their 32-bit integer value. `valueCount` is the number of
+    /// values the enumeration names (0 to valueCount - 1), or -1 when it does not say.
+    virtual void onEnum(std::string_view name, int32_t& value, int32_t /*valueCount*/) {
+        onValue(name, value);
+    }
     /// A reference to an object or component; `typeName` names the referenced type.
     virtual void onRef(std::string_view, RefBase&, std::string_view /*typeName*/) {}
     virtual void onList(std::string_view, ListAccess&) {}
@@ -119,11 +122,23 @@ const char* demangledName(const char* mangled);
 
 }  // namespace detail
 
+/// How many values an enumeration names, when it declares `enumValueCount` beside it
+/// (found by argument lookup): `constexpr int32_t enumValueCount(PowerType) { return 3; }`
+/// says that 0, 1 and 2 are its values. -1 for enumerations that declare nothing.
+template <class T>
+requires std::is_enum_v<T>
+constexpr int32_t enumValueCountOf() {
+    if constexpr (requires(T t) { enumValueCount(t); })
+        return static_cast<int32_t>(enumValueCount(T{}));
+    else
+        return -1;
+}
+
 template <class T>
 void FieldVisitor::field(std::string_view name, T& value) {
     if constexpr (std::is_enum_v<T>) {
         auto i = static_cast<int32_t>(value);
-        onEnum(name, i);
+        onEnum(name, i, enumValueCountOf<T>());
         value = static_cast<T>(i);
     } else if constexpr (IsRef<T>::value) {
         using Target = std::remove_pointer_t<decltype(value.get())>;

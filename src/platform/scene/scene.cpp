@@ -92,6 +92,7 @@ void Scene::attachComponent(Object& object, Component& c) {
         return;
     }
     addToTypeList(c);
+    c.creationIndex_ = nextCreationIndex_++;
     dispatch_.push_back(c.id_);
     if (!object.activeInHierarchy_) return;
     Ref<Component> self(&c);

@@ -114,6 +114,7 @@ private:
     uint64_t objectsCreated_ = 0;
 
     std::vector<SlotId> dispatch_;  // live components in creation order
+    uint64_t nextCreationIndex_ = 1;
     std::vector<SlotId> startQueue_;
     std::vector<SlotId> destroyQueue_;  // objects
     std::vector<SlotId> componentDestroyQueue_;

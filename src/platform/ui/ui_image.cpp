@@ -15,7 +15,6 @@ void UIImage::visitFields(FieldVisitor& v) {
     v.field("fillEnabled", fillEnabled);
     v.field("fillMethod", fillMethod);
     v.field("fillOrigin", fillOrigin);
-    v.field("round", round);
     v.field("fillAmount", fillAmount_);
     setFillAmount(fillAmount_);  // a loaded value is kept in range too
     UIGraphic::visitFields(v);

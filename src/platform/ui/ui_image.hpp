@@ -26,8 +26,6 @@ public:
     bool fillEnabled = false;
     FillMethod fillMethod = FillMethod::Horizontal;
     int fillOrigin = 0;
-    /// Drawn as the largest circle inside the rect (a coin, a dot) instead of the rect.
-    bool round = false;
 
     /// The shown part, kept within [0, 1] (1 = all of it).
     float fillAmount() const { return fillAmount_; }

@@ -44,7 +44,9 @@ public:
         if (ImGui::DragFloat3(label(name), &e.x, 0.5f)) v = fromEuler(e);
     }
     void onValue(std::string_view name, Color& v) override { ImGui::ColorEdit4(label(name), &v.r); }
-    void onEnum(std::string_view name, int32_t& v) override { ImGui::InputInt(label(name), &v); }
+    void onEnum(std::string_view name, int32_t& v, int32_t) override {
+        ImGui::InputInt(label(name), &v);
+    }
     void onRef(std::string_view name, RefBase& ref, std::string_view typeName) override {
         Object* o = ref.toComponent ? (ref.component() ? &ref.component()->object() : nullptr)
                                     : ref.object();

@@ -12,8 +12,10 @@
 #include "platform/scene/object.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/ui/canvas.hpp"
+#include "platform/ui/ui_polygon.hpp"
 #include "platform/ui/ui_raycaster.hpp"
 #include "platform/window/draw_list.hpp"
+#include "platform/window/sprite_textures.hpp"
 #include "platform/window/ui_layout.hpp"
 
 namespace platform {
@@ -48,7 +50,8 @@ void drawText(ImDrawList& list, ImFont* font, float size, const ImVec2& topLeft,
 
 }  // namespace
 
-UiPaintStats paintUi(const Scene& scene, ImDrawList& list, ImFont* font, float screenHeight) {
+UiPaintStats paintUi(const Scene& scene, ImDrawList& list, ImFont* font, float screenHeight,
+                     SpriteTextures* sprites) {
     UiPaintStats stats;
     if (font == nullptr) font = ImGui::GetFont();
     const Flip flip{screenHeight};
@@ -64,12 +67,17 @@ UiPaintStats paintUi(const Scene& scene, ImDrawList& list, ImFont* font, float s
             if (image->color.a <= 0.0f) continue;
             ++stats.images;
             const ImU32 color = toImColor(image->color);
-            if (image->round || (!image->fillEnabled && image->sprite == kCircleSprite)) {
+            // The circle is drawn, not read from a file.
+            const bool circle = image->sprite == kCircleSprite;
+            const uint32_t texture = sprites && !circle ? sprites->find(image->sprite) : 0;
+            if (!image->fillEnabled && circle) {
                 const float radius = std::min(rect.size.x, rect.size.y) * 0.5f;
-                // A coin picks its own segments by size; the built-in circle sprite is finer.
-                const int segments = image->round ? 0 : 48;
-                if (radius > 0.0f)
-                    list.AddCircleFilled(flip(rect.center()), radius, color, segments);
+                if (radius > 0.0f) list.AddCircleFilled(flip(rect.center()), radius, color, 48);
+            } else if (texture != 0 && !image->fillEnabled) {
+                if (rect.size.x > 0.0f && rect.size.y > 0.0f)
+                    list.AddImage(reinterpret_cast<ImTextureID>(static_cast<uintptr_t>(texture)),
+                                  flip({rect.min.x, rect.max().y}),
+                                  flip({rect.max().x, rect.min.y}), {0, 0}, {1, 1}, color);
             } else if (!image->fillEnabled) {
                 fillRect(list, flip, rect, color);
             } else if (image->fillMethod == FillMethod::Radial360) {
@@ -82,6 +90,13 @@ UiPaintStats paintUi(const Scene& scene, ImDrawList& list, ImFont* font, float s
                     filledRect(rect, image->fillMethod, image->fillOrigin, image->fillAmount()),
                     color);
             }
+        } else if (auto* poly = dynamic_cast<UIPolygon*>(g)) {
+            if (poly->color.a <= 0.0f) continue;
+            ++stats.images;
+            const std::vector<Vec2> pts = poly->screenPoints();
+            const ImU32 color = toImColor(poly->color);
+            for (size_t i = 1; i + 1 < pts.size(); ++i)
+                list.AddTriangleFilled(flip(pts[0]), flip(pts[i]), flip(pts[i + 1]), color);
         } else if (auto* text = dynamic_cast<UIText*>(g)) {
             if (text->text.empty() || text->color.a <= 0.0f) continue;
             ++stats.texts;

@@ -19,6 +19,7 @@
 #include "platform/window/frame_clock.hpp"
 #include "platform/window/gl_renderer.hpp"
 #include "platform/window/scene_browser.hpp"
+#include "platform/window/sprite_textures.hpp"
 #include "platform/window/synthetic_mouse.hpp"
 #include "platform/window/window_input.hpp"
 
@@ -77,14 +78,16 @@ public:
     /// Drawable size in pixels.
     Vec2 pixels() const;
     WindowInput& input() { return input_; }
+    const FramePacing& pacing() const { return pacing_; }
     /// Pushes the SDL event a real mouse would send for a scripted mouse event (see
     /// synthetic_mouse.hpp); the next pollEvents() handles it like any other. Other kinds are
     /// ignored.
     void pushSyntheticMouse(const InputEvent& event);
-    const FramePacing& pacing() const { return pacing_; }
     GlRenderer& renderer() { return *renderer_; }
     /// Draws the last draw() asked the GL for: the scene's, the labels' and the UI's.
     int lastDrawCalls() const { return lastDrawCalls_; }
+    /// The images of UI sprites (set its folder to the assets folder).
+    SpriteTextures& sprites() { return sprites_; }
     bool inspectorVisible = false;
     /// Seconds the last draw() took (scene and UI, to the end of the GL commands).
     double lastDrawSeconds() const { return lastDrawSeconds_; }
@@ -100,6 +103,7 @@ private:
     Engine* engine_ = nullptr;
     std::unique_ptr<GlRenderer> renderer_ = std::make_unique<GlRenderer>();
     WindowInput input_;
+    SpriteTextures sprites_;
     SyntheticMouse syntheticMouse_;
     SceneInspector inspector_;
     bool capture_ = false;
