@@ -4,8 +4,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <unordered_set>
+#include <vector>
 
+#include "alloc_counter.hpp"
 #include "content/game.hpp"
 #include "content/level_report.hpp"
 #include "core/level_editor/level_object.hpp"
@@ -37,19 +38,26 @@ Content::GameOptions benchOptions() {
 class StressShots : public platform::ComponentOf<StressShots> {
 public:
     void update() override {
-        for (Runner::Projectile* p : scene().findObjectsOfType<Runner::Projectile>()) {
-            uint64_t key =
-                (static_cast<uint64_t>(p->slotId().index) << 32) | p->slotId().generation;
-            if (!seen_.insert(key).second || p->cloneBullet) continue;
+        // A list of its own first: Double() may make more bullets.
+        bullets_.clear();
+        scene().forEachObjectOfType<Runner::Projectile>(
+            [this](Runner::Projectile* p) { bullets_.push_back(p); });
+        for (Runner::Projectile* p : bullets_) {
+            const platform::SlotId id = p->slotId();
+            if (seen_.size() <= id.index) seen_.resize(id.index + 1024, 0);
+            // Generation + 1, so that 0 means never seen.
+            const uint64_t mark = static_cast<uint64_t>(id.generation) + 1;
+            if (seen_[id.index] == mark || p->cloneBullet) continue;
+            seen_[id.index] = mark;
             p->Double();
             p->UpgradeRicochet();
             p->UpgradeRicochet();
         }
-        if (seen_.size() > 100000) seen_.clear();
     }
 
 private:
-    std::unordered_set<uint64_t> seen_;
+    std::vector<Runner::Projectile*> bullets_;
+    std::vector<uint64_t> seen_;  // per component slot: the generation given the upgrades
 };
 
 // Keeps ten cracked balls of eight pieces in the line of fire. A ball that has lost its pieces
@@ -161,13 +169,28 @@ static void BM_StressFrame(benchmark::State& state) {
         e.runFrame(1.0f / 60.0f);  // a steady stream of bullets
 
     std::vector<double> frames;
+    frames.reserve(1 << 16);
+    uint64_t frameAllocs = 0, creationAllocs = 0;
+    const uint64_t objectsBefore = e.scene().objectsCreated();
     for (auto _ : state) {
+        const bench::AllocCount a0 = bench::allocations();
         auto t0 = std::chrono::steady_clock::now();
         e.runFrame(1.0f / 60.0f);
-        frames.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
-                .count());
+        const auto t1 = std::chrono::steady_clock::now();
+        const bench::AllocCount a1 = bench::allocations();
+        frameAllocs += (a1.all - a0.all) - (a1.inCreation - a0.inCreation);
+        creationAllocs += a1.inCreation - a0.inCreation;
+        if (frames.size() < frames.capacity())
+            frames.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
     }
+    const auto iterations = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+    const auto created = static_cast<double>(e.scene().objectsCreated() - objectsBefore);
+    // Heap allocations of a frame apart from building the objects the game creates (bullets,
+    // effects), and what one such object costs.
+    state.counters["allocs_per_frame"] = static_cast<double>(frameAllocs) / iterations;
+    state.counters["allocs_per_object"] =
+        created > 0 ? static_cast<double>(creationAllocs) / created : 0.0;
+    state.counters["objects_per_frame"] = created / iterations;
     std::sort(frames.begin(), frames.end());
     state.counters["median_ms"] = frames.empty() ? 0.0 : frames[frames.size() / 2];
     state.counters["p95_ms"] = frames.empty() ? 0.0 : frames[frames.size() * 95 / 100];

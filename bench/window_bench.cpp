@@ -6,6 +6,9 @@
 // SDL's offscreen driver. TARVOK_BENCH_SHOT=FILE also writes the frame as a PNG.
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
+#include <stb/stb_image_write.h>
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
 #include <chrono>
@@ -180,7 +183,8 @@ double median(std::vector<double> v) {
 // One frame drawn and finished by the GL (glFinish): scene, labels and UI. Arguments: the
 // renderers in the level, and the spacing of its rows in tenths of a unit (8: a level as it
 // is played, most of it beyond the view; 1: all of it in view at once).
-// Counters: median_ms (median frame time), renderers looked at, items drawn, culled.
+// Counters: median_ms (median frame time), renderers looked at, items drawn, culled, and
+// draw_calls (the GL draws of the frame: scene, sky, labels and UI).
 static void BM_WindowDrawLevel(benchmark::State& state) {
     Fixture f(static_cast<int>(state.range(0)), static_cast<float>(state.range(1)) / 10.0f);
     if (!f.window) {
@@ -202,6 +206,7 @@ static void BM_WindowDrawLevel(benchmark::State& state) {
     state.counters["renderers"] = s.renderers;
     state.counters["items"] = s.items;
     state.counters["culled"] = s.culled;
+    state.counters["draw_calls"] = f.window->lastDrawCalls();
     state.counters["pixels"] = f.window->pixels().x * f.window->pixels().y;
     state.SetLabel(f.window->videoDriver());
     if (const char* shot = std::getenv("TARVOK_BENCH_SHOT")) {
@@ -214,6 +219,150 @@ BENCHMARK(BM_WindowDrawLevel)
     ->Args({300, 8})
     ->Args({300, 1})
     ->Args({2, 8})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+
+namespace {
+
+// The yardstick of the level frame: 500 lit cubes in one instanced draw, in a grid that fills
+// the view, with the plainest shader that lights them. What the rasterizer itself costs for a
+// screen of things, measured in the same run as the level.
+const char* kPlainVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec3 aOffset;
+uniform mat4 uViewProjection;
+out vec3 vNormal;
+void main() {
+    vNormal = aNormal;
+    gl_Position = uViewProjection * vec4(aPosition * 0.6 + aOffset, 1.0);
+}
+)";
+const char* kPlainFragment = R"(#version 300 es
+precision mediump float;
+in vec3 vNormal;
+out vec4 fragColor;
+void main() {
+    float lambert = max(dot(normalize(vNormal), normalize(vec3(0.35, 1.0, -0.55))), 0.0);
+    fragColor = vec4(vec3(0.9, 0.5, 0.3) * (0.45 + 0.6 * lambert), 1.0);
+}
+)";
+
+GLuint plainProgram() {
+    auto stage = [](GLenum type, const char* source) {
+        GLuint s = glCreateShader(type);
+        glShaderSource(s, 1, &source, nullptr);
+        glCompileShader(s);
+        return s;
+    };
+    GLuint p = glCreateProgram();
+    GLuint vs = stage(GL_VERTEX_SHADER, kPlainVertex);
+    GLuint fs = stage(GL_FRAGMENT_SHADER, kPlainFragment);
+    glAttachShader(p, vs);
+    glAttachShader(p, fs);
+    glLinkProgram(p);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    return p;
+}
+
+}  // namespace
+
+// Argument: the cubes (in rows of 20). Counter: median_ms.
+static void BM_WindowInstancedCubes(benchmark::State& state) {
+    std::string error;
+    std::unique_ptr<Window> window = Window::open({}, error);
+    if (!window) {
+        state.SkipWithError(("no window: " + error).c_str());
+        return;
+    }
+    // A unit cube: 6 faces of 4 vertices with their normals.
+    std::vector<float> vertices;
+    std::vector<uint16_t> indices;
+    for (int axis = 0; axis < 3; ++axis) {
+        for (int sign = -1; sign <= 1; sign += 2) {
+            const auto base = static_cast<uint16_t>(vertices.size() / 6);
+            const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+            for (int corner = 0; corner < 4; ++corner) {
+                float p[3], n[3] = {0, 0, 0};
+                p[axis] = 0.5f * static_cast<float>(sign);
+                p[u] = (corner == 1 || corner == 2) ? 0.5f : -0.5f;
+                p[v] = (corner >= 2) ? 0.5f : -0.5f;
+                n[axis] = static_cast<float>(sign);
+                vertices.insert(vertices.end(), {p[0], p[1], p[2], n[0], n[1], n[2]});
+            }
+            const uint16_t a = base, b = base + 1, c = base + 2, d = base + 3;
+            if (sign > 0)
+                indices.insert(indices.end(), {a, b, c, a, c, d});
+            else
+                indices.insert(indices.end(), {a, c, b, a, d, c});
+        }
+    }
+    const int cubes = static_cast<int>(state.range(0));
+    std::vector<float> offsets;
+    for (int i = 0; i < cubes; ++i)
+        offsets.insert(offsets.end(), {-11.4f + 1.2f * static_cast<float>(i % 20), 0.0f,
+                                       1.2f * static_cast<float>(i / 20)});
+    GLuint program = plainProgram();
+    GLuint vao = 0, buffers[3] = {};
+    glGenVertexArrays(1, &vao);
+    glBindVertexArray(vao);
+    glGenBuffers(3, buffers);
+    glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
+                 vertices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                          reinterpret_cast<void*>(3 * sizeof(float)));
+    glBindBuffer(GL_ARRAY_BUFFER, buffers[1]);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(offsets.size() * sizeof(float)),
+                 offsets.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
+    glVertexAttribDivisor(2, 1);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[2]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 2),
+                 indices.data(), GL_STATIC_DRAW);
+    const Vec2 px = window->pixels();
+    const Mat4 view = glm::lookAt(Vec3(0, 14, -8), Vec3(0, 0, 13), Vec3(0, 1, 0));
+    const Mat4 projection = glm::perspective(glm::radians(60.0f), px.x / px.y, 0.3f, 500.0f);
+    const Mat4 viewProjection = projection * view;
+    std::vector<double> times;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        glViewport(0, 0, static_cast<GLsizei>(px.x), static_cast<GLsizei>(px.y));
+        glClearColor(0.36f, 0.40f, 0.48f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_CULL_FACE);
+        glUseProgram(program);
+        glUniformMatrix4fv(glGetUniformLocation(program, "uViewProjection"), 1, GL_FALSE,
+                           &viewProjection[0][0]);
+        glBindVertexArray(vao);
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(indices.size()),
+                                GL_UNSIGNED_SHORT, nullptr, cubes);
+        glFinish();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        times.push_back(seconds);
+    }
+    state.counters["median_ms"] = median(times) * 1e3;
+    if (const char* shot = std::getenv("TARVOK_BENCH_CUBES_SHOT")) {
+        const auto w = static_cast<int>(px.x), h = static_cast<int>(px.y);
+        const std::vector<uint8_t> rgba = GlRenderer::readPixels(w, h);
+        stbi_write_png(shot, w, h, 4, rgba.data(), w * 4);
+    }
+    glBindVertexArray(0);
+    glDeleteBuffers(3, buffers);
+    glDeleteVertexArrays(1, &vao);
+    glDeleteProgram(program);
+}
+BENCHMARK(BM_WindowInstancedCubes)
+    ->Arg(500)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);

@@ -15,9 +15,9 @@ std::optional<float> TrackEnd::EndZ() const {
     const Enviroment* env = getComponent<Enviroment>();
     const platform::SplinePath* path = env ? env->MapSpline.get() : nullptr;
     if (path == nullptr) return std::nullopt;
-    std::vector<platform::SplinePoint> points = path->getPoints(platform::SplineSpace::World);
-    if (points.size() < 2) return std::nullopt;
-    return points.back().position.z;
+    const size_t n = path->pointCount();
+    if (n < 2) return std::nullopt;
+    return path->getPoint(n - 1, platform::SplineSpace::World).position.z;
 }
 
 void TrackEnd::update() {

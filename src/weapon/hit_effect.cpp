@@ -16,9 +16,10 @@ void HitEffect::update() {
     age_ += engine().time().deltaTime;
     float k = lifetime > 0.0f ? std::clamp(age_ / lifetime, 0.0f, 1.0f) : 1.0f;
     node().setLocalScale(startScale_ * (1.0f + (growth - 1.0f) * k));
-    for (platform::Renderer* r : object().getComponentsInChildren<platform::Renderer>())
+    object().forEachComponentInChildren<platform::Renderer>([k](platform::Renderer* r) {
         for (platform::Material& m : r->materials())
             m.color.a = 1.0f - k;
+    });
     if (k >= 1.0f) setEnabled(false);
 }
 

@@ -21,15 +21,28 @@ constexpr platform::Vec3 kForward{0.0f, 0.0f, 1.0f};
 constexpr platform::Vec3 kRight{1.0f, 0.0f, 0.0f};
 }  // namespace
 
+namespace {
+/// The nearest candidate ahead, the first one seen among equally near ones.
+struct RicochetChoice {
+    float bulletZ = 0.0f;
+    int best = -1;
+    float bestAhead = 0.0f;
+    void consider(int index, float z) {
+        if (!(z > bulletZ + 1.0f)) return;
+        const float ahead = z - bulletZ;
+        if (best < 0 || ahead < bestAhead) {
+            best = index;
+            bestAhead = ahead;
+        }
+    }
+};
+}  // namespace
+
 int ChooseRicochetTarget(std::span<const float> candidateZ, float bulletZ) {
-    std::vector<int> order(candidateZ.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        return candidateZ[a] - bulletZ < candidateZ[b] - bulletZ;
-    });
-    for (int i : order)
-        if (candidateZ[i] > bulletZ + 1.0f) return i;
-    return -1;
+    RicochetChoice choice{bulletZ};
+    for (size_t i = 0; i < candidateZ.size(); ++i)
+        choice.consider(static_cast<int>(i), candidateZ[i]);
+    return choice.best;
 }
 
 Projectile::Projectile(const Projectile& o)
@@ -71,7 +84,8 @@ void Projectile::start() {
 void Projectile::JumpAnim() {
     auto& tweens = engine().tweens();
     platform::Node& n = node();
-    platform::Ref<Projectile> self(this);
+    // Compact, so that the tweens' callbacks do not allocate.
+    const platform::CompactRef<Projectile> self = platform::Ref<Projectile>(this);
     auto launch = [self] {
         if (Projectile* p = self.get()) p->MoveForward();
     };
@@ -101,7 +115,7 @@ void Projectile::JumpAnim() {
 }
 
 void Projectile::MoveForward() {
-    startRoutine(TwinRoutine());
+    if (isDouble) startRoutine(TwinRoutine());  // nothing to wait for otherwise
     timer = 0.0f;
     timerOrigin_ = PhysicsClock(engine().time());
     object().setParent(nullptr, true);
@@ -179,15 +193,18 @@ void Projectile::Destroy() {
 }
 
 void Projectile::Ricochet() {
-    std::vector<CollidibleObject*> found = scene().findObjectsOfType<CollidibleObject>();
-    std::vector<float> z;
-    z.reserve(found.size());
-    for (CollidibleObject* c : found)
-        z.push_back(c->node().position().z);
-    platform::Vec3 here = node().position();
-    int pick = ChooseRicochetTarget(z, here.z);
-    if (pick < 0) return;
-    platform::Vec3 target = found[static_cast<size_t>(pick)]->node().position();
+    // As ChooseRicochetTarget over every collidible, without making the lists.
+    const platform::Vec3 here = node().position();
+    RicochetChoice choice{here.z};
+    CollidibleObject* picked = nullptr;
+    int index = 0;
+    scene().forEachObjectOfType<CollidibleObject>([&](CollidibleObject* c) {
+        const int before = choice.best;
+        choice.consider(index++, c->node().position().z);
+        if (choice.best != before) picked = c;
+    });
+    if (picked == nullptr) return;
+    const platform::Vec3 target = picked->node().position();
     node().lookAt({target.x, here.y, target.z});
     MoveForward();
 }

@@ -172,6 +172,24 @@ TEST(SceneFinds, PerTypeListsAndHierarchyLookups) {
     EXPECT_EQ(e.scene().find("b"), &b);
     EXPECT_EQ(e.scene().find("hidden"), nullptr);
     EXPECT_EQ(e.scene().findObjectOfType<Component>(), b.getComponent<Recorder>());
+
+    // The list-free visits see what the lists hold, in the same order.
+    for (bool inactive : {false, true}) {
+        std::vector<Recorder*> visited, inChildren;
+        e.scene().forEachObjectOfType<Recorder>([&](Recorder* r) { visited.push_back(r); },
+                                                inactive);
+        EXPECT_EQ(visited, e.scene().findObjectsOfType<Recorder>(inactive));
+        root.forEachComponentInChildren<Recorder>([&](Recorder* r) { inChildren.push_back(r); },
+                                                  inactive);
+        EXPECT_EQ(inChildren, root.getComponentsInChildren<Recorder>(inactive));
+    }
+
+    // A compact reference reads as empty once its component is gone, as a Ref does.
+    const CompactRef<Recorder> compact = Ref<Recorder>(b.getComponent<Recorder>());
+    EXPECT_EQ(compact.get(), b.getComponent<Recorder>());
+    e.scene().destroy(b);
+    e.runFrame(kFrame);
+    EXPECT_EQ(compact.get(), nullptr);
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "platform/feedback/feedback_player.hpp"
 
+#include "platform/debug/alloc_tally.hpp"
+
 #include <algorithm>
 #include <random>
 
@@ -209,6 +211,7 @@ void FeedbackPlayer::burst(const FeedbackStep& s, size_t index) {
     std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
     const Vec3 at = position_ + s.offset;
     for (int32_t i = 0; i < s.count; ++i) {
+        const CreationSpan span;  // a particle is an object made for the effect
         Object& o = scene().createObject("Particle");
         o.node().setLocal(at, fromEuler({unit(rng) * 180.0f, unit(rng) * 180.0f, 0.0f}),
                           Vec3(s.size));

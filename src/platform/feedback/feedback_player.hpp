@@ -38,6 +38,11 @@ public:
     /// From play until the last step has run and lasted its duration.
     bool isPlaying() const { return playing_; }
 
+    /// Makes room for a play's bookkeeping while the object is being built.
+    void awake() override {
+        done_.reserve(steps.size());
+        tweens_.reserve(steps.size());
+    }
     void start() override {
         if (playOnStart) play();
     }

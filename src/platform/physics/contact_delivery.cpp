@@ -29,8 +29,9 @@ Vec3 velocityOf(const btCollisionObject* o) {
 // Collects every trigger a swept body passes (the sweep would otherwise stop at the first).
 class SweepCallback : public btCollisionWorld::ConvexResultCallback {
 public:
-    SweepCallback(PhysicsWorld::Impl& w, const PhysicsWorld::Impl::Sim& self)
-        : w_(w), self_(self) {}
+    SweepCallback(PhysicsWorld::Impl& w, const PhysicsWorld::Impl::Sim& self,
+                  std::vector<int>& hits)
+        : hits(hits), w_(w), self_(self) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* other =
@@ -47,7 +48,8 @@ public:
         return m_closestHitFraction;  // keep looking: every trigger along the way counts
     }
 
-    std::vector<int> hits;
+    /// The world's list, cleared by the caller, so sweeps allocate nothing once it has grown.
+    std::vector<int>& hits;
 
 private:
     PhysicsWorld::Impl& w_;
@@ -134,7 +136,8 @@ void PhysicsWorld::Impl::sweepTriggers() {
         btTransform from = sw.from * s->sweepOffset;
         btTransform to = s->object->getWorldTransform() * s->sweepOffset;
         if ((to.getOrigin() - from.getOrigin()).length2() <= 0.0f) continue;
-        SweepCallback cb(*this, *s);
+        sweepHits.clear();
+        SweepCallback cb(*this, *s, sweepHits);
         world.convexSweepTest(s->sweepShape, from, to, cb, 0.0f);
         for (int c : cb.hits)
             addTouch(s->colliders[0], c, nullptr);

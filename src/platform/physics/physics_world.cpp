@@ -2,6 +2,8 @@
 // placements pushed before a step and bodies written back after it.
 #include "platform/physics/physics_world.hpp"
 
+#include "platform/debug/alloc_tally.hpp"
+
 #include <algorithm>
 #include <cassert>
 #include <cmath>
@@ -231,6 +233,7 @@ btTransform PhysicsWorld::Impl::colliderPlacement(const ColliderRec& rec) const 
 }
 
 void PhysicsWorld::Impl::buildNodeSim(int id, SimKind kind, int bodyId) {
+    const CreationSpan span;  // the physics side of an object, made as it first appears
     ColliderRec& rec = colliders[static_cast<size_t>(id)];
     int sid = newSim(kind);
     Sim& s = *sims[static_cast<size_t>(sid)];
@@ -293,6 +296,7 @@ void PhysicsWorld::Impl::tearDownBody(int bodyId) {
 }
 
 void PhysicsWorld::Impl::buildBody(int bodyId) {
+    const CreationSpan span;  // the physics side of an object, made as it first appears
     BodyRec& b = bodies[static_cast<size_t>(bodyId)];
     Rigidbody& rb = *b.rb;
     b.dirty = false;
@@ -423,6 +427,7 @@ void PhysicsWorld::Impl::sync() {
             rec.trigger = trigger;
             rec.layer = layer;
             if (reshape) {
+                const CreationSpan span;  // the shape of a new or reshaped collider
                 rec.key = key;
                 rec.shape = buildShape(c.shape(), key.scale);
             }

@@ -188,6 +188,7 @@ struct PhysicsWorld::Impl {
     void addTouch(int a, int b, const btManifoldPoint* point);
     void gatherPairs();
     void sweepTriggers();
+    std::vector<int> sweepHits;  // what one sweep passed through
     void diffPairs();
     void endPairsOf(int colliderId);
     void deliverAll();

@@ -15,12 +15,13 @@ Vec2 Camera::screenSize() const {
 
 Camera* Camera::main(const Scene& scene) {
     Camera* fallback = nullptr;
-    for (Camera* c : scene.findObjectsOfType<Camera>()) {
-        if (!c->isActiveAndEnabled()) continue;
-        if (c->isMain) return c;
+    Camera* main = nullptr;
+    scene.forEachObjectOfType<Camera>([&](Camera* c) {
+        if (main != nullptr || !c->isActiveAndEnabled()) return;
+        if (c->isMain) main = c;
         if (fallback == nullptr) fallback = c;
-    }
-    return fallback;
+    });
+    return main ? main : fallback;
 }
 
 float Camera::aspect() const {

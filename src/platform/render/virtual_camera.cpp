@@ -34,12 +34,12 @@ CameraPose VirtualCamera::updatePose() {
 
 VirtualCamera* VirtualCamera::active(const Scene& scene) {
     VirtualCamera* best = nullptr;
-    for (VirtualCamera* c : scene.findObjectsOfType<VirtualCamera>()) {
-        if (!c->isActiveAndEnabled()) continue;
+    scene.forEachObjectOfType<VirtualCamera>([&best](VirtualCamera* c) {
+        if (!c->isActiveAndEnabled()) return;
         if (best == nullptr || c->priority > best->priority ||
             (c->priority == best->priority && c->activationStamp_ > best->activationStamp_))
             best = c;
-    }
+    });
     return best;
 }
 

@@ -2,6 +2,7 @@
 // point inside the copied hierarchy are turned to the copy.
 #include <unordered_map>
 
+#include "platform/debug/alloc_tally.hpp"
 #include "platform/scene/events.hpp"
 #include "platform/scene/scene.hpp"
 
@@ -134,17 +135,20 @@ Object& Scene::copyTree(const Object& original, Object* parent, bool stored,
 }
 
 Object& Scene::instantiate(const Object& original, Object* parent) {
+    const CreationSpan span;
     return copyTree(original, parent, false, nullptr);
 }
 
 Object& Scene::instantiate(const Object& original, const Vec3& position, const Quat& rotation,
                            Object* parent) {
     // Placed before anything wakes up, so awake sees the final placement.
+    const CreationSpan span;
     Placement placement{position, rotation};
     return copyTree(original, parent, false, &placement);
 }
 
 Object& Scene::instantiateStored(const Object& original, Object* parent) {
+    const CreationSpan span;
     return copyTree(original, parent, true, nullptr);
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/debug/alloc_tally.hpp"
 #include "platform/scene/component.hpp"
 #include "platform/scene/node.hpp"
 
@@ -60,6 +61,14 @@ public:
     T* getComponentInChildren(bool includeInactive = false) const;
     template <class T>
     std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
+    /// Calls `f(T*)` for each component getComponentsInChildren() would list, without a list.
+    template <class T, class F>
+    void forEachComponentInChildren(F&& f, bool includeInactive = false) const {
+        walkDown<T>(includeInactive, [&](T* t) {
+            f(t);
+            return false;
+        });
+    }
     /// Searches this object and its ancestors; only active objects unless asked.
     template <class T>
     T* getComponentInParent(bool includeInactive = false) const;
@@ -100,6 +109,7 @@ private:
 
 template <class T, class... A>
 T& Object::addComponent(A&&... args) {
+    const CreationSpan span;
     auto c = std::make_unique<T>(std::forward<A>(args)...);
     T& ref = *c;
     addComponent(std::unique_ptr<Component>(std::move(c)));

@@ -64,6 +64,24 @@ private:
     RefBase base_;
 };
 
+/// A Ref<T> in two words, for callbacks: a std::function holds it without a heap block
+/// (a whole Ref is one word too many). Reads as empty once the thing is gone, as Ref does.
+template <class T>
+class CompactRef {
+public:
+    CompactRef(const Ref<T>& r) : registry_(r.base().registry), id_(r.base().id) {}
+    T* get() const {
+        RefBase b;
+        b.registry = registry_;
+        b.id = id_;
+        return Ref<T>::fromBase(b).get();
+    }
+
+private:
+    Registry* registry_;
+    SlotId id_;
+};
+
 }  // namespace platform
 
 namespace platform {

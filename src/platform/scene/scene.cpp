@@ -1,5 +1,7 @@
 #include "platform/scene/scene.hpp"
 
+#include "platform/debug/alloc_tally.hpp"
+
 #include <algorithm>
 #include <cassert>
 
@@ -28,6 +30,8 @@ Scene::~Scene() {
 }
 
 Object& Scene::newObject(std::string name, bool stored, Object* parent) {
+    const CreationSpan span;
+    ++objectsCreated_;
     auto obj = std::unique_ptr<Object>(new Object(*this, std::move(name), stored));
     Object& o = *obj;
     o.id_ = registry_.objects.acquire(&o);
@@ -204,7 +208,9 @@ void Scene::updateActive(Object& object) {
 
 void Scene::runStarts() {
     for (int pass = 0; pass < kMaxStartPasses && !startQueue_.empty(); ++pass) {
-        std::vector<SlotId> queue;
+        // Swapped with a kept list, so both keep their storage from frame to frame.
+        std::vector<SlotId>& queue = startScratch_;
+        queue.clear();
         queue.swap(startQueue_);
         for (SlotId id : queue) {
             Component* c = registry_.components.resolve(id);
@@ -261,16 +267,24 @@ void Scene::destroy(Component& component) {
 }
 
 void Scene::destroyTree(Object& o) {
-    // Disable top-down, then destroy bottom-up.
+    // Disable top-down, then destroy bottom-up. The list comes from a pool, as callbacks may
+    // destroy other trees meanwhile.
     std::vector<Ref<Object>> order;
-    std::function<void(Object&)> collect = [&](Object& x) {
+    if (!treeScratch_.empty()) {
+        order = std::move(treeScratch_.back());
+        treeScratch_.pop_back();
+        order.clear();
+    }
+    order.emplace_back(&o);
+    for (size_t i = 0; i < order.size(); ++i) {
+        Object& x = *order[i].get();
         x.dying_ = true;
         x.destroying_ = true;  // callbacks of the tree see it as going (isDestroying)
-        order.emplace_back(&x);
-        for (Object* c : x.children_)
-            collect(*c);
-    };
-    collect(o);
+        // Depth first, children in order: insert them right after their parent's subtree
+        // position, as a recursive walk would list them.
+        order.insert(order.begin() + static_cast<std::ptrdiff_t>(i) + 1, x.children_.begin(),
+                     x.children_.end());
+    }
     if (!o.stored_) {
         for (auto& r : order) {
             Object* x = r.get();
@@ -293,6 +307,8 @@ void Scene::destroyTree(Object& o) {
             }
         }
     }
+    order.clear();
+    treeScratch_.push_back(std::move(order));
 }
 
 void Scene::releaseTree(Object& o) {
@@ -320,7 +336,8 @@ void Scene::destroyImmediate(Object& object) {
 
 void Scene::flushDestroyed(float scaledDelta) {
     if (!delayed_.empty()) {
-        std::vector<Delayed> keep;
+        std::vector<Delayed>& keep = delayedScratch_;
+        keep.clear();
         for (Delayed d : delayed_) {
             d.secondsLeft -= scaledDelta;
             Object* o = registry_.objects.resolve(d.object);
@@ -334,11 +351,13 @@ void Scene::flushDestroyed(float scaledDelta) {
         delayed_.swap(keep);
     }
     while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
-        std::vector<SlotId> queue;
+        std::vector<SlotId>& queue = destroyScratch_;
+        queue.clear();
         queue.swap(destroyQueue_);
         for (SlotId id : queue)
             if (Object* o = registry_.objects.resolve(id)) destroyImmediate(*o);
-        std::vector<SlotId> cqueue;
+        std::vector<SlotId>& cqueue = componentDestroyScratch_;
+        cqueue.clear();
         cqueue.swap(componentDestroyQueue_);
         for (SlotId id : cqueue) {
             Component* c = registry_.components.resolve(id);

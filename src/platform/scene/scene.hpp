@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/scene/object.hpp"
+#include "platform/scene/ref.hpp"
 #include "platform/scene/registry.hpp"
 
 namespace platform {
@@ -55,7 +56,13 @@ public:
     T* findObjectOfType(bool includeInactive = false) const;
     template <class T>
     std::vector<T*> findObjectsOfType(bool includeInactive = false) const;
+    /// Calls `f(T*)` for every component of type T, as findObjectsOfType() lists them, without
+    /// making a list. `f` must not add components (use findObjectsOfType() for that).
+    template <class T, class F>
+    void forEachObjectOfType(F&& f, bool includeInactive = false) const;
     size_t liveObjectCount() const { return liveObjects_; }
+    /// Objects made since the scene began (live, stored and gone), for measurements.
+    uint64_t objectsCreated() const { return objectsCreated_; }
 
     // --- frame phases (called by engine/frame.cpp only) ---------------------------------
     void runStarts();
@@ -104,6 +111,7 @@ private:
     std::vector<std::unique_ptr<Object>> owned_;  // every object, by slot index
     std::vector<Object*> roots_;
     size_t liveObjects_ = 0;
+    uint64_t objectsCreated_ = 0;
 
     std::vector<SlotId> dispatch_;  // live components in creation order
     uint64_t nextCreationIndex_ = 1;
@@ -115,12 +123,30 @@ private:
         float secondsLeft;
     };
     std::vector<Delayed> delayed_;
+    // Lists swapped with the queues above while they are worked through, and lists of trees
+    // being destroyed: kept so that a steady frame reuses their storage.
+    std::vector<SlotId> startScratch_, destroyScratch_, componentDestroyScratch_;
+    std::vector<Delayed> delayedScratch_;
+    std::vector<std::vector<Ref<Object>>> treeScratch_;
     std::vector<std::unique_ptr<Object>> graveyard_;
     std::vector<std::unique_ptr<Component>> componentGraveyard_;
     std::unordered_map<std::type_index, size_t> typeIndex_;
     std::vector<TypeList> typeLists_;
     bool dispatchDirty_ = false;
 };
+
+template <class T, class F>
+void Scene::forEachObjectOfType(F&& f, bool includeInactive) const {
+    for (const TypeList& list : typeLists_) {
+        if (list.items.empty()) continue;
+        if (dynamic_cast<T*>(list.items.front()) == nullptr) continue;
+        for (Component* c : list.items) {
+            if (c->destroyed_) continue;
+            if (!includeInactive && !c->object().activeInHierarchy()) continue;
+            f(static_cast<T*>(dynamic_cast<T*>(c)));
+        }
+    }
+}
 
 template <class T>
 void Scene::forEachOfType(bool includeInactive, const std::function<bool(T*)>& f) const {

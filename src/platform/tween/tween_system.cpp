@@ -469,6 +469,9 @@ void TweenSystem::advance(float scaledDelta) {
     const size_t n = dense_.size();
     size_t w = 0;
     for (size_t r = 0; r < dense_.size(); ++r) {
+        // Targets sit all over the heap: ask for the one a few tweens ahead while this one
+        // is computed, so that its node is in the cache by the time it is written.
+        if (r + kPrefetchAhead < n) prefetchTarget(dense_[r + kPrefetchAhead].target);
         if (r < n) step(r, scaledDelta, unscaledDelta);
         Tween& t = dense_[r];
         if (t.flags & kDead) {
@@ -603,6 +606,18 @@ void TweenSystem::unlink(uint32_t slot) {
         }
     }
     s.prev = s.next = kNone;
+}
+
+inline void TweenSystem::prefetchTarget(const RefBase& target) const {
+    if (target.id.empty() || target.registry == nullptr) return;
+    const void* p = target.toComponent
+                        ? static_cast<const void*>(target.registry->components.resolve(target.id))
+                        : static_cast<const void*>(target.registry->objects.resolve(target.id));
+    if (p != nullptr) {
+        __builtin_prefetch(p, 1);
+        __builtin_prefetch(static_cast<const char*>(p) + 64, 1);
+        __builtin_prefetch(static_cast<const char*>(p) + 128, 1);
+    }
 }
 
 inline bool TweenSystem::targetAlive(const RefBase& target) const {

@@ -29,6 +29,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -293,6 +294,9 @@ private:
     void link(uint32_t slot, const TargetKey& key);
     void unlink(uint32_t slot);
     bool targetAlive(const RefBase& target) const;
+    /// Hints the cache to fetch the target's memory ahead of its turn.
+    void prefetchTarget(const RefBase& target) const;
+    static constexpr size_t kPrefetchAhead = 6;
     /// False for the stale copies an advance leaves behind while it compacts.
     bool isCurrent(size_t i) const { return slots_[dense_[i].slot].dense == i; }
     static TargetKey keyOf(const RefBase& ref) { return {ref.registry, ref.id, ref.toComponent}; }
@@ -302,7 +306,10 @@ private:
     std::vector<Slot> slots_;
     std::deque<Extras> extras_;  // a deque: a callback running from here may add slots
     std::vector<uint32_t> freeSlots_;
-    std::unordered_map<TargetKey, uint32_t, TargetKeyHash> byTarget_;  // first slot of a target
+    // First slot of a target. Its nodes come from a pool that keeps what erase gives back, so
+    // tweening new targets allocates nothing once the pool has grown to the busiest moment.
+    std::pmr::unsynchronized_pool_resource targetNodes_;
+    std::pmr::unordered_map<TargetKey, uint32_t, TargetKeyHash> byTarget_{&targetNodes_};
     std::vector<uint32_t> scratch_;
     size_t running_ = 0;
     uint32_t shakeSeed_ = 0x9e3779b9u;

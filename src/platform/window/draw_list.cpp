@@ -77,6 +77,13 @@ bool Frustum::intersectsSphere(const Vec3& center, float radius) const {
 }
 
 std::vector<DrawItem> collectDrawItems(const Scene& scene, const Camera& camera, DrawStats* stats) {
+    std::vector<DrawItem> items;
+    collectDrawItems(scene, camera, items, stats);
+    return items;
+}
+
+void collectDrawItems(const Scene& scene, const Camera& camera, std::vector<DrawItem>& items,
+                      DrawStats* stats) {
     DrawStats local;
     DrawStats& s = stats ? *stats : local;
     s = {};
@@ -85,7 +92,7 @@ std::vector<DrawItem> collectDrawItems(const Scene& scene, const Camera& camera,
     const Vec3 eye = camera.node().position();
     const Vec3 forward = camera.node().forward();
 
-    std::vector<DrawItem> items;
+    items.clear();
     for (Renderer* r : scene.findObjectsOfType<Renderer>()) {
         if (!r->isActiveAndEnabled()) continue;
         ++s.renderers;
@@ -98,6 +105,7 @@ std::vector<DrawItem> collectDrawItems(const Scene& scene, const Camera& camera,
         item.renderer = r;
         item.model = r->worldMatrix();
         item.depth = glm::dot(b.center - eye, forward);
+        item.bounds = b;
         const MaterialLook look =
             r->materials().empty() ? MaterialLook{} : lookOf(r->materials().front());
         item.color = look.color;
@@ -156,7 +164,6 @@ std::vector<DrawItem> collectDrawItems(const Scene& scene, const Camera& camera,
         return a.transparent ? a.depth > b.depth : a.depth < b.depth;
     });
     s.items = static_cast<int>(items.size());
-    return items;
 }
 
 LabelPlacement placeLabel(const Camera& camera, const Vec3& world, float size) {

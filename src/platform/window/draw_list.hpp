@@ -41,6 +41,8 @@ struct DrawItem {
     bool doubleSided = false;
     /// Distance in front of the camera of the item's bounds centre, world units.
     float depth = 0.0f;
+    /// The world box of the renderer drawn.
+    Bounds bounds;
 
     bool hasFill = false;
     float fillHeight = 0.0f;  // local units
@@ -77,11 +79,15 @@ struct DrawStats {
     int renderers = 0;  // renderers looked at
     int culled = 0;     // outside the view
     int items = 0;
+    int drawCalls = 0;  // draws the GL was asked for (the sky's included)
 };
 
 /// The draw items of every active and enabled renderer of `scene` seen by `camera`.
 std::vector<DrawItem> collectDrawItems(const Scene& scene, const Camera& camera,
                                        DrawStats* stats = nullptr);
+/// The same into `items` (cleared first), which keeps its storage from frame to frame.
+void collectDrawItems(const Scene& scene, const Camera& camera, std::vector<DrawItem>& items,
+                      DrawStats* stats = nullptr);
 
 /// Where a 3D text label shows on the screen.
 struct LabelPlacement {

@@ -8,6 +8,8 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <string>
 
+#include "platform/window/draw_batch.hpp"
+
 #include "platform/render/camera.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/scene/object.hpp"
@@ -17,63 +19,117 @@ namespace platform {
 
 namespace {
 
-const char* kVertexShader = R"(#version 300 es
+// Every draw is instanced: each instance brings its placement and its material values.
+// Two switches pick the program: EXTRAS (fill, bottom colour, stripes, selected per
+// instance by its flags) and TWO_SIDED (faces seen from behind are lit from behind).
+const char* kVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-uniform mat4 uModel;
+layout(location = 2) in mat4 iModel;         // 2..5
+layout(location = 6) in mat3 iNormalMatrix;  // 6..8
+layout(location = 9) in vec4 iColor;
+layout(location = 10) in vec4 iEmission;     // rgb, and the flags: 1 fill, 2 bottom, 4 stripes
+layout(location = 11) in vec4 iBottom;       // rgb, and the stripes' speed
+layout(location = 12) in float iFillHeight;
 uniform mat4 uViewProjection;
-uniform mat3 uNormalMatrix;
 out vec3 vNormal;
-out vec3 vLocal;
-out vec3 vWorld;
+flat out vec4 vColor;
+flat out vec3 vEmission;
+#ifdef EXTRAS
+out float vLocalY;
+out float vWorldZ;
+flat out int vFlags;
+flat out float vFillHeight;
+flat out vec4 vBottom;
+#endif
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vLocal = aPosition;
-    vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
+    vec4 world = iModel * vec4(aPosition, 1.0);
+    vNormal = iNormalMatrix * aNormal;
+    vColor = iColor;
+    vEmission = iEmission.rgb;
+#ifdef EXTRAS
+    vLocalY = aPosition.y;
+    vWorldZ = world.z;
+    vFlags = int(iEmission.a);
+    vFillHeight = iFillHeight;
+    vBottom = iBottom;
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
 
-const char* kFragmentShader = R"(#version 300 es
+const char* kFragmentShader = R"(
 precision mediump float;
 in vec3 vNormal;
-in vec3 vLocal;
-in vec3 vWorld;
-uniform vec4 uColor;
+flat in vec4 vColor;
+flat in vec3 vEmission;
+#ifdef EXTRAS
+in float vLocalY;
+in float vWorldZ;
+flat in int vFlags;
+flat in float vFillHeight;
+flat in vec4 vBottom;
+uniform vec2 uHeightRange;   // local y of the shape's bottom and top
+uniform float uTime;
+#endif
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-uniform int uFlags;          // 1 fill, 2 bottom colour, 4 stripes
-uniform float uFillHeight;
-uniform vec4 uBottomColor;
-uniform vec2 uHeightRange;   // local y of the shape's bottom and top
-uniform float uStripeSpeed;
-uniform float uTime;
-uniform vec3 uEmission;
 out vec4 fragColor;
 void main() {
     vec3 n = normalize(vNormal);
+#ifdef TWO_SIDED
     if (!gl_FrontFacing) n = -n;
-    vec3 base = uColor.rgb;
-    if ((uFlags & 2) != 0) {
+#endif
+    vec3 base = vColor.rgb;
+#ifdef EXTRAS
+    if ((vFlags & 2) != 0) {
         float h = max(uHeightRange.y - uHeightRange.x, 1e-4);
-        float t = clamp((vLocal.y - uHeightRange.x) / h * 2.0, 0.0, 1.0);
-        base = mix(uBottomColor.rgb, base, t);
+        float t = clamp((vLocalY - uHeightRange.x) / h * 2.0, 0.0, 1.0);
+        base = mix(vBottom.rgb, base, t);
     }
+#endif
     float lambert = max(dot(n, -uLightDirection), 0.0);
     vec3 c = base * (uAmbient + uLightColor * lambert);
-    if ((uFlags & 1) != 0) {
-        c = vLocal.y > uFillHeight ? c * 0.3 : c * 1.15 + vec3(0.06);
+#ifdef EXTRAS
+    if ((vFlags & 1) != 0) {
+        c = vLocalY > vFillHeight ? c * 0.3 : c * 1.15 + vec3(0.06);
     }
-    if ((uFlags & 4) != 0) {
-        float s = fract(vWorld.z * 0.5 - uTime * uStripeSpeed);
+    if ((vFlags & 4) != 0) {
+        float s = fract(vWorldZ * 0.5 - uTime * vBottom.a);
         c += vec3(0.22) * step(0.75, s);
     }
-    c += uEmission;
-    fragColor = vec4(c, uColor.a);
+#endif
+    c += vEmission;
+    fragColor = vec4(c, vColor.a);
 }
 )";
+
+// The sky: one quad from the horizon up, each row coloured from a one-texel-wide strip.
+const char* kSkyVertexShader = R"(
+layout(location = 0) in vec2 aPosition;
+void main() { gl_Position = vec4(aPosition, 0.0, 1.0); }
+)";
+const char* kSkyFragmentShader = R"(
+precision mediump float;
+uniform sampler2D uRows;
+out vec4 fragColor;
+void main() { fragColor = texelFetch(uRows, ivec2(0, int(gl_FragCoord.y)), 0); }
+)";
+
+}  // namespace
+
+/// Per instance, as the vertex shader reads it.
+struct GpuInstance {
+    float model[16];
+    float normalMatrix[9];
+    float color[4];
+    float emission[4];
+    float bottom[4];
+    float fillHeight;
+};
+
+namespace {
 
 uint32_t compile(GLenum type, const char* source, std::string& error) {
     GLuint s = glCreateShader(type);
@@ -102,12 +158,85 @@ size_t hashMesh(const Mesh& m) {
     return h;
 }
 
-}  // namespace
+/// Where the mesh VAOs read the instance attributes: locations 2..12 from the instance buffer.
+void pointInstances(GLuint buffer, size_t firstInstance) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    const auto stride = static_cast<GLsizei>(sizeof(GpuInstance));
+    auto at = [firstInstance](size_t offset) {
+        return reinterpret_cast<void*>(firstInstance * sizeof(GpuInstance) + offset);
+    };
+    for (int c = 0; c < 4; ++c)
+        glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                              at(offsetof(GpuInstance, model) + c * 4 * sizeof(float)));
+    for (int c = 0; c < 3; ++c)
+        glVertexAttribPointer(6 + c, 3, GL_FLOAT, GL_FALSE, stride,
+                              at(offsetof(GpuInstance, normalMatrix) + c * 3 * sizeof(float)));
+    glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(GpuInstance, color)));
+    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(GpuInstance, emission)));
+    glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(GpuInstance, bottom)));
+    glVertexAttribPointer(12, 1, GL_FLOAT, GL_FALSE, stride, at(offsetof(GpuInstance, fillHeight)));
+}
 
-struct GlRenderer::Uniforms {
-    GLint model, viewProjection, normalMatrix, color, lightDirection, lightColor, ambient, flags,
-        fillHeight, bottomColor, heightRange, stripeSpeed, time, emission;
-};
+GpuInstance instanceOf(const DrawItem& item) {
+    GpuInstance in{};
+    std::copy_n(glm::value_ptr(item.model), 16, in.model);
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
+    std::copy_n(glm::value_ptr(normalMatrix), 9, in.normalMatrix);
+    in.color[0] = item.color.r;
+    in.color[1] = item.color.g;
+    in.color[2] = item.color.b;
+    in.color[3] = item.color.a;
+    const int flags =
+        (item.hasFill ? 1 : 0) | (item.hasBottomColor ? 2 : 0) | (item.stripeSpeed != 0.0f ? 4 : 0);
+    in.emission[0] = item.emission.r;
+    in.emission[1] = item.emission.g;
+    in.emission[2] = item.emission.b;
+    in.emission[3] = static_cast<float>(flags);
+    in.bottom[0] = item.bottomColor.r;
+    in.bottom[1] = item.bottomColor.g;
+    in.bottom[2] = item.bottomColor.b;
+    in.bottom[3] = item.stripeSpeed;
+    in.fillHeight = item.fillHeight;
+    return in;
+}
+
+/// The colour a clear to `v` leaves in an 8-bit channel.
+uint8_t clearByte(float v) {
+    if (!(v > 0.0f)) return 0;
+    if (v >= 1.0f) return 255;
+    return static_cast<uint8_t>(v * 255.0f + 0.5f);
+}
+
+uint32_t link(const char* defines, const char* vertex, const char* fragment, std::string& error) {
+    const std::string head = std::string("#version 300 es\n") + defines;
+    const std::string vs = head + vertex;
+    const std::string fs = head + fragment;
+    GLuint v = compile(GL_VERTEX_SHADER, vs.c_str(), error);
+    if (v == 0) return 0;
+    GLuint f = compile(GL_FRAGMENT_SHADER, fs.c_str(), error);
+    if (f == 0) {
+        glDeleteShader(v);
+        return 0;
+    }
+    GLuint program = glCreateProgram();
+    glAttachShader(program, v);
+    glAttachShader(program, f);
+    glLinkProgram(program);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        error = std::string("shader link: ") + log;
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+}  // namespace
 
 struct GlRenderer::GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
@@ -141,6 +270,10 @@ struct GlRenderer::GpuMesh {
         glEnableVertexAttribArray(1);
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                               reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+        for (GLuint a = 2; a <= 12; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
         glBindVertexArray(0);
     }
     GpuMesh(const GpuMesh&) = delete;
@@ -163,37 +296,48 @@ GlRenderer::GlRenderer() = default;
 GlRenderer::~GlRenderer() {
     custom_.clear();
     primitives_.clear();
-    if (program_ != 0) glDeleteProgram(program_);
+    for (const Program& p : programs_)
+        if (p.id != 0) glDeleteProgram(p.id);
+    if (skyProgram_ != 0) glDeleteProgram(skyProgram_);
+    if (instanceBuffer_ != 0) glDeleteBuffers(1, &instanceBuffer_);
+    if (skyBuffer_ != 0) glDeleteBuffers(1, &skyBuffer_);
+    if (skyVao_ != 0) glDeleteVertexArrays(1, &skyVao_);
+    if (skyRows_ != 0) glDeleteTextures(1, &skyRows_);
 }
 
 bool GlRenderer::create() {
-    GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader, error_);
-    if (vs == 0) return false;
-    GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader, error_);
-    if (fs == 0) {
-        glDeleteShader(vs);
-        return false;
+    // All four programs now, so no frame stalls on a compile later.
+    for (int variant = 0; variant < kPrograms; ++variant) {
+        std::string defines;
+        if (variant & 1) defines += "#define EXTRAS 1\n";
+        if (variant & 2) defines += "#define TWO_SIDED 1\n";
+        Program& p = programs_[variant];
+        p.id = link(defines.c_str(), kVertexShader, kFragmentShader, error_);
+        if (p.id == 0) return false;
+        auto at = [&p](const char* name) { return glGetUniformLocation(p.id, name); };
+        p.viewProjection = at("uViewProjection");
+        p.lightDirection = at("uLightDirection");
+        p.lightColor = at("uLightColor");
+        p.ambient = at("uAmbient");
+        p.time = at("uTime");
+        p.heightRange = at("uHeightRange");
     }
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetProgramInfoLog(program_, sizeof log, nullptr, log);
-        error_ = std::string("shader link: ") + log;
-        return false;
-    }
-    u_ = std::make_unique<Uniforms>();
-    auto at = [this](const char* name) { return glGetUniformLocation(program_, name); };
-    *u_ = {at("uModel"),          at("uViewProjection"), at("uNormalMatrix"), at("uColor"),
-           at("uLightDirection"), at("uLightColor"),     at("uAmbient"),      at("uFlags"),
-           at("uFillHeight"),     at("uBottomColor"),    at("uHeightRange"),  at("uStripeSpeed"),
-           at("uTime"),           at("uEmission")};
+    skyProgram_ = link("", kSkyVertexShader, kSkyFragmentShader, error_);
+    if (skyProgram_ == 0) return false;
+    glGenVertexArrays(1, &skyVao_);
+    glBindVertexArray(skyVao_);
+    glGenBuffers(1, &skyBuffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, skyBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, 8 * sizeof(float), nullptr, GL_DYNAMIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    glBindVertexArray(0);
+    glGenTextures(1, &skyRows_);
+    glBindTexture(GL_TEXTURE_2D, skyRows_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenBuffers(1, &instanceBuffer_);
     for (int k = 0; k <= static_cast<int>(MeshKind::Quad); ++k)
         primitives_.push_back(
             std::make_unique<GpuMesh>(buildPrimitiveMesh(static_cast<MeshKind>(k))));
@@ -219,29 +363,6 @@ GlRenderer::GpuMesh* GlRenderer::meshFor(const DrawItem& item) {
     return custom_.back().gpu.get();
 }
 
-void GlRenderer::drawItem(const DrawItem& item, GpuMesh& mesh) {
-    if (mesh.count == 0) return;
-    glUniformMatrix4fv(u_->model, 1, GL_FALSE, glm::value_ptr(item.model));
-    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
-    glUniformMatrix3fv(u_->normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-    glUniform4f(u_->color, item.color.r, item.color.g, item.color.b, item.color.a);
-    int flags =
-        (item.hasFill ? 1 : 0) | (item.hasBottomColor ? 2 : 0) | (item.stripeSpeed != 0.0f ? 4 : 0);
-    glUniform1i(u_->flags, flags);
-    if (item.hasFill) glUniform1f(u_->fillHeight, item.fillHeight);
-    if (item.hasBottomColor) {
-        glUniform4f(u_->bottomColor, item.bottomColor.r, item.bottomColor.g, item.bottomColor.b,
-                    1.0f);
-        glUniform2f(u_->heightRange, mesh.minY, mesh.maxY);
-    }
-    if (flags & 4) glUniform1f(u_->stripeSpeed, item.stripeSpeed);
-    glUniform3f(u_->emission, item.emission.r, item.emission.g, item.emission.b);
-    if (item.doubleSided) glDisable(GL_CULL_FACE);
-    glBindVertexArray(mesh.vao);
-    glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
-    if (item.doubleSided) glEnable(GL_CULL_FACE);
-}
-
 void GlRenderer::draw(const Scene& scene, const Camera* camera, const Vec2& pixels, float seconds) {
     glViewport(0, 0, static_cast<GLsizei>(pixels.x), static_cast<GLsizei>(pixels.y));
     const Color bg = camera ? camera->background : Color{0.1f, 0.1f, 0.12f, 1.0f};
@@ -249,12 +370,29 @@ void GlRenderer::draw(const Scene& scene, const Camera* camera, const Vec2& pixe
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     stats_ = {};
-    if (camera == nullptr || program_ == 0) return;
+    if (camera == nullptr || programs_[0].id == 0) return;
     if (camera->skyTop.a > 0.0f) drawSky(*camera, pixels);
 
-    const std::vector<DrawItem> items = collectDrawItems(scene, *camera, &stats_);
+    collectDrawItems(scene, *camera, items_, &stats_);
+    const Mat4 viewProjection = camera->projectionMatrix() * camera->viewMatrix();
+    const std::vector<DrawBatch>& batches = batcher_.build(items_, viewProjection);
+    const std::vector<uint32_t>& order = batcher_.order();
     for (CustomEntry& e : custom_)
         e.used = false;
+
+    // Every instance of the frame in one buffer, in drawing order.
+    instances_.clear();
+    for (uint32_t i : order)
+        instances_.push_back(instanceOf(items_[i]));
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const size_t bytes = instances_.size() * sizeof(GpuInstance);
+    if (bytes > instanceCapacity_) {
+        instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr,
+                     GL_STREAM_DRAW);
+    }
+    if (bytes > 0)
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -262,23 +400,36 @@ void GlRenderer::draw(const Scene& scene, const Camera* camera, const Vec2& pixe
     glCullFace(GL_BACK);
     glFrontFace(GL_CCW);
     glDisable(GL_BLEND);
-    glUseProgram(program_);
-    const Mat4 viewProjection = camera->projectionMatrix() * camera->viewMatrix();
-    glUniformMatrix4fv(u_->viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform3f(u_->lightDirection, light.direction.x, light.direction.y, light.direction.z);
-    glUniform3f(u_->lightColor, light.color.r, light.color.g, light.color.b);
-    glUniform3f(u_->ambient, light.ambient.r, light.ambient.g, light.ambient.b);
-    glUniform1f(u_->time, seconds);
 
     bool blending = false;
-    for (const DrawItem& item : items) {
-        if (item.transparent && !blending) {
+    const Program* current = nullptr;
+    for (const DrawBatch& b : batches) {
+        GpuMesh* mesh = meshFor(items_[order[b.first]]);
+        if (mesh == nullptr || mesh->count == 0) continue;
+        if (b.transparent && !blending) {
             blending = true;
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
         }
-        if (GpuMesh* mesh = meshFor(item)) drawItem(item, *mesh);
+        const Program& p = programs_[(b.key.extras ? 1 : 0) | (b.key.doubleSided ? 2 : 0)];
+        if (&p != current) {
+            current = &p;
+            glUseProgram(p.id);
+            glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+            glUniform3f(p.lightDirection, light.direction.x, light.direction.y, light.direction.z);
+            glUniform3f(p.lightColor, light.color.r, light.color.g, light.color.b);
+            glUniform3f(p.ambient, light.ambient.r, light.ambient.g, light.ambient.b);
+            if (p.time >= 0) glUniform1f(p.time, seconds);
+        }
+        if (p.heightRange >= 0) glUniform2f(p.heightRange, mesh->minY, mesh->maxY);
+        if (b.key.doubleSided) glDisable(GL_CULL_FACE);
+        glBindVertexArray(mesh->vao);
+        pointInstances(instanceBuffer_, b.first);
+        glDrawElementsInstanced(GL_TRIANGLES, mesh->count, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(b.count));
+        ++stats_.drawCalls;
+        if (b.key.doubleSided) glEnable(GL_CULL_FACE);
     }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
@@ -298,28 +449,60 @@ void GlRenderer::drawSky(const Camera& camera, const Vec2& pixels) {
         camera.projectionMatrix() * camera.viewMatrix() * Vec4(glm::normalize(ahead), 0.0f);
     if (clip.w <= 1e-6f) return;
     const float horizon = (clip.y / clip.w * 0.5f + 0.5f) * pixels.y;
-    // Bands of scissored clears from the horizon up: cheap on any rasterizer, and fine enough
-    // that no step shows. The colour reaches the top half a screen above the horizon.
+    // Bands from the horizon up, fine enough that no step shows. The colour reaches the top
+    // half a screen above the horizon. The rows' colours go into a strip texture (redone
+    // only when the horizon or the colours move) and one quad draws them.
     constexpr int kBands = 48;
     const float span = pixels.y * 0.5f;
     const float from = std::max(horizon, 0.0f);
     if (from >= pixels.y) return;
     const Color& low = camera.background;
     const Color& high = camera.skyTop;
-    glEnable(GL_SCISSOR_TEST);
-    const float step = (pixels.y - from) / static_cast<float>(kBands);
-    for (int i = 0; i < kBands; ++i) {
-        const float y0 = from + step * static_cast<float>(i);
-        const float y1 = from + step * static_cast<float>(i + 1);
-        const float t = std::clamp((0.5f * (y0 + y1) - horizon) / span, 0.0f, 1.0f);
-        glClearColor(low.r + (high.r - low.r) * t, low.g + (high.g - low.g) * t,
-                     low.b + (high.b - low.b) * t, 1.0f);
-        const auto a = static_cast<GLint>(std::floor(y0));
-        const auto b = static_cast<GLint>(std::ceil(y1));
-        glScissor(0, a, static_cast<GLsizei>(pixels.x), b - a);
-        glClear(GL_COLOR_BUFFER_BIT);
+    const int height = static_cast<int>(pixels.y);
+    const SkyKey key{height, horizon, low, high};
+    if (!(key == skyKey_)) {
+        skyKey_ = key;
+        skyRowColors_.assign(static_cast<size_t>(height) * 4, 0);
+        const float step = (pixels.y - from) / static_cast<float>(kBands);
+        for (int i = 0; i < kBands; ++i) {
+            const float y0 = from + step * static_cast<float>(i);
+            const float y1 = from + step * static_cast<float>(i + 1);
+            const float t = std::clamp((0.5f * (y0 + y1) - horizon) / span, 0.0f, 1.0f);
+            const uint8_t rgb[3] = {clearByte(low.r + (high.r - low.r) * t),
+                                    clearByte(low.g + (high.g - low.g) * t),
+                                    clearByte(low.b + (high.b - low.b) * t)};
+            // A later band paints over the row it shares with the one before.
+            const int a = std::max(static_cast<int>(std::floor(y0)), 0);
+            const int b = std::min(static_cast<int>(std::ceil(y1)), height);
+            for (int row = a; row < b; ++row) {
+                uint8_t* px = &skyRowColors_[static_cast<size_t>(row) * 4];
+                px[0] = rgb[0];
+                px[1] = rgb[1];
+                px[2] = rgb[2];
+                px[3] = 255;
+            }
+        }
+        glBindTexture(GL_TEXTURE_2D, skyRows_);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     skyRowColors_.data());
+        const float bottom = std::floor(from) / pixels.y * 2.0f - 1.0f;
+        const float quad[8] = {-1, bottom, 1, bottom, -1, 1, 1, 1};
+        glBindBuffer(GL_ARRAY_BUFFER, skyBuffer_);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof quad, quad);
     }
-    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(skyProgram_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, skyRows_);
+    glUniform1i(glGetUniformLocation(skyProgram_, "uRows"), 0);
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    ++stats_.drawCalls;
 }
 
 std::vector<uint8_t> GlRenderer::readPixels(int width, int height) {

@@ -1,16 +1,19 @@
 #pragma once
 // Draws the render model with OpenGL ES 3.0: the draw items of draw_list.hpp lit by one
 // directional light with lambert shading. Needs a current GL context (see window.hpp).
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "platform/math/types.hpp"
+#include "platform/window/draw_batch.hpp"
 #include "platform/window/draw_list.hpp"
 
 namespace platform {
 
 class Scene;
+struct GpuInstance;
 class Camera;
 
 struct DirectionalLight {
@@ -47,16 +50,37 @@ private:
     void drawSky(const Camera& camera, const Vec2& pixels);
     struct GpuMesh;
     GpuMesh* meshFor(const DrawItem& item);
-    void drawItem(const DrawItem& item, GpuMesh& mesh);
 
     std::string error_;
-    uint32_t program_ = 0;
-    struct Uniforms;
-    std::unique_ptr<Uniforms> u_;
+    struct Program {
+        uint32_t id = 0;
+        int32_t viewProjection = -1, lightDirection = -1, lightColor = -1, ambient = -1, time = -1,
+                heightRange = -1;
+    };
+    // Plain, with the shading extras, two-sided, both.
+    static constexpr int kPrograms = 4;
+    std::array<Program, kPrograms> programs_;
     std::vector<std::unique_ptr<GpuMesh>> primitives_;
     struct CustomEntry;
     std::vector<CustomEntry> custom_;
     DrawStats stats_;
+
+    // Kept from frame to frame, so that a steady frame reuses their storage.
+    std::vector<DrawItem> items_;
+    DrawBatcher batcher_;
+    std::vector<GpuInstance> instances_;
+    uint32_t instanceBuffer_ = 0;
+    size_t instanceCapacity_ = 0;
+
+    struct SkyKey {
+        int height = 0;
+        float horizon = 0.0f;
+        Color low, high;
+        friend bool operator==(const SkyKey&, const SkyKey&) = default;
+    };
+    uint32_t skyProgram_ = 0, skyVao_ = 0, skyBuffer_ = 0, skyRows_ = 0;
+    SkyKey skyKey_;
+    std::vector<uint8_t> skyRowColors_;
 };
 
 }  // namespace platform

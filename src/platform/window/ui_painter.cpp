@@ -45,11 +45,12 @@ void fillRect(ImDrawList& list, const Flip& flip, const ScreenRect& r, ImU32 col
 
 /// Text with a soft shadow so that it reads over any background.
 void drawText(ImDrawList& list, ImFont* font, float size, const ImVec2& topLeft, const Color& color,
-              const char* text) {
+              const char* text, const ImVec4* clip = nullptr) {
     const Color shadow{0, 0, 0, color.a * 0.55f};
     const float off = std::max(1.0f, size * 0.05f);
-    list.AddText(font, size, {topLeft.x + off, topLeft.y + off}, toImColor(shadow), text);
-    list.AddText(font, size, topLeft, toImColor(color), text);
+    list.AddText(font, size, {topLeft.x + off, topLeft.y + off}, toImColor(shadow), text, nullptr,
+                 0.0f, clip);
+    list.AddText(font, size, topLeft, toImColor(color), text, nullptr, 0.0f, clip);
 }
 
 }  // namespace
@@ -238,8 +239,10 @@ int paintLabels(const Scene& scene, const Camera& camera, ImDrawList& list, ImFo
                              flipY(d.p.screen.y, screenHeight) - extent.y * 0.5f};
         Color color = label.color;
         color.a = d.alpha;
-        // The ground hides what sank below it: clip at the line where it meets the label.
-        bool clipped = false;
+        // The ground hides what sank below it: clip at the line where it meets the label,
+        // glyph by glyph, so that all labels stay in one draw. Clipped at whole rows, as a
+        // scissor would.
+        ImVec4 clip{0.0f, 0.0f, std::max(screenMax.x, 1.0f), std::max(screenMax.y, 1.0f)};
         if (std::isfinite(label.groundHeight)) {
             Vec3 foot = label.node().position();
             foot.y = label.groundHeight;
@@ -247,12 +250,10 @@ int paintLabels(const Scene& scene, const Camera& camera, ImDrawList& list, ImFo
             if (ground.z > camera.nearClip) {
                 const float groundTop = flipY(ground.y, screenHeight);
                 if (groundTop <= topLeft.y) continue;  // entirely under the ground
-                list.PushClipRect({0.0f, 0.0f}, {std::max(screenMax.x, 1.0f), groundTop}, true);
-                clipped = true;
+                clip.w = std::min(clip.w, std::ceil(groundTop));
             }
         }
-        drawText(list, font, size, topLeft, color, label.text.c_str());
-        if (clipped) list.PopClipRect();
+        drawText(list, font, size, topLeft, color, label.text.c_str(), &clip);
     }
     return static_cast<int>(placed.size());
 }

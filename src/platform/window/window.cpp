@@ -228,7 +228,12 @@ void Window::draw() {
     if (console.isStarted()) drawDebugConsole(console);
     if (inspectorVisible) inspector_.draw(scene, &inspectorVisible);
     ImGui::Render();
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    ImDrawData* drawData = ImGui::GetDrawData();
+    ImGui_ImplOpenGL3_RenderDrawData(drawData);
+    lastDrawCalls_ = renderer_->lastStats().drawCalls;
+    for (int i = 0; i < drawData->CmdListsCount; ++i)
+        for (const ImDrawCmd& cmd : drawData->CmdLists[i]->CmdBuffer)
+            if (cmd.ElemCount > 0 && cmd.UserCallback == nullptr) ++lastDrawCalls_;
 
     if (capture_) {
         capture_ = false;

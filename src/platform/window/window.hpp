@@ -86,6 +86,8 @@ public:
     /// ignored.
     void pushSyntheticMouse(const InputEvent& event);
     GlRenderer& renderer() { return *renderer_; }
+    /// Draws the last draw() asked the GL for: the scene's, the labels' and the UI's.
+    int lastDrawCalls() const { return lastDrawCalls_; }
     bool inspectorVisible = false;
     /// Seconds the last draw() took (scene and UI, to the end of the GL commands).
     double lastDrawSeconds() const { return lastDrawSeconds_; }
@@ -111,6 +113,7 @@ private:
     FramePacing pacing_;
     uint64_t lastCounter_ = 0;
     double lastDrawSeconds_ = 0.0;
+    int lastDrawCalls_ = 0;
 };
 
 }  // namespace platform
