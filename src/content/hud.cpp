@@ -37,9 +37,6 @@ struct Place {
     Vec2 size{100.0f};
 };
 
-// Money has its own colour, the cash green of the pickups on the track: yellow is the guns'.
-constexpr Color kCoin{0.35f, 0.88f, 0.45f, 1};
-
 const Vec2 kTopLeft{0, 1}, kTop{0.5f, 1}, kTopRight{1, 1}, kCenter{0.5f, 0.5f}, kBottom{0.5f, 0};
 
 Object& element(platform::Engine& e, Object& parent, const char* name, const Place& p) {
@@ -160,14 +157,9 @@ Object& BuildHud(platform::Engine& e, Main::LevelManager& lm, Main::GameData& da
         element(e, canvasObject, "Money", {kTopRight, kTopRight, {-30, -45}, {300, 100}});
     image(moneyBack, {0.10f, 0.12f, 0.18f, 0.75f}).raycastTarget = false;
     Object& coin = element(e, moneyBack, "Coin", {{0, 0.5f}, {0, 0.5f}, {18, 0}, {64, 64}});
-    // A coin: a darker rim around a bright face.
-    auto& rim = image(coin, {0.16f, 0.55f, 0.26f, 1});
-    rim.sprite = platform::kCircleSprite;
-    rim.raycastTarget = false;
-    Object& face = element(e, coin, "Face", {kCenter, kCenter, {0, 0}, {46, 46}});
-    auto& faceImage = image(face, kCoin);
-    faceImage.sprite = platform::kCircleSprite;
-    faceImage.raycastTarget = false;
+    auto& coinImage = image(coin, Color::white());
+    coinImage.sprite = "ui/coin";
+    coinImage.raycastTarget = false;
     Object& money = element(e, moneyBack, "MoneyText", {{1, 0.5f}, {1, 0.5f}, {-20, 0}, {200, 90}});
 
     // The way to the finish, under the title.
@@ -210,8 +202,12 @@ Object& BuildHud(platform::Engine& e, Main::LevelManager& lm, Main::GameData& da
     });
 
     Object& settings =
-        labelled(e, canvasObject, "SettingsButton", {kTopLeft, kCenter, {95, -95}, {120, 120}},
-                 {0.22f, 0.25f, 0.36f, 0.95f}, "=", 64);
+        element(e, canvasObject, "SettingsButton", {kTopLeft, kCenter, {95, -95}, {120, 120}});
+    image(settings, {0.22f, 0.25f, 0.36f, 0.95f});
+    Object& gear = element(e, settings, "Icon", {kCenter, kCenter, {0, 0}, {88, 88}});
+    auto& gearImage = image(gear, Color::white());
+    gearImage.sprite = "ui/settings";
+    gearImage.raycastTarget = false;
     auto& settingsToggle = settings.addComponent<platform::UIToggle>();
     settingsToggle.setIsOnWithoutNotify(false);
     settingsToggle.onValueChanged.addPersistent(

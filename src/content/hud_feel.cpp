@@ -24,10 +24,6 @@ using platform::Ref;
 using platform::Vec2;
 using platform::Vec3;
 
-namespace {
-constexpr platform::Color kCoin{0.35f, 0.88f, 0.45f, 1};  // the cash green of the pickups
-}
-
 void HudFeel::start() {
     if (Main::GameData* data = Main::CORE::DATA.get()) lastMoney_ = data->Money();
 }
@@ -80,8 +76,7 @@ void HudFeel::flyCoins(int32_t count) {
         r.anchoredPosition = from + Vec2{std::cos(a), std::sin(a)} * (20.0f + 14.0f * i);
         r.sizeDelta = {64, 64};
         auto& img = coin.addComponent<platform::UIImage>();
-        img.color = kCoin;
-        img.sprite = platform::kCircleSprite;
+        img.sprite = "ui/coin";  // the money icon itself, in the cash green of the pickups
         img.raycastTarget = false;
         Ref<platform::RectNode> ref(r);
         const float delay = 0.05f * static_cast<float>(i);

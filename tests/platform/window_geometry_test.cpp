@@ -228,6 +228,19 @@ TEST_F(DrawListFixture, LabelsScaleWithDistanceAndHideBehind) {
     EXPECT_FALSE(placeLabel(*camera, {0, 0, -3}, 1.0f).visible);
 }
 
+TEST(WindowUiLayout, TextKeptInsideTheScreen) {
+    struct Case {
+        float left, width, expected;
+    } cases[] = {
+        {100, 80, 100},  // already inside
+        {480, 80, 460},  // over the right edge: slid back in
+        {-30, 80, 0},    // over the left edge
+        {-50, 700, 0},   // wider than the screen: its start shows
+    };
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(keepInsideScreen(c.left, c.width, 540), c.expected) << c.left;
+}
+
 TEST(WindowUiLayout, FilledRects) {
     const ScreenRect r{{10, 20}, {100, 50}};
     struct Case {

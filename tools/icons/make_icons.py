@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the upgrade icons and the upgrade card backgrounds as PNG files.
+"""Draws the upgrade icons, the upgrade card backgrounds and the HUD's coin and settings icons as
+PNG files.
 
     tools/icons/make_icons.py [assets-dir]     (default: the repository's assets/)
 
@@ -156,8 +157,8 @@ def bullet():
     ]
 
 
-def income():
-    dollar = union(
+def dollar_sign():
+    return union(
         thick_line(0.5, 0.22, 0.5, 0.78, 0.06),
         thick_line(0.62, 0.36, 0.42, 0.34, 0.08),
         thick_line(0.40, 0.36, 0.40, 0.46, 0.08),
@@ -165,10 +166,57 @@ def income():
         thick_line(0.60, 0.54, 0.60, 0.64, 0.08),
         thick_line(0.60, 0.66, 0.38, 0.64, 0.08),
     )
+
+
+def income():
+    dollar = dollar_sign()
     return badge(rgb("2fa84f")) + [
         (circle(0.5, 0.5, 0.33), rgb("ffd23f")),
         (ring(0.5, 0.5, 0.28, 0.31), rgb("d9a520")),
         (dollar, rgb("b07d10")),
+    ]
+
+
+def gear_outline(cx, cy, inner, outer, teeth, hole):
+    """A cog: `teeth` flat-topped teeth between radius `inner` and `outer`, a round hole."""
+    def inside(x, y):
+        dx, dy = x - cx, y - cy
+        r = math.hypot(dx, dy)
+        if r < hole or r > outer:
+            return False
+        if r <= inner:
+            return True
+        # Where in its tooth's period the point lies: 0 at a tooth's middle, 0.5 between two.
+        t = (math.atan2(dy, dx) / (2 * math.pi) * teeth) % 1.0
+        t = min(t, 1.0 - t)
+        # The tooth narrows towards its tip, so its sides lean like a real cog's.
+        k = (r - inner) / (outer - inner)
+        return t <= 0.27 - 0.08 * k
+    return inside
+
+
+# --- the HUD's icons -----------------------------------------------------------------------------
+
+def coin():
+    """The money icon: a round coin in the cash green, a darker rim, a raised edge and a mark."""
+    return [
+        (circle(0.5, 0.5, 0.48), rgb("1f6b33")),
+        (circle(0.5, 0.5, 0.43), rgb("59e073")),
+        (ring(0.5, 0.5, 0.33, 0.36), rgb("2f9a4a")),
+        # A light catching the upper left of the face.
+        (lambda x, y: (x - 0.40) ** 2 + (y - 0.36) ** 2 <= 0.03 and
+         (x - 0.5) ** 2 + (y - 0.5) ** 2 <= 0.33 ** 2, rgb("ffffff", 0.18)),
+        (dollar_sign(), rgb("1f6b33")),
+    ]
+
+
+def settings():
+    """The settings button's icon: a light cog on clear ground, with a darker edge so it reads
+    on any button colour."""
+    return [
+        (gear_outline(0.5, 0.5, 0.33, 0.47, 8, 0.11), rgb("1b2233", 0.9)),
+        (gear_outline(0.5, 0.5, 0.30, 0.43, 8, 0.14), rgb("e9eef7")),
+        (ring(0.5, 0.5, 0.14, 0.19), rgb("b9c2d3")),
     ]
 
 
@@ -191,6 +239,10 @@ def main():
                          "card_gray_bg": card(rgb("4a4e57"), rgb("7b808a"))}.items():
         path = os.path.join(assets, "sprites", "ui", name + ".png")
         write_png(path, 96, 120, render(96, 120, layers))
+        print(path)
+    for name, layers in {"coin": coin(), "settings": settings()}.items():
+        path = os.path.join(assets, "sprites", "ui", name + ".png")
+        write_png(path, SIZE, SIZE, render(SIZE, SIZE, layers))
         print(path)
 
 

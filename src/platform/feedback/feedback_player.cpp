@@ -164,6 +164,7 @@ void FeedbackPlayer::run(size_t index) {
             label.text = s.text.empty() ? text_ : s.text;
             label.color = s.text.empty() ? textColor_ : s.color;
             label.size = s.size;
+            label.keepOnScreen = true;  // a number by the screen's edge still reads whole
             Ref<TextLabel> ref(label);
             tw.moveY(o, start.y + s.rise, s.duration);
             tw.value([ref] { return ref->color.a; }, [ref](float a) { ref->color.a = a; }, 0.0f,

@@ -20,6 +20,9 @@ public:
     /// Distance from the camera beyond which the label has faded out (0: always shown). It
     /// fades in over the last quarter of this distance.
     float fadeDistance = 0.0f;
+    /// Slid sideways to stay whole on the screen (popping numbers), rather than kept on the
+    /// thing it names (gate labels, which leave the screen with their gate).
+    bool keepOnScreen = false;
 
     void visitFields(FieldVisitor& v) override {
         v.field("text", text);
@@ -27,6 +30,7 @@ public:
         v.field("size", size);
         v.field("groundHeight", groundHeight);
         v.field("fadeDistance", fadeDistance);
+        v.field("keepOnScreen", keepOnScreen);
     }
 };
 

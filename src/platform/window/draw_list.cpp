@@ -178,4 +178,8 @@ LabelPlacement placeLabel(const Camera& camera, const Vec3& world, float size) {
     return p;
 }
 
+float keepInsideScreen(float left, float width, float screenWidth) {
+    return std::max(0.0f, std::min(left, screenWidth - width));
+}
+
 }  // namespace platform

@@ -102,5 +102,8 @@ struct LabelPlacement {
 };
 /// A label of line height `size` (world units) at `world`, seen by `camera`.
 LabelPlacement placeLabel(const Camera& camera, const Vec3& world, float size);
+/// The left edge of a text `width` pixels wide centred at `left + width / 2`, moved so that it
+/// lies inside a screen `screenWidth` pixels wide (pinned to the left edge when it is wider).
+float keepInsideScreen(float left, float width, float screenWidth);
 
 }  // namespace platform

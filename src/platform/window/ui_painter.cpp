@@ -235,8 +235,9 @@ int paintLabels(const Scene& scene, const Camera& camera, ImDrawList& list, ImFo
         TextLabel& label = *d.label;
         const float size = std::min(d.p.pixelHeight, 400.0f);
         const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0.0f, label.text.c_str());
-        const ImVec2 topLeft{d.p.screen.x - extent.x * 0.5f,
-                             flipY(d.p.screen.y, screenHeight) - extent.y * 0.5f};
+        ImVec2 topLeft{d.p.screen.x - extent.x * 0.5f,
+                       flipY(d.p.screen.y, screenHeight) - extent.y * 0.5f};
+        if (label.keepOnScreen) topLeft.x = keepInsideScreen(topLeft.x, extent.x, screenMax.x);
         Color color = label.color;
         color.a = d.alpha;
         // The ground hides what sank below it: clip at the line where it meets the label,
