@@ -1,23 +1,35 @@
 #!/usr/bin/env python3
-"""Writes the level files assets/levels/Level 0.json ... Level 7.json.
+"""Writes the shipped level files assets/levels/Level 0.json ... Level 23.json.
 
-Each level is a straight track: sections of gates (single, side by side, boarded, negative),
-obstacles, money, speed zones and enemies (standing, or running at the player) every few
-metres, then the finish. The levels get longer and harder in order: more negative and boarded
-gates, more obstacles, more and tougher enemies, tougher capsules.
+Every level is written out below as a list of beats: one beat is one thing the player meets
+on the track (a gate, a pair of gates, a wall of obstacles, a line of money, a speed zone, a
+group of enemies, an empty stretch), laid out in order along the track at its own length,
+followed by the finish. Nothing is drawn at random, so running the script again rewrites the
+same files, and a level reads the way it plays.
+
+The order of the levels is the difficulty curve. The early levels bring in one kind of object
+each; the middle ones combine two or three of them; the late ones ask for all of it at once,
+with a breather after each hard level. What a level asks for is mostly settled at its finish:
+the capsules' hit points against the fire rate the track lets a player build up.
 
     python3 tools/levelgen/levelgen.py [output folder]
 
-The output is deterministic (a fixed seed per level), so running it again rewrites the same
-files. Template names are those registered by the game's track content.
+Template names are those registered by the game's track content.
 """
 import json
 import pathlib
-import random
 import sys
+from dataclasses import dataclass, field
 
-LANES = (-1.5, 1.5)  # centres of two gates standing side by side
-FIRERATE, RANGE = 0, 1
+FIRERATE, RANGE, DAMAGE = 0, 1, 2
+LEFT, MIDDLE, RIGHT = -1.5, 0.0, 1.5  # centres of gates; two stand side by side at LEFT, RIGHT
+LANE_X = {-1: -2.0, 0: 0.0, 1: 2.0}  # obstacles, money and enemies stand in three lanes
+START_Z = 22.0  # where the first beat begins, clear of the player's start
+BEAT = 16.0  # the usual length of a beat
+
+
+# ---------------------------------------------------------------------------------------------
+# Level records
 
 
 def placement(x=0.0, y=0.0, z=0.0):
@@ -33,118 +45,330 @@ def placed(template, x, z, params=None):
         "Object": template,
         "ActiveSelf": True,
         "ParametersJSON": params if params is not None else "",
-        "RootTransfrom": placement(x, 0.0, z),
+        "RootTransfrom": placement(float(x), 0.0, float(z)),
         "ChildTransfrom": placement(),
     }
 
 
-def gate(x, z, value, clamp, planks=0, kind=FIRERATE):
+def spline_point(x, y, z):
+    p = {"x": float(x), "y": float(y), "z": float(z)}
+    return {"position": p, "tangent": dict(p), "tangent2": dict(p)}
+
+
+def gate_record(x, z, value, clamp, planks=0, kind=FIRERATE, sweep=0.0):
+    """A multiplier gate; `sweep` > 0 slides it to and fro that far across the track."""
+    path = [spline_point(0, 0, 0), spline_point(sweep, 0, 0)] if sweep else []
     return placed("MultiplierGate", x, z, {
-        "Type": kind, "value": value, "valueClamp": clamp, "HP": planks,
-        "CanMove": False, "LoopDuration": 0.0, "SplinePoints": [],
+        "Type": kind, "value": float(value), "valueClamp": float(clamp), "HP": planks,
+        "CanMove": bool(sweep), "LoopDuration": 0.0, "SplinePoints": path,
     })
 
 
-def obstacle(x, z, hp=2.0):
-    return placed("Obstacle", x, z, {"HP": hp})
-
-
-def money(x, z):
-    return placed("Money", x, z)
-
-
-def enemy(x, z, health, can_move=False):
-    return placed("Enemy", x, z, {"Health": health, "CanMove": can_move})
-
-
-def enemies(rng, n, d, z):
-    """One to three enemies across the track: some run at the player, and from level 3 on a
-    brute may stand among them that the weapon cannot shoot down in time."""
-    out = []
-    count = 1 + (1 if rng.random() < 0.3 + 0.5 * d else 0) + (1 if rng.random() < d - 0.4 else 0)
-    brute = n >= 3 and rng.random() < 0.5 * d
-    for i, x in enumerate(rng.sample([-2.0, 0.0, 2.0], count)):
-        if brute and i == 0:
-            out.append(enemy(x, z, 30.0 + 5.0 * n))
-        elif rng.random() < 0.3 + 0.4 * d:
-            out.append(enemy(x, z + 6.0, 2.0 + n // 2, True))
-        else:
-            out.append(enemy(x, z, 3.0 + n))
-    return out
-
-
-def speed_zone(z, multiplier):
-    return placed("SpeedModifier", 0.0, z, {"Multiplier": multiplier})
-
-
-def finish(z, initial_hp, rows):
+def finish_record(z, initial_hp, rows):
     return placed("Finish", 0.0, z, {
         "DistanceBetweenCapsules": 7.0, "Length": rows, "InitialPosition": 15,
         "InitialHP": initial_hp,
     })
 
 
-def level(n):
-    """Level n (0-based): difficulty d grows from 0 to 1 over the eight levels."""
-    rng = random.Random(1000 + n)
-    d = n / 7.0
-    length = 110 + 20 * n
-    clamp = 30.0 + 10.0 * n
-    objects = []
-    z = 22.0
-    # Every level holds each kind of section at least once (a negative gate among them); the
-    # first is a gate pair, so every level starts with a choice. The rest is drawn at random,
-    # with more boarded gates and obstacles as the levels get harder.
-    must = ["money", "negative", "obstacles", "boarded", "speed", "pair"]
-    if n >= 1:
-        must.append("enemies")
-    rng.shuffle(must)
-    kinds = ["pair"] + must
-    while z + len(kinds) * 16 < length:
-        kinds.append(rng.choices(
-            ["pair", "single", "boarded", "obstacles", "money", "speed", "enemies"],
-            weights=[3, 2, 1 + 3 * d, 1 + 4 * d, 2, 1, 3 * d])[0])
-    negative = 0.2 + 0.4 * d
-    for kind in kinds:
-        if kind == "pair":
-            good = rng.randint(6, 14) + 2 * n
-            bad = -rng.randint(4, 8 + 2 * n) if rng.random() < negative else rng.randint(1, 5)
-            left_good = rng.random() < 0.5
-            objects.append(gate(LANES[0], z, good if left_good else bad, clamp))
-            objects.append(gate(LANES[1], z, bad if left_good else good, clamp))
-        elif kind == "negative":
-            objects.append(gate(rng.choice((-1.5, 0.0, 1.5)), z, -rng.randint(3, 6 + 2 * n), clamp))
-        elif kind == "single":
-            value = -rng.randint(3, 10 + n) if rng.random() < negative else rng.randint(4, 12)
-            side = rng.choice((-1.5, 0.0, 1.5))
-            objects.append(gate(side, z, value, clamp, kind=RANGE if rng.random() < 0.2 else FIRERATE))
-        elif kind == "boarded":
-            planks = min(8, 1 + n + rng.randint(0, 2))
-            objects.append(gate(rng.choice(LANES), z, rng.randint(10, 20) + 2 * n, clamp, planks))
-        elif kind == "obstacles":
-            count = 1 + (1 if rng.random() < d else 0)
-            for x in rng.sample([-2.0, 0.0, 2.0], count):
-                objects.append(obstacle(x, z, 2.0 if n < 4 else 3.0))
-        elif kind == "money":
-            x = rng.choice((-2.0, 0.0, 2.0))
-            for i in range(4):
-                objects.append(money(x, z + 2.0 * i))
-        elif kind == "enemies":
-            objects.extend(enemies(rng, n, d, z))
-        elif kind == "speed":
-            objects.append(speed_zone(z, rng.choice((1.5, 1.3, 0.7) if n >= 3 else (1.5, 1.3))))
-        z += 16.0
-    objects.append(finish(max(z, length) + 10.0, 5 + 5 * n, 12 + n))
-    return {"levelObjects": objects}
+# ---------------------------------------------------------------------------------------------
+# Beats. Each one knows its length and lays out its objects from the depth z where it begins;
+# `clamp` is the level's bound on gate values.
+
+
+@dataclass
+class Gate:
+    """One gate: `value` granted on passing, `planks` boarding it up, `sweep` metres of
+    sliding across the track (0: it stands still)."""
+    value: float
+    x: float = MIDDLE
+    planks: int = 0
+    kind: int = FIRERATE
+    sweep: float = 0.0
+    length: float = BEAT
+
+    def objects(self, z, clamp):
+        return [gate_record(self.x, z, self.value, clamp, self.planks, self.kind, self.sweep)]
+
+
+@dataclass
+class Pair:
+    """Two gates side by side: passing one sinks both. Each side is a value or a Gate (for a
+    boarded or typed side); the x of a Gate side is ignored."""
+    left: object
+    right: object
+    length: float = BEAT
+
+    def objects(self, z, clamp):
+        out = []
+        for x, side in ((LEFT, self.left), (RIGHT, self.right)):
+            g = side if isinstance(side, Gate) else Gate(side)
+            out.append(gate_record(x, z, g.value, clamp, g.planks, g.kind, g.sweep))
+        return out
+
+
+@dataclass
+class Wall:
+    """Obstacles in the given lanes (-1, 0, 1), each taking `hp` bumps to break."""
+    lanes: tuple
+    hp: float = 2.0
+    length: float = BEAT
+
+    def objects(self, z, clamp):
+        return [placed("Obstacle", LANE_X[lane], z, {"HP": float(self.hp)}) for lane in self.lanes]
+
+
+@dataclass
+class Cash:
+    """A line of `count` bills down one lane, 2 m apart."""
+    lane: int
+    count: int = 4
+    length: float = BEAT
+
+    def objects(self, z, clamp):
+        return [placed("Money", LANE_X[self.lane], z + 2.0 * i) for i in range(self.count)]
+
+
+@dataclass
+class Zone:
+    """A speed zone across the track: above 1 it hurries the player, below 1 it slows."""
+    multiplier: float
+    length: float = BEAT
+
+    def objects(self, z, clamp):
+        return [placed("SpeedModifier", 0.0, z, {"Multiplier": float(self.multiplier)})]
+
+
+@dataclass
+class Foes:
+    """Enemies: `standing` wait in their lanes, `running` start at the player when it comes
+    within 20 m (placed 6 m deeper so they meet it about where the standing ones are). Each
+    entry is (lane, health)."""
+    standing: tuple = ()
+    running: tuple = ()
+    length: float = BEAT
+
+    def objects(self, z, clamp):
+        out = [placed("Enemy", LANE_X[lane], z, {"Health": float(hp), "CanMove": False})
+               for lane, hp in self.standing]
+        out += [placed("Enemy", LANE_X[lane], z + 6.0, {"Health": float(hp), "CanMove": True})
+                for lane, hp in self.running]
+        return out
+
+
+@dataclass
+class Gap:
+    """An empty stretch of track."""
+    length: float = 8.0
+
+    def objects(self, z, clamp):
+        return []
+
+
+@dataclass
+class Together:
+    """Several beats at the same depth (a gate behind which enemies wait, say); as long as the
+    longest of them."""
+    beats: tuple
+
+    @property
+    def length(self):
+        return max(b.length for b in self.beats)
+
+    def objects(self, z, clamp):
+        return [o for b in self.beats for o in b.objects(z, clamp)]
+
+
+def together(*beats):
+    return Together(beats)
+
+
+# ---------------------------------------------------------------------------------------------
+# Levels
+
+
+@dataclass
+class Level:
+    """One level: what it is for, the beats in track order, the finish (hit points of the
+    first row of capsules, number of rows) and the bound on gate values."""
+    name: str
+    beats: list
+    finish_hp: int
+    rows: int = 14
+    clamp: float = 40.0
+    notes: str = ""
+    run_up: float = 10.0  # empty track between the last beat and the finish line
+
+    def build(self):
+        objects = []
+        z = START_Z
+        for beat in self.beats:
+            objects.extend(beat.objects(z, self.clamp))
+            z += beat.length
+        objects.append(finish_record(z + self.run_up, self.finish_hp, self.rows))
+        return {"levelObjects": objects}
+
+
+def board(value, planks, kind=FIRERATE):
+    """A gate boarded up with planks: the side to shoot open."""
+    return Gate(value, planks=planks, kind=kind)
+
+
+def rng_gate(value, planks=0):
+    return Gate(value, kind=RANGE, planks=planks)
+
+
+def dmg_gate(value, planks=0):
+    return Gate(value, kind=DAMAGE, planks=planks)
+
+
+LEVELS = [
+    # --- One thing at a time -----------------------------------------------------------------
+    Level("First shots", notes="fire-rate gates only: every shot at one raises it", finish_hp=4,
+          rows=12, clamp=30, beats=[
+              Gate(+6), Gate(+4, x=LEFT), Gate(+4, x=RIGHT), Gate(+8), Gap(),
+          ]),
+    Level("Pick a side", notes="gates side by side: only one can be taken, the other sinks",
+          finish_hp=6, rows=12, clamp=30, beats=[
+              Gate(+6), Pair(+10, +2), Pair(+3, +12), Gap(), Pair(+14, +4),
+          ]),
+    Level("Red gates", notes="a negative gate takes fire rate away; shooting it turns it green",
+          finish_hp=8, rows=12, clamp=30, beats=[
+              Pair(+10, -4), Gate(-3, x=LEFT), Pair(-6, +12), Gate(+6, x=RIGHT), Pair(+14, -8),
+          ]),
+    Level("Money on the road", notes="bills to collect, and blocks that knock the runner back",
+          finish_hp=9, rows=12, clamp=32, beats=[
+              Pair(+10, +3), Cash(0), Wall((0,)), Cash(-1), Pair(-4, +12), Wall((-1, 1)),
+              Cash(1, 6), Gate(+8),
+          ]),
+    Level("Boarded up", notes="planks must be shot off before the value moves", finish_hp=10,
+          rows=12, clamp=34, beats=[
+              Gate(+8), Pair(board(+20, 2), +6), Cash(0), Pair(+4, board(+22, 3)), Gap(),
+              Pair(board(+24, 4), -3),
+          ]),
+    Level("Fast and slow", notes="a speed zone leaves less time to shoot, a slow zone more",
+          finish_hp=10, rows=13, clamp=34, beats=[
+              Pair(+12, +4), Zone(1.5), Pair(+6, +16), Cash(1), Zone(0.6), Pair(board(+18, 2), +5),
+              Gate(+8, x=LEFT), Zone(0.6, length=10),
+          ]),
+    Level("Breather: a clear run", notes="easy gates and plenty of money after six new things",
+          finish_hp=8, rows=12, clamp=36, beats=[
+              Pair(+12, +6), Cash(-1, 6), Gate(+10), Cash(1, 6), Pair(+8, +14), Zone(0.6),
+          ]),
+    Level("Standing guard", notes="enemies that wait: shoot them down or step round them",
+          finish_hp=12, rows=13, clamp=36, beats=[
+              Pair(+12, +4), Foes(standing=((0, 3),)), Cash(0), Foes(standing=((-1, 4), (1, 4))),
+              Pair(-4, +14), Foes(standing=((0, 6), (1, 6))), Gate(+10),
+          ]),
+    Level("Runners", notes="enemies that charge when the player comes near", finish_hp=13,
+          rows=13, clamp=38, beats=[
+              Pair(+14, +5), Foes(running=((0, 3),)), Cash(-1), Pair(board(+20, 3), +6),
+              Foes(running=((-1, 3), (1, 3))), Wall((0,)), Pair(+6, +16),
+              Foes(standing=((0, 5),), running=((1, 4),)),
+          ]),
+    Level("On the move", notes="gates that slide across the track", finish_hp=14, rows=13,
+          clamp=38, beats=[
+              Gate(+12, x=-2.0, sweep=4.0), Cash(0), Pair(+14, +4),
+              Gate(+14, x=2.0, sweep=-4.0), Wall((-1,)), Gate(-6, x=-2.0, sweep=4.0),
+              Gate(+16, x=-1.5, sweep=3.0), Zone(0.6, length=10),
+          ]),
+    Level("Other kinds", notes="range and damage gates: they sink a fire-rate gate beside them",
+          finish_hp=14, rows=13, clamp=40, beats=[
+              Pair(+12, rng_gate(+20)), Cash(1), Pair(dmg_gate(+20), +14), Wall((0,)),
+              Gate(+8, x=LEFT), Pair(rng_gate(+10), dmg_gate(+10)), Pair(+16, -6),
+          ]),
+    # --- Combinations --------------------------------------------------------------------------
+    Level("Gauntlet", notes="the first hard one: red gates, walls and runners together",
+          finish_hp=26, rows=14, clamp=40, beats=[
+              Pair(+8, -6), Wall((-1, 0)), Foes(standing=((0, 6),), running=((1, 4),)),
+              Pair(board(+20, 4), -8), Zone(1.5), Pair(-6, +12), Wall((0, 1), hp=3),
+              Foes(running=((-1, 5), (0, 5))), Gate(-4, x=RIGHT, sweep=-3.0), Zone(1.3),
+          ]),
+    Level("Breather: open road", notes="a rest after the gauntlet", finish_hp=12, rows=13,
+          clamp=40, beats=[
+              Pair(+14, +6), Cash(0, 6), Gate(+12, x=LEFT), Foes(standing=((1, 3),)),
+              Pair(+10, +16), Zone(0.6),
+          ]),
+    Level("Crossfire", notes="moving gates among standing enemies", finish_hp=20, rows=14,
+          clamp=42, beats=[
+              Pair(+12, +4), together(Gate(+14, x=-2.0, sweep=4.0), Foes(standing=((0, 5),))),
+              Cash(-1), Pair(-6, board(+22, 3)), Foes(standing=((-1, 6), (1, 6))),
+              Gate(+16, x=2.0, sweep=-4.0), Wall((0,), hp=3), Pair(+8, -6),
+          ]),
+    Level("Plank yard", notes="boarded gates everywhere; the open side is the weak one",
+          finish_hp=22, rows=14, clamp=44, beats=[
+              Pair(board(+22, 4), +4), Cash(1), Pair(+5, board(+24, 5)), Wall((-1,)),
+              Pair(board(+26, 6), -4), Foes(running=((0, 5),)), Pair(-6, board(+28, 6)),
+              Zone(1.3),
+          ]),
+    Level("Rush hour", notes="speed zones make every choice quick", finish_hp=24, rows=14,
+          clamp=44, beats=[
+              Zone(1.5), Pair(+14, -6), Zone(1.5), Foes(running=((-1, 5), (1, 5))),
+              Pair(-8, +16), Zone(1.5), Wall((0, 1), hp=3), Pair(board(+20, 4), +4), Zone(1.5),
+          ]),
+    Level("Hard: the long road", notes="long and mean: everything so far, and fast", finish_hp=36,
+          rows=15, clamp=44, beats=[
+              Pair(+8, -8), Wall((-1, 1), hp=3), Foes(standing=((0, 8),), running=((1, 5),)),
+              Gate(-8, x=-2.0, sweep=4.0), Pair(board(+20, 6), -6), Zone(1.5),
+              Foes(running=((-1, 6), (0, 6), (1, 6))), Pair(rng_gate(+20), -4),
+              Wall((0,), hp=3), Pair(-10, +10), Zone(1.5),
+          ]),
+    Level("Breather: pay day", notes="money and friendly gates after the long road",
+          finish_hp=16, rows=14, clamp=44, beats=[
+              Pair(+14, +8), Cash(-1, 6), Cash(1, 6), Gate(+12), Foes(standing=((0, 4),)),
+              Pair(+10, +16), Zone(0.6),
+          ]),
+    # --- Everything at once ----------------------------------------------------------------------
+    Level("Sliding doors", notes="moving pairs: aim at a gate that will not stay put",
+          finish_hp=30, rows=15, clamp=46, beats=[
+              Pair(Gate(+12, sweep=1.0), Gate(-6, sweep=1.0)), Wall((0,)),
+              Gate(+14, x=2.0, sweep=-4.0), Foes(running=((-1, 5), (1, 5))),
+              Pair(Gate(-8, sweep=1.0), board(+20, 5)), Zone(1.3),
+              Gate(-6, x=-2.0, sweep=4.0), Pair(dmg_gate(+20), +8),
+          ]),
+    Level("Hard: brutes", notes="enemies too strong to shoot down in time: go round them",
+          finish_hp=42, rows=15, clamp=46, beats=[
+              Pair(+8, -8), Foes(standing=((0, 40), (1, 6))), Pair(board(+22, 6), -6),
+              Foes(standing=((-1, 40),), running=((1, 6),)), Wall((0, 1), hp=3), Zone(1.5),
+              Pair(-10, +8), Foes(standing=((1, 45),), running=((-1, 6), (0, 6))),
+              Gate(-8, x=2.0, sweep=-4.0), Zone(1.5),
+          ]),
+    Level("Breather: slow lane", notes="slow zones to shoot in, after the brutes",
+          finish_hp=20, rows=14, clamp=46, beats=[
+              Pair(+14, +6), Zone(0.6), Pair(board(+18, 2), +8), Cash(0, 6),
+              Foes(standing=((-1, 4),)), Gate(+12, x=RIGHT), Zone(0.6),
+          ]),
+    Level("Minefield", notes="walls in every lane but one, and red gates on the way out",
+          finish_hp=40, rows=15, clamp=48, beats=[
+              Pair(-8, +10), Wall((-1, 0), hp=3), Wall((0, 1), hp=3), Pair(board(+22, 6), -8),
+              Foes(running=((-1, 6), (1, 6))), Wall((-1, 1), hp=3),
+              Gate(-10, x=-2.0, sweep=4.0), Pair(rng_gate(+20), -6), Zone(1.5),
+          ]),
+    Level("Breather: last calm", notes="a short easy stretch before the end", finish_hp=24,
+          rows=14, clamp=48, beats=[
+              Pair(+14, +8), Cash(1, 6), Gate(+12, x=LEFT), Foes(standing=((0, 5),)),
+              Pair(+16, +10), Zone(0.6),
+          ]),
+    Level("Hard: the final run", notes="the hardest: all of it, fast, to the toughest finish",
+          finish_hp=55, rows=16, clamp=50, beats=[
+              Pair(+6, -10), Wall((-1, 1), hp=3), Foes(standing=((0, 45),), running=((1, 6),)),
+              Pair(Gate(-8, sweep=1.0), board(+20, 7)), Zone(1.5),
+              Foes(running=((-1, 7), (0, 7), (1, 7))), Gate(-10, x=2.0, sweep=-4.0),
+              Wall((0,), hp=3), Pair(dmg_gate(+20), -8), Foes(standing=((-1, 45),)),
+              Pair(-12, +8), Zone(1.5),
+          ]),
+]
 
 
 def main():
     out = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else (
         pathlib.Path(__file__).resolve().parents[2] / "assets" / "levels")
     out.mkdir(parents=True, exist_ok=True)
-    for n in range(8):
+    for stale in out.glob("Level *.json"):
+        stale.unlink()
+    for n, level in enumerate(LEVELS):
         path = out / f"Level {n}.json"
-        path.write_text(json.dumps(level(n), indent=4) + "\n")
+        path.write_text(json.dumps(level.build(), indent=4) + "\n")
         print(path)
 
 
