@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "content/game.hpp"
+#include "content/level_folder.hpp"
 #include "content/level_run.hpp"
 #include "core/main/core.hpp"
 #include "core/main/ui_manager.hpp"
@@ -67,23 +68,41 @@ int RunHeadless(const HeadlessOptions& options) {
     run.seed = options.game.seed;
     run.skill = options.game.skill;
     run.afterFrame = options.afterFrame;
-    for (int played = 1; played <= options.levels && !frames.spent(); ++played) {
+    int built = 0;
+    int played = 1;
+    for (; played <= options.levels && !frames.spent(); ++played) {
         Tarvok::Content::LevelRun level = Tarvok::Content::PlayLevel(engine, played, run, frames);
         if (!level.line.contains("result")) {
             report(level.errors);
             return 1;
         }
         report(level.errors);
+        if (level.built) {
+            ++built;
+        } else if (!Tarvok::Content::DescribeMissingLevels(options.game.assetsDir).empty()) {
+            // No level in the folder can be played: every try would meet the same folder.
+            std::fprintf(stderr, "error: no level could be built; see the messages above\n");
+            return 3;
+        } else {
+            // One bad file among good ones: its run ended on an empty track and the next level
+            // follows.
+            std::fprintf(stderr, "error: level %d could not be built; see the messages above\n",
+                         played);
+        }
         std::printf("%s\n", platform::dumpJsonLine(level.line).c_str());
         std::fflush(stdout);
 
-        if (played < options.levels && !frames.stopped) {
+        if (played < options.levels && !frames.stopped && !level.nextLevelLoaded) {
             // Next level or retry, as the result panel's button does it.
             if (auto* ui = CORE::UI.get()) ui->ResetGame();
             Tarvok::Content::RunFrame(engine, run, frames);
         }
     }
     if (options.dump) std::printf("%s\n", platform::dumpScene(engine.scene()).dump(2).c_str());
+    if (built == 0 && played > 1) {
+        std::fprintf(stderr, "error: no level could be built; see the messages above\n");
+        return 3;
+    }
     return exitCode;
 }
 

@@ -32,6 +32,9 @@ int main(int argc, char** argv) {
                    "Debug console option: \"Category/Option=value\" is written before the game "
                    "starts, \"Category/Action\" runs once the level is in play");
     app.add_flag("--autopilot", autopilot, "Let the autopilot steer in the window too");
+    bool noAutopilot = false;
+    app.add_flag("--no-autopilot", noAutopilot,
+                 "Nobody plays: the start screen waits for a tap (screenshots, headless checks)");
     app.add_option("--screenshot", screenshot, "Render --frames frames and write a PNG");
     app.add_option("--skill", h.game.skill, "How well the autopilot plays, 0 to 1")
         ->check(CLI::Range(0.0f, 1.0f));
@@ -79,6 +82,7 @@ int main(int argc, char** argv) {
 
     CLI11_PARSE(app, argc, argv);
 
+    if (noAutopilot) h.game.autopilot = false;
     if (check->parsed()) return tarvok_app::RunLevelCheck(h.game, files);
     if (balance->parsed()) return tarvok_app::RunBalance(b, "/proc/self/exe");
     if (!h.inputScript.empty()) h.game.autopilot = false;

@@ -93,6 +93,7 @@ int RunWindow(HeadlessOptions options) {
     ScriptFeed feed;
     if (!feed.load(options, engine.log())) return 2;
     window->attach(engine);
+    window->sprites().setFolder(game.assetsDir, &engine.log());
     // Values are written before the game scene reads them; actions wait for the level to be
     // in play (the user's tap, or the autopilot's).
     const Tarvok::Content::DebugCommands debug = Tarvok::Content::SplitDebugCommands(options.debug);
@@ -134,6 +135,7 @@ int RunScreenshot(const HeadlessOptions& options, const std::string& file) {
     ScriptFeed feed;
     if (!feed.load(options, engine.log())) return 2;
     window->attach(engine);
+    window->sprites().setFolder(game.assetsDir, &engine.log());
     const Tarvok::Content::DebugCommands debug = Tarvok::Content::SplitDebugCommands(options.debug);
     int exitCode = applyDebug(engine, debug.values) ? 0 : 2;
     g.loadScene(SceneIndex(options));

@@ -5,6 +5,8 @@
 #include "content/environment_templates.hpp"
 #include "content/game_scene.hpp"
 #include "content/kit/kit_scene.hpp"
+#include "content/level_folder.hpp"
+#include "content/meta/upgrade_assets.hpp"
 #include "content/player/player_templates.hpp"
 #include "content/track/track_templates.hpp"
 #include "core/level_editor/level_file.hpp"
@@ -73,6 +75,9 @@ Game::Game(const GameOptions& options) : options_(options) {
     RegisterPlayerTemplates(e, options.assetsDir);
     RegisterTrackTemplates(e, options.assetsDir);
     RegisterLevelAssets(e, options.assetsDir);
+    RegisterUpgradeAssets(e, options.assetsDir);
+    RegisterUpgradeDebugOptions(e);
+    CheckLevelFolder(options.assetsDir, e.log());
     GameConfig config = config_;
     GameOptions opts = options_;
     e.registerScene(kGameSceneIndex,

@@ -1,8 +1,10 @@
 #include "content/game_scene.hpp"
 
 #include "content/autopilot/autopilot.hpp"
+#include "content/autopilot/meta_pilot.hpp"
 #include "content/fx_content.hpp"
 #include "content/hud.hpp"
+#include "content/meta/meta_hud.hpp"
 #include "core/level_editor/level_editor.hpp"
 #include "core/main/debugger.hpp"
 #include "core/main/fx_manager.hpp"
@@ -93,13 +95,15 @@ void BuildGameScene(platform::Engine& e, const GameConfig& config, const GameOpt
         run.lookAtOffset = {0, 0, 6};
     }
 
-    BuildHud(e, lm, data);
+    Object& hud = BuildHud(e, lm, data);
+    BuildMetaHud(e, hud);
     // The autopilot plays through the same finger input a user has.
     if (options.autopilot) {
         auto& pilot = scene.createObject("Autopilot").addComponent<Autopilot>();
         pilot.skill = options.skill;
         pilot.seed = options.seed;
         pilot.feedInput = options.autopilotFeedsInput;
+        pilot.object().addComponent<MetaPilot>().seed = options.seed;
     }
 }
 

@@ -1,8 +1,10 @@
 #include "content/level_run.hpp"
 
 #include <cmath>
+#include <optional>
 
 #include "content/level_report.hpp"
+#include "content/meta/meta_report.hpp"
 #include "core/main/core.hpp"
 #include "core/main/game_data.hpp"
 #include "core/main/level_manager.hpp"
@@ -69,9 +71,10 @@ LevelRun PlayLevel(platform::Engine& engine, int ordinal, const LevelRunOptions&
     line["level_number"] = Main::SaturatingAdd(data->LastLevel(), 1);
     line["seed"] = options.seed;
     line["skill"] = options.skill;
-    const auto before = engine.analytics().events();
-    const int64_t firstEvent = before.empty() ? 0 : before.back().sequence;
+    run.built = lm->LevelBuilt();
+    const int64_t firstEvent = engine.analytics().lastSequence();
     const int32_t moneyStart = data->Money();
+    const std::vector<UpgradePurchase> purchases = PurchasesMade(engine);
     PressStart(engine);
     run.errors = ApplyDebugCommands(engine, options.actions);
     const double startTime = engine.time().time;
@@ -91,11 +94,28 @@ LevelRun PlayLevel(platform::Engine& engine, int ordinal, const LevelRunOptions&
     line["money_start"] = moneyStart;
     line["money_end"] = data ? data->Money() : moneyStart;
     AddLevelReport(engine, line);
+    // A win offers the wheel, whose choice saves the money and loads the next level.
+    std::optional<Tools::SpinWheel::WheelChoice> wheel;
+    if (data && data->GameState() == GameStates::Win)
+        wheel = PlayWheelToChoice(engine, [&] {
+            if (frames.spent()) return false;
+            RunFrame(engine, options, frames);
+            return true;
+        });
+    if (wheel) line["money_end"] = wheel->money;
+    run.nextLevelLoaded = wheel.has_value();
+    AddMetaReport(line, purchases, wheel);
     nlohmann::ordered_json events = nlohmann::ordered_json::array();
-    for (const auto& ev : engine.analytics().eventsSince(firstEvent))
+    int64_t lastEvent = firstEvent;
+    for (const auto& ev : engine.analytics().eventsSince(firstEvent)) {
         events.push_back(
             {{"event", std::string(platform::analyticsEventName(ev.kind))}, {"level", ev.level}});
+        lastEvent = ev.sequence;
+    }
     line["analytics"] = std::move(events);
+    // Copied into the report line, the events are handed on: the table does not grow over a
+    // long run.
+    engine.analytics().handOn(lastEvent);
     return run;
 }
 

@@ -41,14 +41,19 @@ struct LevelRun {
     nlohmann::ordered_json line;
     /// Debug commands that could not be run, with why.
     std::vector<std::string> errors;
+    /// The wheel's choice after a win has loaded the next level already.
+    bool nextLevelLoaded = false;
+    /// Whether the level manager built a level (false: no level data; the log says why).
+    bool built = false;
 };
 
 /// One frame of a run, with the frame hook.
 void RunFrame(platform::Engine& engine, const LevelRunOptions& options, FrameBudget& frames);
 
-/// Plays the level of the game scene loaded last: a first frame builds it, a tap on the start
-/// control starts it, the actions run, then frames go on until the level is no longer in play,
-/// `maxSeconds` have passed or the frame budget is spent.
+/// Plays the level of the game scene loaded last: a first frame builds it (the autopilot buys
+/// its upgrades on the start screen), a tap on the start control starts it, the actions run,
+/// then frames go on until the level is no longer in play, `maxSeconds` have passed or the frame
+/// budget is spent. A win then plays the bonus wheel to its choice, which loads the next level.
 LevelRun PlayLevel(platform::Engine& engine, int ordinal, const LevelRunOptions& options,
                    FrameBudget& frames);
 

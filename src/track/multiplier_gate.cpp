@@ -1,5 +1,7 @@
 #include "track/multiplier_gate.hpp"
 
+#include <cmath>
+
 #include "core/main/core.hpp"
 #include "core/main/game_data.hpp"
 #include "platform/engine/engine.hpp"
@@ -245,7 +247,15 @@ std::string MultiplierGate::SaveParameters() {
 
 std::string MultiplierGate::LoadParameters(const std::string& json) {
     std::string problem;
-    if (!json.empty()) problem = platform::loadRecord(Data, json).message;
+    if (!json.empty()) {
+        PrefabData read = Data;
+        problem = platform::loadRecord(read, json).message;
+        // Points so far apart that the path has no finite length would leave the gate's
+        // follower nowhere to go: the record is refused like any other bad value.
+        if (problem.empty() && !std::isfinite(platform::SplinePath::localLength(read.SplinePoints)))
+            problem = "SplinePoints: the points lie too far apart for the path to have a length";
+        if (problem.empty()) Data = std::move(read);
+    }
     if (slotId().empty()) return problem;  // a detached copy (the level check tries records)
     if (platform::SplinePath* path = Path()) path->setPoints(Data.SplinePoints);
     SetValues();

@@ -37,8 +37,10 @@ for i, line in enumerate(lines):
     where = f"level {line.get('level', i + 1)}"
     if line.get("result") != "Win":
         problems.append(f"{where}: result {line.get('result')!r}, not 'Win'")
-    if line.get("money_start") != money:
-        problems.append(f"{where}: money_start {line.get('money_start')} after {money}")
+    # The start screen's purchases come out of the last level's money.
+    spent = sum(u.get("price", 0) for u in line.get("upgrades", []))
+    if line.get("money_start") != money - spent:
+        problems.append(f"{where}: money_start {line.get('money_start')} after {money} - {spent}")
     money = line.get("money_end", money)
     if line.get("money_end", 0) < line.get("money_start", 0):
         problems.append(f"{where}: money fell")

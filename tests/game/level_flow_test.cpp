@@ -197,7 +197,36 @@ TEST(LevelFlow, SaveMoneyWithBonusMultipliesOnlyTheLevelGain) {
     d.SetMoney(40);  // spent more than earned
     EXPECT_EQ(d.totalMoneyFromLevel(), -60);
     d.SaveMoneyWithBonus(2.0f);
-    EXPECT_EQ(f.store().getInt("Money", 0), -80);
+    EXPECT_EQ(f.store().getInt("Money", 0), 0) << "a loss larger than the purse leaves none";
+}
+
+TEST(LevelFlow, StoredProgressOutsideItsRangeReadsWithinIt) {
+    const struct { int32_t lastLevel, money; } cases[] = {{-1, -100}, {INT32_MIN, INT32_MIN}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.money);
+        game_testing::GameFixture f;
+        f.store().setInt("LastLevel", c.lastLevel);
+        f.store().setInt("Money", c.money);
+        f.store().setInt("TutorialFinished", 1);
+        f.build();
+        f.frame();
+        auto& d = *f.data;
+        EXPECT_EQ(d.LastLevel(), 0);
+        EXPECT_EQ(d.Money(), 0);
+        EXPECT_EQ(f.ui->levelText->text, "Level 1");
+        // Two levels with 70 picked up in each: the money only grows.
+        for (int level = 1; level <= 2; ++level) {
+            f.levels->StartGame();
+            d.SetInitials();
+            d.SetMoney(d.Money() + 70);
+            d.SaveMoney();
+            d.SaveMoneyWithBonus(2.0f);
+            f.levels->FinishGame();
+            d.SetMoney(d.StoredMoney());
+            EXPECT_EQ(d.LastLevel(), level);
+        }
+        EXPECT_EQ(f.store().getInt("Money", -1), 140 + 280);
+    }
 }
 
 #include "platform/input/input.hpp"
@@ -252,7 +281,7 @@ TEST(LevelFlow, LevelNumbersAndMoneyStopAtTheEndsOfTheirRange) {
     const struct {
         float bonus;
         int32_t stored;
-    } cases[] = {{1e30f, INT32_MAX}, {-1e30f, INT32_MIN}, {std::nanf(""), 100}};
+    } cases[] = {{1e30f, INT32_MAX}, {-1e30f, 0}, {std::nanf(""), 100}};
     for (const auto& c : cases) {
         d.SaveMoneyWithBonus(c.bonus);
         EXPECT_EQ(f.store().getInt("Money", 0), c.stored) << c.bonus;

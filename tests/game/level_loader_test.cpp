@@ -202,13 +202,16 @@ TEST(LevelFile, ProblemsNameTheObjectAndTheRestStillLoads) {
         ASSERT_EQ(problems.size(), 1u);
         EXPECT_EQ(problems[0].objectIndex, -1);
     }
-    // The largest float loads; a rotation of zeros reads as no rotation.
+    // The largest float loads; a rotation of zeros is kept as written (the scene places it as
+    // no rotation).
     auto edge = f.parse(R"({"levelObjects": [{"Object": "Plain", "RootTransfrom": {
         "LocalPosition": {"x": 3.4028235e38}, "LocalRotation": {"x": 0, "y": 0, "z": 0, "w": 0}}}]})");
     ASSERT_TRUE(edge);
     ASSERT_EQ(edge->levelObjects.size(), 1u);
     EXPECT_EQ(edge->levelObjects[0].RootTransfrom.LocalPosition.x, 3.4028235e38f);
-    EXPECT_EQ(edge->levelObjects[0].RootTransfrom.LocalRotation, platform::identityRotation());
+    const platform::Quat& zeros = edge->levelObjects[0].RootTransfrom.LocalRotation;
+    EXPECT_EQ(glm::dot(zeros, zeros), 0.0f);
+    EXPECT_EQ(platform::Node::unitRotation(zeros), platform::identityRotation());
 
     std::string deep(200, '[');
     std::vector<LevelFileProblem> problems;

@@ -7,6 +7,8 @@
 #include <map>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "content/track/track_templates.hpp"
 #include "core/level_editor/level_file.hpp"
 #include "core/main/core.hpp"
@@ -239,6 +241,50 @@ TEST(TrackLevels, ItemsRefuseBadTextAndSkipUnknownNames) {
     for (const char* bad : {"[]", "{", R"({"List": {}})", "{}"})
         EXPECT_EQ(Tarvok::Runner::ParseItems(bad, "y.json", engine.templates(), log), nullptr)
             << bad;
+}
+
+}  // namespace
+
+namespace {
+
+// A moving gate whose path points lie 2e30 apart: every coordinate is a float, but the path's
+// length is not. The level check must refuse its record, naming the object.
+TEST(TrackLevels, MovingGateWithAPathTooLongForFloatsIsRefused) {
+    platform::EngineConfig c;
+    c.echoLog = false;
+    platform::Engine engine(c);
+    Tarvok::Content::RegisterTrackTemplates(engine, kAssets);
+    auto level = [](const char* far) {
+        const std::string point =
+            R"({"position": {"x": X, "y": 0, "z": 0}, "tangent": {"x": X, "y": 0, "z": 0},
+                "tangent2": {"x": X, "y": 0, "z": 0}})";
+        auto at = [&](const std::string& x) {
+            std::string p = point;
+            for (size_t k; (k = p.find('X')) != std::string::npos;)
+                p.replace(k, 1, x);
+            return p;
+        };
+        nlohmann::json params = {
+            {"CanMove", true},
+            {"SplinePoints", nlohmann::json::array({nlohmann::json::parse(at("-1")),
+                                                    nlohmann::json::parse(at(far))})}};
+        return nlohmann::json{{"levelObjects",
+                               {{{"Object", "Money"}},
+                                {{"Object", "MultiplierGate"}, {"ParametersJSON", params.dump()}}}}}
+            .dump();
+    };
+    auto fine = Tarvok::Tools::LevelEditor::ParseLevel(level("4"), engine);
+    EXPECT_TRUE(fine.ok()) << ::testing::PrintToString(fine.describe("fine.json"));
+
+    for (const char* far : {"2e30", "-2e30", "3.4e38"}) {
+        SCOPED_TRACE(far);
+        auto bad = Tarvok::Tools::LevelEditor::ParseLevel(level(far), engine);
+        ASSERT_EQ(bad.problems.size(), 1u);
+        EXPECT_EQ(bad.problems[0].objectIndex, 1);
+        auto lines = bad.describe("far.json");
+        EXPECT_NE(lines[0].find("far.json: object 1: "), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find("SplinePoints"), std::string::npos) << lines[0];
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/services/analytics.hpp"
 #include "platform/services/remote_config.hpp"
 #include "platform/store/settings_store.hpp"
+#include "platform/store/sql_statement.hpp"
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -83,4 +84,43 @@ TEST(Analytics, EngineServicesStartSafeAndFollowAReplacedStore) {
     EXPECT_TRUE(engine.analytics().events().empty());
     engine.analytics().levelFailed(2);
     EXPECT_EQ(engine.analytics().events().size(), 1u);
+}
+
+TEST(Analytics, KeptUntilHandedOnAndNeverPastTheBound) {
+    Log log;
+    log.setEcho(false);
+    SettingsStore store(log);
+    store.openInMemory();
+    Analytics analytics(store);
+    EXPECT_EQ(analytics.lastSequence(), 0);
+    auto rows = [&] {
+        SqlStatement count(store.connection(), "SELECT count(*) FROM analytics_events");
+        return count.step() == SqlStatement::Step::Row ? count.columnInt(0) : -1;
+    };
+
+    // Three thousand levels nobody sends on: the newest events stay, within the bound.
+    for (int level = 1; level <= 3000; ++level) {
+        analytics.levelStarted(level);
+        analytics.levelCompleted(level);
+    }
+    EXPECT_EQ(rows(), Analytics::kMaxKeptEvents);
+    EXPECT_EQ(analytics.lastSequence(), 6000);
+    auto kept = analytics.events();
+    ASSERT_EQ(static_cast<int64_t>(kept.size()), Analytics::kMaxKeptEvents);
+    EXPECT_EQ(kept.front().sequence, 6000 - Analytics::kMaxKeptEvents + 1);
+    EXPECT_EQ(Analytics::format(kept.back()), "#6000 level_completed 3000");
+
+    // A reader takes only what came after the sequence it last saw, then hands it on.
+    const int64_t seen = analytics.lastSequence();
+    analytics.levelStarted(3001);
+    analytics.levelFailed(3001);
+    auto fresh = analytics.eventsSince(seen);
+    ASSERT_EQ(fresh.size(), 2u);
+    EXPECT_EQ(Analytics::format(fresh[1]), "#6002 level_failed 3001");
+    EXPECT_TRUE(analytics.handOn(fresh.back().sequence));
+    EXPECT_EQ(rows(), 0);
+    // Sequences keep counting after everything was handed on.
+    analytics.levelStarted(3002);
+    EXPECT_EQ(analytics.lastSequence(), 6003);
+    EXPECT_EQ(analytics.events().size(), 1u);
 }

@@ -274,3 +274,19 @@ TEST_F(FollowerTest, MovesOnlyWhileFollowingAndFacesAlongThePath) {
     engine.runFrame(0.5f);
     expectNear(f.object().node().position(), {1, 0, 2});
 }
+
+TEST_F(FollowerTest, APathWithoutAFiniteLengthKeepsItsFollowerInPlace) {
+    // 2e30 units apart: each coordinate is a float, the distance between them is not.
+    SplinePath& path = makePath(polyline({{-1, 0, 0}, {2e30f, 0, 0}}));
+    EXPECT_EQ(path.length(), 0.0f);
+    for (float d : {NAN, INFINITY, -INFINITY, 5.0f})
+        EXPECT_EQ(path.percentAtDistance(d), 0.0) << d;
+    EXPECT_EQ(path.distanceAtPercent(NAN), 0.0f);
+    EXPECT_TRUE(std::isfinite(path.evaluate(NAN).position.x));
+    SplineFollower& f = makeFollower(path, SplineWrap::Loop);
+    f.object().node().setPosition({3, 3, 3});
+    engine.runFrame(0.5f);
+    engine.runFrame(0.5f);
+    expectNear(f.object().node().position(), {3, 3, 3});
+    EXPECT_EQ(ends, 0);
+}

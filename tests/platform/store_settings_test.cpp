@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -7,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <random>
 #include <thread>
@@ -152,6 +154,97 @@ TEST_F(SettingsStoreTest, NoWritablePlaceKeepsValuesInMemory) {
     EXPECT_EQ(store.getInt("Money"), 3);
 }
 
+// Runs `body` in a child process that cannot override file modes (root drops to nobody), so
+// the store meets the permissions a player's files can have; returns what the child wrote.
+std::string inPlainUserProcess(const std::function<std::string()>& body) {
+    int fds[2];
+    if (pipe(fds) != 0) return "no pipe";
+    pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+        std::string out = body();
+        ssize_t written = write(fds[1], out.data(), out.size());
+        _exit(written == static_cast<ssize_t>(out.size()) ? 0 : 3);
+    }
+    close(fds[1]);
+    std::string out;
+    char buf[256];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;)
+        out.append(buf, static_cast<size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) out += " [child failed]";
+    return out;
+}
+
+// A store that cannot be written is not damaged: it stays where it is. One that can be read gives
+// its values and keeps this run's changes in memory; one that cannot be read starts from defaults.
+TEST_F(SettingsStoreTest, StoreWithoutWriteOrReadPermissionIsLeftInPlace) {
+    struct Case {
+        const char* what;
+        fs::perms fileMode;
+        fs::perms dirMode;
+        const char* expected;
+    };
+    using P = fs::perms;
+    const Case cases[] = {
+        // The file belongs to someone else (root's when the tests run as root), in a folder
+        // the player may write.
+        {"unreadable store", P::owner_read | P::owner_write, P::all,
+         "opened=0 level=0 money=300 kept=1 aside=0 message=cannot be read"},
+        {"read-only profile folder", P::owner_read | P::group_read | P::others_read,
+         P::owner_read | P::owner_exec | P::group_read | P::group_exec | P::others_read |
+             P::others_exec,
+         "opened=0 level=4 money=300 kept=1 aside=0 message=kept in memory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir);
+        {
+            SettingsStore store(log);
+            ASSERT_TRUE(store.open(file));
+            store.setInt("LastLevel", 4);
+            store.setInt("Money", 250);
+        }
+        std::string before = readAll(file);
+        if (geteuid() != 0 && c.fileMode == (P::owner_read | P::owner_write))
+            fs::permissions(file, P::none);  // the same user: take the read permission too
+        else
+            fs::permissions(file, c.fileMode);
+        fs::permissions(dir, c.dirMode);
+
+        fs::path storeFile = file;
+        std::string seen = inPlainUserProcess([&] {
+            Log childLog;
+            childLog.setEcho(false);
+            SettingsStore store(childLog);
+            bool opened = store.open(storeFile);
+            int level = store.getInt("LastLevel", 0);
+            bool kept = store.setInt("Money", 300) && store.getInt("Money") == 300;
+            std::string message = childLog.contains("cannot be read")   ? "cannot be read"
+                                  : childLog.contains("kept in memory") ? "kept in memory"
+                                                                        : "none";
+            return fmt::format("opened={} level={} money={} kept={} aside={} message={}",
+                               opened ? 1 : 0, level, kept ? store.getInt("Money") : -1,
+                               kept ? 1 : 0, store.movedAsideTo().empty() ? 0 : 1, message);
+        });
+        fs::permissions(dir, P::owner_all);
+        fs::permissions(file, P::owner_read | P::owner_write);
+        EXPECT_EQ(seen, c.expected);
+        EXPECT_TRUE(readAll(file) == before) << "the store file was changed or moved";
+        int entries = 0;
+        for (const auto& e : fs::directory_iterator(dir))
+            entries += e.is_regular_file() ? 1 : 0;
+        EXPECT_EQ(entries, 1) << "nothing beside the store";
+
+        SettingsStore store(log);
+        ASSERT_TRUE(store.open(file));
+        EXPECT_EQ(store.getInt("Money"), 250);
+    }
+}
+
 TEST_F(SettingsStoreTest, DefaultProfileDirFollowsXdgThenHome) {
     auto keep = [](const char* name) {
         const char* v = std::getenv(name);
@@ -229,4 +322,58 @@ TEST_F(SettingsStoreTest, KilledWriterLosesNoAcknowledgedWrite) {
     }
     EXPECT_GE(roundsWithAcks, 25) << "every round that waited for a write must have one";
     EXPECT_GT(lastStored, 50);
+}
+
+TEST_F(SettingsStoreTest, AtomicWritesLandTogetherOrNotAtAllEvenUnderAKill) {
+    {
+        SettingsStore store(log);
+        ASSERT_TRUE(store.open(file));
+        store.setInt("Money", 100);
+        EXPECT_FALSE(store.atomically([&] {
+            store.setInt("Money", 0);
+            store.setInt("Level", 1);
+            return false;  // given up half way
+        }));
+        EXPECT_EQ(store.getInt("Money", -1), 100);
+        EXPECT_FALSE(store.hasKey("Level"));
+        EXPECT_TRUE(
+            store.atomically([&] { return store.setInt("Money", 0) && store.setInt("Level", 1); }));
+        EXPECT_EQ(store.getInt("Money", -1), 0);
+        EXPECT_EQ(store.getInt("Level", -1), 1);
+        store.deleteAll();
+    }
+    // A buyer pays 3 a level from 1,000,000 and is killed at a random moment: the money and the
+    // level always belong together.
+    std::mt19937 rng(777);
+    int roundsWithWrites = 0;
+    for (int round = 0; round < 20; ++round) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            Log quiet;
+            quiet.setEcho(false);
+            SettingsStore store(quiet);
+            if (!store.open(file)) _exit(2);
+            for (;;) {
+                const int32_t level = store.getInt("Level", 0);
+                const int32_t money = store.getInt("Money", 1000000);
+                if (!store.atomically([&] {
+                        return store.setInt("Money", money - 3) && store.setInt("Level", level + 1);
+                    }))
+                    _exit(3);
+            }
+        }
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(std::uniform_int_distribution<int>(1000, 20000)(rng)));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself, status " << status;
+        SettingsStore store(log);
+        ASSERT_TRUE(store.open(file));
+        const int32_t level = store.getInt("Level", 0);
+        EXPECT_EQ(store.getInt("Money", 1000000), 1000000 - 3 * level) << "round " << round;
+        if (level > 0) ++roundsWithWrites;
+    }
+    EXPECT_GT(roundsWithWrites, 10);
 }

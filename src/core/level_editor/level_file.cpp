@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/engine/engine.hpp"
+#include "platform/json/json_float.hpp"
 #include "platform/json/json_text.hpp"
 #include "platform/json/record.hpp"
 #include "platform/scene/object.hpp"
@@ -19,8 +20,9 @@ namespace {
 using Json = platform::Json;
 using OJson = platform::Json;
 
-// A placement through the record reader (present keys only, 32-bit float range checked);
-// the rotation is made unit length, a zero one reads as no rotation.
+// A placement through the record reader (present keys only, 32-bit float range checked).
+// Values are kept as written: the scene makes a rotation unit length when it places the
+// object, so a level read and written again is the same file.
 std::string readTransform(const Json& j, TransformInfo& t, const std::string& where) {
     TransformInfo copy = t;
     platform::LoadResult r = platform::loadRecordJson(copy, j);
@@ -32,9 +34,6 @@ std::string readTransform(const Json& j, TransformInfo& t, const std::string& wh
         if (m.substr(0, top.size()) == top) m.remove_prefix(top.size());
         return fmt::format("{}{}{}", where, m.empty() || m[0] == ':' ? "" : ".", m);
     }
-    const platform::Quat& q = copy.LocalRotation;
-    float len2 = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
-    copy.LocalRotation = len2 > 1e-12f ? glm::normalize(q) : platform::identityRotation();
     t = copy;
     return {};
 }
@@ -81,10 +80,16 @@ std::string checkParameters(platform::Engine& engine, const platform::Object& tp
 }
 
 OJson transformJson(const TransformInfo& t) {
-    auto v3 = [](const platform::Vec3& v) { return OJson{{"x", v.x}, {"y", v.y}, {"z", v.z}}; };
+    using platform::jsonFloat;
+    auto v3 = [](const platform::Vec3& v) {
+        return OJson{{"x", jsonFloat(v.x)}, {"y", jsonFloat(v.y)}, {"z", jsonFloat(v.z)}};
+    };
     const auto& q = t.LocalRotation;
     return OJson{{"LocalPosition", v3(t.LocalPosition)},
-                 {"LocalRotation", OJson{{"x", q.x}, {"y", q.y}, {"z", q.z}, {"w", q.w}}},
+                 {"LocalRotation", OJson{{"x", jsonFloat(q.x)},
+                                         {"y", jsonFloat(q.y)},
+                                         {"z", jsonFloat(q.z)},
+                                         {"w", jsonFloat(q.w)}}},
                  {"LocalScale", v3(t.LocalScale)}};
 }
 

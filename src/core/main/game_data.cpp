@@ -35,7 +35,13 @@ void GameData::awake() {
     if (Debugger()) engine().debugConsole().start();
     engine().audio().setVolume(Sound() ? 1.0f : 0.0f);
     engine().audio().setHapticsEnabled(Vibration());
-    SetMoney(engine().store().getInt("Money", 0));
+    SetMoney(StoredMoney());
+}
+
+// A stored value outside its range (hand-edited, or left by an older build) reads as the
+// nearest valid one: money and level numbers never go below zero.
+int32_t GameData::StoredMoney() const {
+    return std::max(0, engine().store().getInt("Money", 0));
 }
 
 void GameData::SetGameState(GameStates state) {
@@ -59,7 +65,7 @@ void GameData::SetGameState(GameStates state) {
 }
 
 int32_t GameData::LastLevel() const {
-    return engine().store().getInt("LastLevel", 0);
+    return std::max(0, engine().store().getInt("LastLevel", 0));
 }
 void GameData::SetLastLevel(int32_t level) {
     engine().store().setInt("LastLevel", level);
@@ -155,16 +161,23 @@ bool GameData::RemoteBoolExample() const {
     return engine().remoteConfig().getBool("RemoteBoolExample", false);
 }
 
+void GameData::GiveMoney(int32_t newMoney) {
+    const int64_t shifted = static_cast<int64_t>(initMoney) + newMoney - money;
+    initMoney = static_cast<int32_t>(std::clamp<int64_t>(shifted, INT32_MIN, INT32_MAX));
+    SetMoney(newMoney);
+}
+
 void GameData::SaveMoney() {
     engine().store().setInt("Money", money);
 }
 
 void GameData::SaveMoneyWithBonus(float bonus) {
     float gain = static_cast<float>(money - initMoney) * bonus;
-    // Truncated toward zero; an absurd bonus saturates and an undefined one counts as none.
+    // Truncated toward zero; an absurd bonus saturates (money stays within 0..INT32_MAX) and
+    // an undefined one counts as none.
     double total = static_cast<double>(money) +
                    (std::isnan(gain) ? 0.0 : std::trunc(static_cast<double>(gain)));
-    total = std::clamp(total, static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX));
+    total = std::clamp(total, 0.0, static_cast<double>(INT32_MAX));
     engine().store().setInt("Money", static_cast<int32_t>(total));
 }
 

@@ -30,6 +30,8 @@ public:
     int32_t LastLevel() const;
     void SetLastLevel(int32_t level);
     int32_t Money() const { return money; }
+    /// The stored money, within its range (0 and up).
+    int32_t StoredMoney() const;
     void SetMoney(int32_t value);
     int32_t totalMoneyFromLevel() const { return money - initMoney; }
     float GameSpeed() const;
@@ -64,6 +66,9 @@ public:
     void SaveMoney();
     void SaveMoneyWithBonus(float bonus);
     void SetInitials() { initMoney = money; }
+    /// Money given or taken outside the level's play (the debug console): the balance moves
+    /// and the level's earnings stay what they were.
+    void GiveMoney(int32_t newMoney);
 
     void awake() override;
     void update() override;

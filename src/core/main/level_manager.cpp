@@ -107,16 +107,27 @@ void LevelManager::SetCurrentLevelObject() {
 
 void LevelManager::Initialize_Prefab() {
     platform::Object* tpl = currentLevelObject.get();
-    if (tpl == nullptr) return;
+    if (tpl == nullptr) {
+        engine().log().errorf("Level Manager: level {} could not be built (no level in \"{}\")",
+                              SaturatingAdd(currentLevel, 1), levelFolderPath);
+        return;
+    }
     scene().instantiate(*tpl, tpl->node().localPosition(), tpl->node().localRotation());
+    levelBuilt_ = true;
     OnLevelLoad.invoke();
 }
 
 void LevelManager::Initialize_SO() {
-    if (!currentSO) return;
+    if (!currentSO) {
+        engine().log().errorf("Level Manager: level {} could not be built (no level in \"{}\")",
+                              SaturatingAdd(currentLevel, 1), SOFolderPath);
+        return;
+    }
     if (auto* loader = LevelEditor.get()) {
-        loader->SetLevelData(std::dynamic_pointer_cast<const LevelData>(currentSO));
+        auto data = std::dynamic_pointer_cast<const LevelData>(currentSO);
+        loader->SetLevelData(data);
         loader->LoadData();
+        levelBuilt_ = data != nullptr;
     }
     OnLevelLoad.invoke();
 }

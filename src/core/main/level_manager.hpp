@@ -57,11 +57,16 @@ public:
     /// The asset index of level `currentLevel` among `n` levels.
     int GetLevelIndex(int n) const;
 
+    /// Whether start() built a level (false: no level was available or its data could not be
+    /// read; the reason is in the log).
+    bool LevelBuilt() const { return levelBuilt_; }
+
     void awake() override;
     void start() override;
     void visitFields(platform::FieldVisitor& v) override;
 
 private:
+    bool levelBuilt_ = false;
     void SetCurrentLevelObject();
     void Initialize_Prefab();
     void Initialize_SO();

@@ -5,12 +5,14 @@
 //     fixedUpdate callbacks, routines waiting for the physics step, node placements pushed,
 //     world stepped, bodies written back, trigger and collision callbacks.
 //  3. start for components that have not started, then update.
-//  4. Routines waiting for the next frame or for seconds; tweens advance.
+//  4. Routines waiting for the next frame or for seconds; tweens advance; 2D overlaps of UI
+//     shapes (triggers' enter and exit).
 //  5. lateUpdate.
 //  6. Drawing (window only).
 //  7. Routines waiting for the end of the frame; deferred destruction; a requested scene load.
 #include "platform/engine/engine.hpp"
 #include "platform/input/input.hpp"
+#include "platform/overlap2d/overlap2d.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/routine/scheduler.hpp"
 #include "platform/scene/scene.hpp"
@@ -41,6 +43,7 @@ void Engine::runFrame(float unscaledDelta) {
     // 4.
     routines_->resumeFrame(time_.deltaTime);
     tweens_->advance(time_.deltaTime);
+    updateOverlaps2D(*scene_);
 
     // 5.
     scene_->runLateUpdates();

@@ -78,7 +78,12 @@ bool Analytics::record(AnalyticsEventKind kind, int32_t level) {
         return s.run();
     };
     // The table may be missing when the store reopened a fresh file since we attached.
-    if (insert() || (ensureTable() && insert())) return true;
+    if (insert() || (ensureTable() && insert())) {
+        // Keeps the table within its bound: the oldest events past it go.
+        const int64_t newest = sqlite3_last_insert_rowid(store_->connection());
+        if (newest > kMaxKeptEvents) dropUpTo(newest - kMaxKeptEvents);
+        return true;
+    }
     store_->log().errorf("analytics: cannot record {} {} ({})", analyticsEventName(kind), level,
                          sqlite3_errmsg(store_->connection()));
     return false;
@@ -99,6 +104,26 @@ std::vector<AnalyticsEvent> Analytics::eventsSince(int64_t sequence) const {
         out.push_back(e);
     }
     return out;
+}
+
+int64_t Analytics::lastSequence() const {
+    // The table's own counter: it keeps counting when events are handed on or dropped.
+    SqlStatement s(store_->connection(),
+                   "SELECT seq FROM sqlite_sequence WHERE name = 'analytics_events'");
+    return s.step() == SqlStatement::Step::Row ? s.columnInt(0) : 0;
+}
+
+bool Analytics::dropUpTo(int64_t sequence) {
+    SqlStatement s(store_->connection(), "DELETE FROM analytics_events WHERE sequence <= ?1");
+    s.bind(1, sequence);
+    if (s.run()) return true;
+    store_->log().errorf("analytics: cannot drop the events up to #{} ({})", sequence,
+                         sqlite3_errmsg(store_->connection()));
+    return false;
+}
+
+bool Analytics::handOn(int64_t sequence) {
+    return dropUpTo(sequence);
 }
 
 bool Analytics::clear() {

@@ -2,6 +2,10 @@
 // Analytics: the level events the publisher wants (started, completed, failed, each with the
 // 1-based level number). Every event is appended, in order, to its own table in the settings
 // store's file, so events survive a crash and can be listed later (headless reports print them).
+//
+// Events are kept until whoever sends them on says so (handOn), and never more than
+// kMaxKeptEvents of them: past that the oldest go, so a game that is never connected does not
+// fill the phone. Sequence numbers keep counting up across removals.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -45,8 +49,16 @@ public:
     std::vector<AnalyticsEvent> events() const { return eventsSince(0); }
     /// Events whose sequence is above `sequence`, oldest first.
     std::vector<AnalyticsEvent> eventsSince(int64_t sequence) const;
+    /// The sequence of the newest event (0 when none was ever kept): read this, then
+    /// eventsSince() it later, to get only what came after.
+    int64_t lastSequence() const;
+    /// Drops the events up to `sequence`: they were sent on and need not be kept.
+    bool handOn(int64_t sequence);
     /// Removes every stored event.
     bool clear();
+
+    /// Most events kept; recording one more drops the oldest.
+    static constexpr int64_t kMaxKeptEvents = 1000;
 
     /// One line per event: "#3 level_completed 2".
     static std::string format(const AnalyticsEvent& event);
@@ -56,6 +68,7 @@ public:
 
 private:
     bool ensureTable() const;
+    bool dropUpTo(int64_t sequence);
 
     SettingsStore* store_;
     std::function<int64_t()> clock_;

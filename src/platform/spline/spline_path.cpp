@@ -87,6 +87,7 @@ void SplinePath::setPoint(size_t index, const SplinePoint& point, SplineSpace sp
 
 void SplinePath::locate(double percent, int& segment, float& t) const {
     int segments = segmentCount();
+    if (std::isnan(percent)) percent = 0.0;
     if (closed) {
         percent -= std::floor(percent);
     } else {
@@ -154,6 +155,30 @@ void SplinePath::measure() const {
         table_.push_back(table_.back() + glm::length(p - last));
         last = p;
     }
+    // Points too far apart (or not finite) give no usable length: such a path has none, so
+    // nothing travels along it and no lookup ever searches a table of infinities or NaNs.
+    if (!std::isfinite(table_.back())) table_.clear();
+}
+
+float SplinePath::localLength(const std::vector<SplinePoint>& points, bool closed,
+                              int samplesPerSegment) {
+    auto n = points.size();
+    if (n < 2) return 0.0f;
+    size_t segments = closed ? n : n - 1;
+    int per = std::max(1, samplesPerSegment);
+    float total = 0.0f;
+    for (size_t s = 0; s < segments; ++s) {
+        const SplinePoint& a = points[s];
+        const SplinePoint& b = points[(s + 1) % n];
+        Vec3 last = a.position;
+        for (int k = 1; k <= per; ++k) {
+            float t = static_cast<float>(k) / static_cast<float>(per);
+            Vec3 p = bezier(a.position, a.tangent2, b.tangent, b.position, t);
+            total += glm::length(p - last);
+            last = p;
+        }
+    }
+    return total;
 }
 
 float SplinePath::length() const {
@@ -163,7 +188,7 @@ float SplinePath::length() const {
 
 float SplinePath::distanceAtPercent(double percent) const {
     measure();
-    if (table_.size() < 2) return 0.0f;
+    if (table_.size() < 2 || std::isnan(percent)) return 0.0f;
     percent = std::clamp(percent, 0.0, 1.0);
     double x = percent * (table_.size() - 1);
     auto k = std::min(static_cast<size_t>(x), table_.size() - 2);
@@ -174,7 +199,7 @@ float SplinePath::distanceAtPercent(double percent) const {
 double SplinePath::percentAtDistance(float distance) const {
     measure();
     if (table_.size() < 2 || table_.back() <= 0.0f) return 0.0;
-    if (distance <= 0.0f) return 0.0;
+    if (!(distance > 0.0f)) return 0.0;  // also NaN
     if (distance >= table_.back()) return 1.0;
     auto it = std::upper_bound(table_.begin(), table_.end(), distance);
     size_t k = static_cast<size_t>(it - table_.begin()) - 1;

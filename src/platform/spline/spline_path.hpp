@@ -57,8 +57,12 @@ public:
     /// The curve `distance` world units from its start (clamped to the length).
     SplineSample evaluateAtDistance(float distance) const;
 
-    /// Length of the curve in world units.
+    /// Length of the curve in world units; 0 when it is not finite (points too far apart).
     float length() const;
+    /// Length of a curve through `points` in their own space (infinite or NaN when the points
+    /// lie too far apart for floats): for checking points before they are given to a path.
+    static float localLength(const std::vector<SplinePoint>& points, bool closed = false,
+                             int samplesPerSegment = 24);
     float distanceAtPercent(double percent) const;
     double percentAtDistance(float distance) const;
 

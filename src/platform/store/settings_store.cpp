@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <ctime>
 #include <system_error>
@@ -86,6 +87,30 @@ bool SettingsStore::open(const fs::path& file) {
         path_ = file;
         return true;
     }
+    if (failure == OpenFailure::KeepFile && fs::is_regular_file(file, ec)) {
+        // Not writable (a read-only profile folder, someone else's file, another process
+        // holding it): the progress in it is still the player's, so read it and keep this
+        // run's changes in memory.
+        std::string readWhy;
+        OpenFailure copy = copyIntoMemory(file, readWhy);
+        if (copy == OpenFailure::None) {
+            log_.errorf(
+                "settings store {} cannot be written ({}); its values are read and changes are "
+                "kept in memory for this run",
+                file.string(), why);
+            return false;
+        }
+        if (copy == OpenFailure::KeepFile) {
+            log_.errorf(
+                "settings store {} cannot be read ({}); it is left as it is and settings are "
+                "kept in memory for this run",
+                file.string(), readWhy);
+            openInMemory();
+            return false;
+        }
+        failure = copy;  // readable but damaged: moved aside below when the folder allows it
+        why = readWhy;
+    }
     if (failure == OpenFailure::Bad && fs::exists(fs::symlink_status(file, ec))) {
         std::string moveError;
         fs::path aside = moveAside(file, moveError);
@@ -115,10 +140,24 @@ bool SettingsStore::open(const fs::path& file) {
     return false;
 }
 
+namespace {
+
+/// True when a failed open says nothing about the file itself: missing permissions, a
+/// read-only file system.
+bool refusedByTheSystem(sqlite3* db) {
+    if (!db) return false;
+    int err = sqlite3_system_errno(db);
+    return err == EACCES || err == EPERM || err == EROFS;
+}
+
+}  // namespace
+
 SettingsStore::OpenFailure SettingsStore::tryOpen(const std::string& target, std::string& why) {
     auto fail = [&](int rc, std::string message) {
         why = std::move(message);
+        bool refused = refusedByTheSystem(db_);
         close();
+        if (refused) return OpenFailure::KeepFile;
         // Only a file that is not a store, or a damaged one, is moved aside. Another process
         // holding it, a full disk, an I/O error or missing permissions say nothing about the
         // file: it stays where it is, with the player's progress in it.
@@ -164,6 +203,80 @@ SettingsStore::OpenFailure SettingsStore::tryOpen(const std::string& target, std
     }
     if (!prepare(error)) return fail(sqlite3_errcode(db_), error);
     return OpenFailure::None;
+}
+
+SettingsStore::OpenFailure SettingsStore::copyIntoMemory(const fs::path& file, std::string& why) {
+    close();
+    // A URI names the file so that it can be opened read-only; the characters a URI gives a
+    // meaning to are escaped.
+    std::string uri = "file:";
+    for (char ch : file.string()) {
+        if (ch == '%' || ch == '?' || ch == '#')
+            uri += fmt::format("%{:02X}", static_cast<unsigned char>(ch));
+        else
+            uri += ch;
+    }
+    sqlite3* source = nullptr;
+    OpenFailure result = OpenFailure::KeepFile;
+    // First as a reader beside other connections (the WAL is read too); when its companion
+    // files cannot be made (a read-only folder), the file alone, as it is on disk.
+    for (const char* query : {"?mode=ro", "?mode=ro&immutable=1"}) {
+        if (source) sqlite3_close_v2(source);
+        source = nullptr;
+        int rc = sqlite3_open_v2((uri + query).c_str(), &source,
+                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_extended_result_codes(source, 1);
+            SqlStatement check(source, "PRAGMA quick_check");
+            if (check.valid() && check.step() == SqlStatement::Step::Row) {
+                std::string verdict = check.columnText(0);
+                if (verdict == "ok") {
+                    result = OpenFailure::None;
+                    break;
+                }
+                why = "integrity check: " + verdict;
+                result = OpenFailure::Bad;
+                break;
+            }
+            rc = sqlite3_errcode(source);
+        }
+        why = source ? sqlite3_errmsg(source) : sqlite3_errstr(rc);
+        switch (rc & 0xff) {
+            case SQLITE_NOTADB:
+            case SQLITE_CORRUPT:
+                result = refusedByTheSystem(source) ? OpenFailure::KeepFile : OpenFailure::Bad;
+                break;
+            default:
+                result = OpenFailure::KeepFile;
+        }
+        if (result == OpenFailure::Bad) break;
+    }
+    if (result == OpenFailure::None) {
+        int pageSize = 4096;
+        {
+            SqlStatement size(source, "PRAGMA page_size");
+            if (size.valid() && size.step() == SqlStatement::Step::Row)
+                pageSize = static_cast<int>(size.columnInt(0));
+        }
+        int rc =
+            sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        std::string error;
+        if (rc == SQLITE_OK) {
+            sqlite3_extended_result_codes(db_, 1);
+            // An in-memory copy takes the pages only at the source's page size.
+            execSql(db_, fmt::format("PRAGMA page_size={}", pageSize).c_str());
+            sqlite3_backup* backup = sqlite3_backup_init(db_, "main", source, "main");
+            rc = backup ? sqlite3_backup_step(backup, -1) : sqlite3_errcode(db_);
+            if (backup) sqlite3_backup_finish(backup);
+        }
+        if (rc != SQLITE_DONE || !execSql(db_, kSchema, &error) || !prepare(error)) {
+            why = error.empty() ? sqlite3_errstr(rc) : error;
+            result = OpenFailure::KeepFile;
+        }
+    }
+    sqlite3_close_v2(source);
+    if (result != OpenFailure::None) close();
+    return result;
 }
 
 bool SettingsStore::prepare(std::string& why) {
@@ -236,7 +349,35 @@ bool SettingsStore::write(std::string_view key, SqlStatement& bound) {
     bool ok = bound.run();
     if (!ok) log_.errorf("settings store: cannot write \"{}\" ({})", key, bound.error());
     bound.reset();
+    if (!ok && inTransaction_) transactionFailed_ = true;
     return ok;
+}
+
+bool SettingsStore::atomically(const std::function<bool()>& writes) {
+    if (inTransaction_) {
+        const bool ok = writes();
+        if (!ok) transactionFailed_ = true;
+        return ok;
+    }
+    std::string error;
+    if (!execSql(db_, "BEGIN IMMEDIATE", &error)) {
+        log_.errorf("settings store: cannot begin a transaction ({})", error);
+        return false;
+    }
+    inTransaction_ = true;
+    transactionFailed_ = false;
+    const bool wanted = writes();
+    inTransaction_ = false;
+    if (!wanted || transactionFailed_) {
+        execSql(db_, "ROLLBACK", nullptr);
+        return false;
+    }
+    if (!execSql(db_, "COMMIT", &error)) {
+        log_.errorf("settings store: cannot commit ({})", error);
+        execSql(db_, "ROLLBACK", nullptr);
+        return false;
+    }
+    return true;
 }
 
 bool SettingsStore::setInt(std::string_view key, int32_t value) {

@@ -13,15 +13,19 @@
 // would fsync each write and cost about ten times as much (0.2 ms instead of ~16 µs here); a
 // phone game saves progress far more often than the device loses power, so NORMAL is the choice.
 //
-// A file that cannot be opened, is not a database or fails its integrity check is moved aside
+// A file that is not a database or fails its integrity check is moved aside
 // (`settings.db.corrupt-<timestamp>`, with its -wal and -shm companions) with an error line
-// naming both files, and the store starts empty, so the game runs from defaults.
+// naming both files, and the store starts empty, so the game runs from defaults. A file that
+// cannot be written (a read-only profile folder, another user's file, another process holding
+// it) is never moved: it is read into memory and this run's changes stay there; one that cannot
+// even be read is left alone and the run starts from defaults. Either way one error line says so.
 //
 // Each key holds one value of one kind; a read of another kind gives the default (a key written
 // with setFloat reads as the default through getInt), except that getFloat reads an integer as
 // its number (a hand-edited "15" for a float setting means 15).
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,9 +52,10 @@ public:
     /// The store file inside a profile directory.
     static std::filesystem::path fileInProfile(const std::filesystem::path& profileDir);
 
-    /// Opens (or creates) the store file, creating missing directories. A corrupt or unopenable
-    /// file is moved aside and a fresh one is created. Returns false only when no file could be
-    /// used at all; the store then keeps values in memory for this run (and says so in the log).
+    /// Opens (or creates) the store file, creating missing directories. A corrupt file is moved
+    /// aside and a fresh one is created. Returns false when changes cannot be kept in a file;
+    /// the store then keeps them in memory for this run (and says so in the log), starting from
+    /// the file's values when it could be read.
     bool open(const std::filesystem::path& file);
     /// open(fileInProfile(profileDir)).
     bool openProfile(const std::filesystem::path& profileDir);
@@ -70,6 +75,11 @@ public:
     bool setInt(std::string_view key, int32_t value);
     bool setFloat(std::string_view key, float value);
     bool setString(std::string_view key, std::string_view value);
+    /// Runs `writes` (the store's own set/delete calls) as one transaction: either every
+    /// write lands or none does, also when the process dies half way. `writes` returns false
+    /// to give up; a failed write gives up too. Returns whether the writes were committed.
+    /// Not nestable: a call from inside `writes` runs its writes in the outer transaction.
+    bool atomically(const std::function<bool()>& writes);
     bool hasKey(std::string_view key);
     bool deleteKey(std::string_view key);
     bool deleteAll();
@@ -85,6 +95,9 @@ private:
     /// KeepFile: unusable now, but not for a fault of the file (busy, disk full, no permission).
     enum class OpenFailure { None, KeepFile, Bad };
     OpenFailure tryOpen(const std::string& target, std::string& why);
+    /// Reads the file without writing anything beside it and makes an in-memory copy of it
+    /// the open store.
+    OpenFailure copyIntoMemory(const std::filesystem::path& file, std::string& why);
     bool prepare(std::string& why);
     bool write(std::string_view key, SqlStatement& bound);
     // Positions `get_` on the key's row; false when absent.
@@ -99,6 +112,8 @@ private:
     SqlStatement set_;
     SqlStatement has_;
     SqlStatement delete_;
+    bool inTransaction_ = false;
+    bool transactionFailed_ = false;
 };
 
 }  // namespace platform

@@ -10,8 +10,10 @@
 #include "platform/scene/object.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/ui/canvas.hpp"
+#include "platform/ui/ui_polygon.hpp"
 #include "platform/ui/ui_raycaster.hpp"
 #include "platform/window/draw_list.hpp"
+#include "platform/window/sprite_textures.hpp"
 #include "platform/window/ui_layout.hpp"
 
 namespace platform {
@@ -45,7 +47,8 @@ void drawText(ImDrawList& list, ImFont* font, float size, const ImVec2& topLeft,
 
 }  // namespace
 
-UiPaintStats paintUi(const Scene& scene, ImDrawList& list, ImFont* font, float screenHeight) {
+UiPaintStats paintUi(const Scene& scene, ImDrawList& list, ImFont* font, float screenHeight,
+                     SpriteTextures* sprites) {
     UiPaintStats stats;
     if (font == nullptr) font = ImGui::GetFont();
     const Flip flip{screenHeight};
@@ -61,9 +64,15 @@ UiPaintStats paintUi(const Scene& scene, ImDrawList& list, ImFont* font, float s
             if (image->color.a <= 0.0f) continue;
             ++stats.images;
             const ImU32 color = toImColor(image->color);
+            const uint32_t texture = sprites ? sprites->find(image->sprite) : 0;
             if (!image->fillEnabled && image->sprite == kCircleSprite) {
                 const float radius = std::min(rect.size.x, rect.size.y) * 0.5f;
                 if (radius > 0.0f) list.AddCircleFilled(flip(rect.center()), radius, color, 48);
+            } else if (texture != 0 && !image->fillEnabled) {
+                if (rect.size.x > 0.0f && rect.size.y > 0.0f)
+                    list.AddImage(reinterpret_cast<ImTextureID>(static_cast<uintptr_t>(texture)),
+                                  flip({rect.min.x, rect.max().y}),
+                                  flip({rect.max().x, rect.min.y}), {0, 0}, {1, 1}, color);
             } else if (!image->fillEnabled) {
                 fillRect(list, flip, rect, color);
             } else if (image->fillMethod == FillMethod::Radial360) {
@@ -76,6 +85,13 @@ UiPaintStats paintUi(const Scene& scene, ImDrawList& list, ImFont* font, float s
                     filledRect(rect, image->fillMethod, image->fillOrigin, image->fillAmount()),
                     color);
             }
+        } else if (auto* poly = dynamic_cast<UIPolygon*>(g)) {
+            if (poly->color.a <= 0.0f) continue;
+            ++stats.images;
+            const std::vector<Vec2> pts = poly->screenPoints();
+            const ImU32 color = toImColor(poly->color);
+            for (size_t i = 1; i + 1 < pts.size(); ++i)
+                list.AddTriangleFilled(flip(pts[0]), flip(pts[i]), flip(pts[i + 1]), color);
         } else if (auto* text = dynamic_cast<UIText*>(g)) {
             if (text->text.empty() || text->color.a <= 0.0f) continue;
             ++stats.texts;

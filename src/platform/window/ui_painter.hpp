@@ -8,6 +8,7 @@ namespace platform {
 
 class Scene;
 class Camera;
+class SpriteTextures;
 
 struct UiPaintStats {
     int images = 0;
@@ -16,7 +17,9 @@ struct UiPaintStats {
 };
 
 /// `font` draws the text (the ImGui default when null); `screenHeight` is the screen in pixels.
-UiPaintStats paintUi(const Scene& scene, ImDrawList& list, ImFont* font, float screenHeight);
+/// Images with a sprite draw its texture from `sprites` (tinted by their colour) when given.
+UiPaintStats paintUi(const Scene& scene, ImDrawList& list, ImFont* font, float screenHeight,
+                     SpriteTextures* sprites = nullptr);
 /// The 3D text labels seen by `camera`, centred on their projected positions.
 int paintLabels(const Scene& scene, const Camera& camera, ImDrawList& list, ImFont* font,
                 float screenHeight);

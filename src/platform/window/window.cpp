@@ -93,6 +93,7 @@ Window::~Window() {
     }
     if (context_) {
         renderer_.reset();  // its GL objects go while the context is current
+        sprites_.clear();
         SDL_GL_DeleteContext(context_);
     }
     if (window_) SDL_DestroyWindow(window_);
@@ -210,7 +211,7 @@ void Window::draw() {
     ImGui::NewFrame();
     ImDrawList* under = ImGui::GetBackgroundDrawList();
     if (camera) paintLabels(scene, *camera, *under, uiFont_, px.y);
-    paintUi(scene, *under, uiFont_, px.y);
+    paintUi(scene, *under, uiFont_, px.y, &sprites_);
     DebugConsole& console = engine_->debugConsole();
     if (console.isStarted()) drawDebugConsole(console);
     if (inspectorVisible) inspector_.draw(scene, &inspectorVisible);

@@ -18,6 +18,7 @@
 #include "platform/math/types.hpp"
 #include "platform/window/gl_renderer.hpp"
 #include "platform/window/scene_browser.hpp"
+#include "platform/window/sprite_textures.hpp"
 #include "platform/window/synthetic_mouse.hpp"
 #include "platform/window/window_input.hpp"
 
@@ -77,6 +78,8 @@ public:
     /// ignored.
     void pushSyntheticMouse(const InputEvent& event);
     GlRenderer& renderer() { return *renderer_; }
+    /// The images of UI sprites (set its folder to the assets folder).
+    SpriteTextures& sprites() { return sprites_; }
     bool inspectorVisible = false;
     /// Seconds the last draw() took (scene and UI, to the end of the GL commands).
     double lastDrawSeconds() const { return lastDrawSeconds_; }
@@ -92,6 +95,7 @@ private:
     Engine* engine_ = nullptr;
     std::unique_ptr<GlRenderer> renderer_ = std::make_unique<GlRenderer>();
     WindowInput input_;
+    SpriteTextures sprites_;
     SyntheticMouse syntheticMouse_;
     SceneInspector inspector_;
     bool capture_ = false;

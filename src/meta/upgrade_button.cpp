@@ -1,0 +1,194 @@
+#include "meta/upgrade_button.hpp"
+
+#include <algorithm>
+
+#include "core/main/core.hpp"
+#include "core/main/fx_manager.hpp"
+#include "core/main/game_data.hpp"
+#include "platform/engine/engine.hpp"
+#include "platform/scene/object.hpp"
+#include "platform/scene/scene.hpp"
+#include "platform/services/remote_config.hpp"
+#include "platform/store/settings_store.hpp"
+#include "platform/ui/ui_button.hpp"
+#include "platform/ui/ui_image.hpp"
+#include "platform/ui/ui_text.hpp"
+#include "weapon/evolver.hpp"
+
+namespace Tarvok::Tools::UpgradeSystem {
+
+namespace {
+// Ten pieces, 0.1 s apart.
+constexpr float kBulletBurstSeconds = 1.0f;
+
+void show(const platform::Ref<platform::Object>& o, bool visible) {
+    if (o && o->activeSelf() != visible) o->setActive(visible);
+}
+}  // namespace
+
+int32_t UpgradeButton::Level() const {
+    if (!UpgradeData) return 0;
+    return std::max(0, engine().store().getInt(UpgradeData->LevelKey(), 0));
+}
+
+void UpgradeButton::SetLevel(int32_t level) {
+    if (!UpgradeData) return;
+    const auto count =
+        static_cast<int32_t>(UpgradeData->ValuesPerLevel(engine().remoteConfig()).size());
+    level = std::clamp(level, 0, count);
+    engine().store().setInt(UpgradeData->LevelKey(), level);
+    ShowLevel(level);
+}
+
+void UpgradeButton::ShowLevel(int32_t level) {
+    if (LevelText) LevelText->text = std::to_string(level + 1);
+}
+
+std::string UpgradeButton::upgradeName() const {
+    return UpgradeData ? UpgradeData->UpgradeName : std::string();
+}
+
+int32_t UpgradeButton::cost() const {
+    if (!UpgradeData) return 0;
+    const auto prices = UpgradeData->PricesPerLevel(engine().remoteConfig());
+    const auto level = static_cast<size_t>(Level());
+    return level < prices.size() ? prices[level] : 0;
+}
+
+float UpgradeButton::value() const {
+    if (!UpgradeData) return 0.0f;
+    const auto values = UpgradeData->ValuesPerLevel(engine().remoteConfig());
+    const auto level = static_cast<size_t>(Level());
+    return level < values.size() ? values[level] : 0.0f;
+}
+
+int32_t UpgradeButton::Money() const {
+    Main::GameData* data = Main::CORE::DATA.get();
+    return data ? data->Money() : 0;
+}
+
+void UpgradeButton::SetMoney(int32_t money) {
+    if (Main::GameData* data = Main::CORE::DATA.get()) data->SetMoney(money);
+}
+
+bool UpgradeButton::HaveIMaxedOut() const {
+    const auto levels =
+        UpgradeData ? static_cast<int64_t>(UpgradeData->defaultUpgradeData.size()) : 0;
+    return Level() > levels - 1;
+}
+
+bool UpgradeButton::DoIHaveMoney() const {
+    return !HaveIMaxedOut() && Money() >= cost();
+}
+
+void UpgradeButton::start() {
+    Main::GameData* data = Main::CORE::DATA.get();
+    // No upgrades before the first level is played.
+    if (data != nullptr && data->LastLevel() <= 0) object().setActive(false);
+    ButtonOrganizer();
+    SetLevel(Level());
+}
+
+void UpgradeButton::ButtonOrganizer() {
+    if (Icon && UpgradeData) Icon->sprite = UpgradeData->Icon;
+    if (NameOfUpgradeText) NameOfUpgradeText->text = upgradeName();
+    const bool maxed = HaveIMaxedOut();
+    show(priceArea, !maxed);
+    show(maxArea, maxed);
+    if (auto* background = getComponent<platform::UIImage>())
+        background->sprite = (maxed || !DoIHaveMoney()) ? cardGrayBg : cardBg;
+    if (button) button->interactable = !maxed;
+    if (!maxed && moneyText) moneyText->text = std::to_string(cost());
+}
+
+void UpgradeButton::HandleLevelUp() {
+    if (!HaveIMaxedOut() && DoIHaveMoney()) LevelUp();
+}
+
+bool UpgradeButton::LevelUp() {
+    if (!UpgradeData || HaveIMaxedOut()) return false;
+    const int32_t price = std::max(0, cost());
+    const int32_t money = Money();
+    if (money < price) return false;
+    if (UpgradeData->UpgradeName == "Bullet") StartBulletBurst();
+    if (Main::FXManager* fx = Main::CORE::FX.get()) fx->Play("OnButtonPress");
+
+    const int32_t level = Level();
+    const float bought = value();
+    const std::string name = UpgradeData->UpgradeName, levelKey = UpgradeData->LevelKey();
+    const int32_t left = money - price;
+    auto& store = engine().store();
+    // The price, the value and the level land together or not at all.
+    const bool saved = store.atomically([&] {
+        return store.setInt("Money", left) && store.setFloat(name, bought) &&
+               store.setInt(levelKey, level + 1);
+    });
+    if (!saved) return false;
+    SetMoney(left);
+    ShowLevel(level + 1);
+    OnUpgrade.invoke();
+    // Every button's affordability changed with the money.
+    for (UpgradeButton* b : scene().findObjectsOfType<UpgradeButton>(true))
+        b->ButtonOrganizer();
+    return true;
+}
+
+bool UpgradeButton::FreeLevelUp() {
+    if (!UpgradeData || HaveIMaxedOut()) return false;
+    const int32_t level = Level();
+    const float bought = value();
+    auto& store = engine().store();
+    const bool saved = store.atomically([&] {
+        return store.setFloat(UpgradeData->UpgradeName, bought) &&
+               store.setInt(UpgradeData->LevelKey(), level + 1);
+    });
+    if (!saved) return false;
+    ShowLevel(level + 1);
+    ButtonOrganizer();
+    return true;
+}
+
+void UpgradeButton::AfterAd(int32_t val) {
+    if (val == 1) FreeLevelUp();
+}
+
+void UpgradeButton::StartBulletBurst() {
+    ++pendingBursts_;
+    startRoutine(BulletBurst());
+}
+
+platform::Routine UpgradeButton::BulletBurst() {
+    co_await platform::WaitSeconds{kBulletBurstSeconds};
+    if (pendingBursts_ > 0) --pendingBursts_;
+    EndBulletBurst();
+}
+
+void UpgradeButton::EndBulletBurst() {
+    if (auto* evolver = scene().findObjectOfType<Tarvok::Runner::Evolver>())
+        evolver->BulletUpgradeButton();
+}
+
+void UpgradeButton::onDisable() {
+    // Hidden routines stop; their bursts end here instead.
+    if (pendingBursts_ == 0) return;
+    pendingBursts_ = 0;
+    EndBulletBurst();
+}
+
+void UpgradeButton::visitFields(platform::FieldVisitor& v) {
+    v.field("Icon", Icon);
+    v.field("LevelText", LevelText);
+    v.field("NameOfUpgradeText", NameOfUpgradeText);
+    v.field("moneyText", moneyText);
+    v.field("grayFilter", grayFilter);
+    v.field("cardBg", cardBg);
+    v.field("cardGrayBg", cardGrayBg);
+    v.field("button", button);
+    v.field("priceArea", priceArea);
+    v.field("adArea", adArea);
+    v.field("maxArea", maxArea);
+    v.field("UpgradeData", UpgradeData);
+    v.field("OnUpgrade", OnUpgrade);
+}
+
+}  // namespace Tarvok::Tools::UpgradeSystem

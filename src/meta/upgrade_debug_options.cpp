@@ -1,0 +1,60 @@
+#include "meta/upgrade_debug_options.hpp"
+
+#include <algorithm>
+
+#include "core/main/core.hpp"
+#include "core/main/game_data.hpp"
+#include "meta/upgrade_button.hpp"
+#include "meta/upgrade_data.hpp"
+#include "platform/debug/debug_console.hpp"
+#include "platform/engine/engine.hpp"
+#include "platform/scene/scene.hpp"
+#include "platform/services/remote_config.hpp"
+#include "platform/store/settings_store.hpp"
+
+namespace Tarvok::Tools::UpgradeSystem {
+
+namespace {
+void refreshAll(platform::Scene& scene) {
+    for (UpgradeButton* b : scene.findObjectsOfType<UpgradeButton>(true))
+        b->ButtonOrganizer();
+}
+}  // namespace
+
+void RegisterUpgradeDebugOptions(platform::Engine& engine,
+                                 const std::vector<std::shared_ptr<const UpgradeData>>& upgrades) {
+    platform::Engine* e = &engine;
+    auto& console = engine.debugConsole();
+    console.addInt(
+        "Upgrades", "Money",
+        [e] {
+            Main::GameData* d = Main::CORE::DATA.get();
+            return d ? d->Money() : e->store().getInt("Money", 0);
+        },
+        [e](int32_t v) {
+            v = std::max(0, v);
+            if (Main::GameData* d = Main::CORE::DATA.get()) {
+                d->GiveMoney(v);
+                d->SaveMoney();
+            } else {
+                e->store().setInt("Money", v);
+            }
+            refreshAll(e->scene());
+        });
+    for (const auto& data : upgrades) {
+        if (!data) continue;
+        console.addInt(
+            "Upgrades", data->UpgradeName + " Level",
+            [e, data] { return std::max(0, e->store().getInt(data->LevelKey(), 0)); },
+            [e, data](int32_t v) {
+                const auto levels =
+                    static_cast<int32_t>(data->ValuesPerLevel(e->remoteConfig()).size());
+                e->store().setInt(data->LevelKey(), std::clamp(v, 0, levels));
+                for (UpgradeButton* b : e->scene().findObjectsOfType<UpgradeButton>(true))
+                    if (b->upgradeName() == data->UpgradeName) b->SetLevel(b->Level());
+                refreshAll(e->scene());
+            });
+    }
+}
+
+}  // namespace Tarvok::Tools::UpgradeSystem
