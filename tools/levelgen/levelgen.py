@@ -71,6 +71,48 @@ def finish_record(z, initial_hp, rows):
     })
 
 
+BALL_HEIGHT = 1.2  # balls are placed by their centre, where their card lands
+BIGGER, CRITICAL, DOUBLE, RICOCHET, RANGE_CARD, DAMAGE_CARD = range(6)  # card kinds
+
+
+def path_points(sweep, flee):
+    """A path across the track (`sweep` metres) or ahead along it (`flee` metres)."""
+    if sweep:
+        return [spline_point(0, 0, 0), spline_point(sweep, 0, 0)]
+    if flee:
+        return [spline_point(0, 0, 0), spline_point(0, 0, flee)]
+    return []
+
+
+def ball_record(x, z, value, card=None, sweep=0.0, flee=0.0, near=9.0):
+    """A cracked ball; `card` is (kind, strength) or None for a ball without a card."""
+    obj = placed("CrackedBall" if card else "CrackedBall Empty", x, z, {
+        "value": float(value), "cardType": card[0] if card else 0,
+        "cardValue": float(card[1]) if card else 0.0, "canMove": bool(sweep),
+        "LoopDuration": 0.0, "SplinePoints": path_points(sweep, flee), "CanEscape": bool(flee),
+        "PlayerDistance": float(near),
+    })
+    obj["RootTransfrom"]["LocalPosition"]["y"] = BALL_HEIGHT
+    return obj
+
+
+def card_gate_record(x, z, kind, strength, fill=4.0, sweep=0.0, flee=0.0, near=9.0):
+    """A card gate holding a card of `kind` worth `strength`; shots fill its bar by `fill`."""
+    return placed("CardGate", x, z, {
+        "gateBarMultiplier": float(fill), "cardType": kind, "cardValue": float(strength),
+        "canMove": bool(sweep), "LoopDuration": 0.0, "SplinePoints": path_points(sweep, flee),
+        "CanEscape": bool(flee), "PlayerDistance": float(near),
+    })
+
+
+def bullet_catcher_record(z):
+    return placed("BulletCatcher", 0.0, z)
+
+
+def second_area_record(z):
+    return placed("SecondArea", 0.0, z)
+
+
 # ---------------------------------------------------------------------------------------------
 # Beats. Each one knows its length and lays out its objects from the depth z where it begins;
 # `clamp` is the level's bound on gate values.
@@ -157,6 +199,60 @@ class Foes:
 
 
 @dataclass
+class Ball:
+    """A cracked ball: shots knock pieces off it into the evolution bar, and once broken it
+    drops its card, if it holds one (`card` = (kind, strength)). `sweep` slides it across the
+    track; `flee` makes it run that far ahead when the player comes within `near` metres."""
+    value: float
+    card: tuple = None
+    x: float = 0.0
+    sweep: float = 0.0
+    flee: float = 0.0
+    near: float = 9.0
+    length: float = BEAT
+
+    def objects(self, z, clamp):
+        return [ball_record(self.x, z, self.value, self.card, self.sweep, self.flee, self.near)]
+
+
+@dataclass
+class CardGate:
+    """A card gate: running through it puts its card on a new grid cell of the weapon. `sweep`
+    and `flee` as for a ball."""
+    kind: int
+    strength: float
+    x: float = MIDDLE
+    sweep: float = 0.0
+    flee: float = 0.0
+    near: float = 9.0
+    length: float = BEAT
+
+    def objects(self, z, clamp):
+        return [card_gate_record(self.x, z, self.kind, self.strength, sweep=self.sweep,
+                                 flee=self.flee, near=self.near)]
+
+
+@dataclass
+class Cell:
+    """A grid cell floating on the track: the weapon that touches it gains a cell."""
+    x: float = MIDDLE
+    length: float = BEAT
+
+    def objects(self, z, clamp):
+        return [placed("CollectibleGrid", self.x, z)]
+
+
+@dataclass
+class Stop:
+    """The placement stop: the run pauses while the cards collected so far are dragged onto
+    the weapon's grid cells."""
+    length: float = 24.0
+
+    def objects(self, z, clamp):
+        return [second_area_record(z)]
+
+
+@dataclass
 class Gap:
     """An empty stretch of track."""
     length: float = 8.0
@@ -205,7 +301,10 @@ class Level:
         for beat in self.beats:
             objects.extend(beat.objects(z, self.clamp))
             z += beat.length
-        objects.append(finish_record(z + self.run_up, self.finish_hp, self.rows))
+        finish_z = z + self.run_up
+        objects.append(finish_record(finish_z, self.finish_hp, self.rows))
+        # Behind the last row of capsules (15 m in, 7 m apart), where stray bullets end.
+        objects.append(bullet_catcher_record(finish_z + 15.0 + 7.0 * self.rows + 10.0))
         return {"levelObjects": objects}
 
 
@@ -251,110 +350,124 @@ LEVELS = [
               Pair(+12, +4), Zone(1.5), Pair(+6, +16), Cash(1), Zone(0.6), Pair(board(+18, 2), +5),
               Gate(+8, x=LEFT), Zone(0.6, length=10),
           ]),
-    Level("Breather: a clear run", notes="easy gates and plenty of money after six new things",
-          finish_hp=8, rows=12, clamp=36, beats=[
-              Pair(+12, +6), Cash(-1, 6), Gate(+10), Cash(1, 6), Pair(+8, +14), Zone(0.6),
+    Level("Cracked balls", notes="balls to shoot apart: their pieces raise the weapon, their "
+          "cards drop onto the track", finish_hp=11, rows=13, clamp=34, beats=[
+              Pair(+10, +4), Ball(5), Ball(6, card=(BIGGER, 1)), Cash(0),
+              together(Ball(6, card=(DOUBLE, 1), x=-1.3), Ball(5, x=1.3)), Pair(+6, +14),
+              Ball(7, card=(DAMAGE_CARD, 2)),
+          ]),
+    Level("Breather: one more cell", notes="an easy run with a grid cell to pick up",
+          finish_hp=9, rows=12, clamp=36, beats=[
+              Pair(+12, +6), Cell(), Cash(-1, 6), Gate(+10), Ball(6, card=(CRITICAL, 1)),
+              Cell(x=LEFT), Pair(+8, +14), Zone(0.6),
           ]),
     Level("Standing guard", notes="enemies that wait: shoot them down or step round them",
           finish_hp=12, rows=13, clamp=36, beats=[
               Pair(+12, +4), Foes(standing=((0, 3),)), Cash(0), Foes(standing=((-1, 4), (1, 4))),
-              Pair(-4, +14), Foes(standing=((0, 6), (1, 6))), Gate(+10),
+              Ball(7, card=(RICOCHET, 1)), Pair(-4, +14), Foes(standing=((0, 6), (1, 6))),
+              Gate(+10),
           ]),
     Level("Runners", notes="enemies that charge when the player comes near", finish_hp=13,
           rows=13, clamp=38, beats=[
               Pair(+14, +5), Foes(running=((0, 3),)), Cash(-1), Pair(board(+20, 3), +6),
-              Foes(running=((-1, 3), (1, 3))), Wall((0,)), Pair(+6, +16),
-              Foes(standing=((0, 5),), running=((1, 4),)),
+              Foes(running=((-1, 3), (1, 3))), Ball(7, card=(BIGGER, 2)), Wall((0,)),
+              Pair(+6, +16), Foes(standing=((0, 5),), running=((1, 4),)),
           ]),
-    Level("On the move", notes="gates that slide across the track", finish_hp=14, rows=13,
-          clamp=38, beats=[
+    Level("Card gates", notes="run through a card gate and its card joins the weapon",
+          finish_hp=14, rows=13, clamp=38, beats=[
+              Pair(+12, +4), CardGate(DAMAGE_CARD, 2), Cash(1), Pair(+6, +14),
+              together(CardGate(RANGE_CARD, 15, x=LEFT), Gate(+12, x=RIGHT)), Cell(),
+              Foes(standing=((0, 5),)), CardGate(DOUBLE, 1, x=RIGHT),
+          ]),
+    Level("On the move", notes="gates and balls that slide across the track", finish_hp=15,
+          rows=13, clamp=38, beats=[
               Gate(+12, x=-2.0, sweep=4.0), Cash(0), Pair(+14, +4),
-              Gate(+14, x=2.0, sweep=-4.0), Wall((-1,)), Gate(-6, x=-2.0, sweep=4.0),
+              Ball(7, card=(CRITICAL, 2), x=-1.5, sweep=3.0), Gate(+14, x=2.0, sweep=-4.0),
+              Wall((-1,)), Gate(-6, x=-2.0, sweep=4.0), CardGate(BIGGER, 1, x=-1.5, sweep=3.0),
               Gate(+16, x=-1.5, sweep=3.0), Zone(0.6, length=10),
           ]),
-    Level("Other kinds", notes="range and damage gates: they sink a fire-rate gate beside them",
-          finish_hp=14, rows=13, clamp=40, beats=[
-              Pair(+12, rng_gate(+20)), Cash(1), Pair(dmg_gate(+20), +14), Wall((0,)),
-              Gate(+8, x=LEFT), Pair(rng_gate(+10), dmg_gate(+10)), Pair(+16, -6),
-          ]),
     # --- Combinations --------------------------------------------------------------------------
-    Level("Gauntlet", notes="the first hard one: red gates, walls and runners together",
+    Level("Hard: gauntlet", notes="the first hard one: red gates, walls and runners together",
           finish_hp=26, rows=14, clamp=40, beats=[
               Pair(+8, -6), Wall((-1, 0)), Foes(standing=((0, 6),), running=((1, 4),)),
-              Pair(board(+20, 4), -8), Zone(1.5), Pair(-6, +12), Wall((0, 1), hp=3),
+              Pair(board(+20, 4), -8), Zone(1.5), Ball(9), Pair(-6, +12), Wall((0, 1), hp=3),
               Foes(running=((-1, 5), (0, 5))), Gate(-4, x=RIGHT, sweep=-3.0), Zone(1.3),
           ]),
     Level("Breather: open road", notes="a rest after the gauntlet", finish_hp=12, rows=13,
           clamp=40, beats=[
-              Pair(+14, +6), Cash(0, 6), Gate(+12, x=LEFT), Foes(standing=((1, 3),)),
-              Pair(+10, +16), Zone(0.6),
+              Pair(+14, +6), Cash(0, 6), Ball(6, card=(DOUBLE, 2)), Gate(+12, x=LEFT),
+              Foes(standing=((1, 3),)), CardGate(DAMAGE_CARD, 2, x=RIGHT), Pair(+10, +16),
+              Zone(0.6),
           ]),
-    Level("Crossfire", notes="moving gates among standing enemies", finish_hp=20, rows=14,
-          clamp=42, beats=[
-              Pair(+12, +4), together(Gate(+14, x=-2.0, sweep=4.0), Foes(standing=((0, 5),))),
-              Cash(-1), Pair(-6, board(+22, 3)), Foes(standing=((-1, 6), (1, 6))),
-              Gate(+16, x=2.0, sweep=-4.0), Wall((0,), hp=3), Pair(+8, -6),
+    Level("Other kinds", notes="range and damage gates, and a card against a fire-rate gate",
+          finish_hp=16, rows=13, clamp=40, beats=[
+              Pair(+12, rng_gate(+20)), Cash(1), Pair(dmg_gate(+20), +14), Wall((0,)),
+              together(CardGate(RANGE_CARD, 12, x=LEFT), Gate(+14, x=RIGHT)),
+              Pair(rng_gate(+10), dmg_gate(+10)), Ball(8, card=(BIGGER, 2)), Pair(+16, -6),
+          ]),
+    Level("Runaways", notes="balls and card gates that run off when the player comes near",
+          finish_hp=18, rows=14, clamp=42, beats=[
+              Pair(+12, +4), Ball(8, card=(DOUBLE, 2), flee=14.0), Cash(-1),
+              Foes(standing=((-1, 5), (1, 5))), CardGate(DAMAGE_CARD, 2, x=RIGHT, flee=10.0),
+              Pair(-6, board(+22, 3)), Ball(9, card=(RICOCHET, 2), x=-1.0, flee=14.0),
+              Wall((0,), hp=3), Pair(+8, -6),
           ]),
     Level("Plank yard", notes="boarded gates everywhere; the open side is the weak one",
           finish_hp=22, rows=14, clamp=44, beats=[
               Pair(board(+22, 4), +4), Cash(1), Pair(+5, board(+24, 5)), Wall((-1,)),
-              Pair(board(+26, 6), -4), Foes(running=((0, 5),)), Pair(-6, board(+28, 6)),
-              Zone(1.3),
-          ]),
-    Level("Rush hour", notes="speed zones make every choice quick", finish_hp=24, rows=14,
-          clamp=44, beats=[
-              Zone(1.5), Pair(+14, -6), Zone(1.5), Foes(running=((-1, 5), (1, 5))),
-              Pair(-8, +16), Zone(1.5), Wall((0, 1), hp=3), Pair(board(+20, 4), +4), Zone(1.5),
+              together(Gate(+14, x=-2.0, sweep=4.0), Foes(standing=((0, 5),))),
+              Pair(board(+26, 6), -4), Foes(running=((0, 5),)), Ball(9, card=(CRITICAL, 2)),
+              Pair(-6, board(+28, 6)), Zone(1.3),
           ]),
     Level("Hard: the long road", notes="long and mean: everything so far, and fast", finish_hp=36,
           rows=15, clamp=44, beats=[
               Pair(+8, -8), Wall((-1, 1), hp=3), Foes(standing=((0, 8),), running=((1, 5),)),
               Gate(-8, x=-2.0, sweep=4.0), Pair(board(+20, 6), -6), Zone(1.5),
-              Foes(running=((-1, 6), (0, 6), (1, 6))), Pair(rng_gate(+20), -4),
-              Wall((0,), hp=3), Pair(-10, +10), Zone(1.5),
+              Ball(10, flee=14.0), Foes(running=((-1, 6), (0, 6), (1, 6))),
+              Pair(rng_gate(+20), -4), Wall((0,), hp=3), Pair(-10, +10), Zone(1.5),
           ]),
     Level("Breather: pay day", notes="money and friendly gates after the long road",
           finish_hp=16, rows=14, clamp=44, beats=[
-              Pair(+14, +8), Cash(-1, 6), Cash(1, 6), Gate(+12), Foes(standing=((0, 4),)),
-              Pair(+10, +16), Zone(0.6),
+              Pair(+14, +8), Cash(-1, 6), Cash(1, 6), Ball(7, card=(BIGGER, 2)), Gate(+12),
+              Foes(standing=((0, 4),)), Cell(x=RIGHT), Pair(+10, +16), Zone(0.6),
           ]),
     # --- Everything at once ----------------------------------------------------------------------
-    Level("Sliding doors", notes="moving pairs: aim at a gate that will not stay put",
-          finish_hp=30, rows=15, clamp=46, beats=[
-              Pair(Gate(+12, sweep=1.0), Gate(-6, sweep=1.0)), Wall((0,)),
+    Level("Sliding doors", notes="moving pairs in fast zones: aim at gates that will not stay "
+          "put", finish_hp=30, rows=15, clamp=46, beats=[
+              Zone(1.5), Pair(Gate(+12, sweep=1.0), Gate(-6, sweep=1.0)), Wall((0,)),
               Gate(+14, x=2.0, sweep=-4.0), Foes(running=((-1, 5), (1, 5))),
-              Pair(Gate(-8, sweep=1.0), board(+20, 5)), Zone(1.3),
-              Gate(-6, x=-2.0, sweep=4.0), Pair(dmg_gate(+20), +8),
+              Pair(Gate(-8, sweep=1.0), board(+20, 5)), Zone(1.5),
+              CardGate(RICOCHET, 2, x=-1.5, sweep=3.0), Gate(-6, x=-2.0, sweep=4.0),
+              Pair(dmg_gate(+20), +8), Zone(1.3),
           ]),
     Level("Hard: brutes", notes="enemies too strong to shoot down in time: go round them",
           finish_hp=42, rows=15, clamp=46, beats=[
               Pair(+8, -8), Foes(standing=((0, 40), (1, 6))), Pair(board(+22, 6), -6),
               Foes(standing=((-1, 40),), running=((1, 6),)), Wall((0, 1), hp=3), Zone(1.5),
-              Pair(-10, +8), Foes(standing=((1, 45),), running=((-1, 6), (0, 6))),
+              Ball(10, card=(DAMAGE_CARD, 1), flee=14.0), Pair(-10, +8),
+              Foes(standing=((1, 45),), running=((-1, 6), (0, 6))),
               Gate(-8, x=2.0, sweep=-4.0), Zone(1.5),
           ]),
     Level("Breather: slow lane", notes="slow zones to shoot in, after the brutes",
           finish_hp=20, rows=14, clamp=46, beats=[
-              Pair(+14, +6), Zone(0.6), Pair(board(+18, 2), +8), Cash(0, 6),
-              Foes(standing=((-1, 4),)), Gate(+12, x=RIGHT), Zone(0.6),
+              Pair(+14, +6), Zone(0.6), Pair(board(+18, 2), +8), Ball(8, card=(DOUBLE, 2)),
+              Cash(0, 6), Foes(standing=((-1, 4),)), CardGate(DAMAGE_CARD, 2), Gate(+12, x=RIGHT),
+              Zone(0.6),
           ]),
     Level("Minefield", notes="walls in every lane but one, and red gates on the way out",
-          finish_hp=40, rows=15, clamp=48, beats=[
+          finish_hp=34, rows=15, clamp=48, beats=[
               Pair(-8, +10), Wall((-1, 0), hp=3), Wall((0, 1), hp=3), Pair(board(+22, 6), -8),
-              Foes(running=((-1, 6), (1, 6))), Wall((-1, 1), hp=3),
-              Gate(-10, x=-2.0, sweep=4.0), Pair(rng_gate(+20), -6), Zone(1.5),
-          ]),
-    Level("Breather: last calm", notes="a short easy stretch before the end", finish_hp=24,
-          rows=14, clamp=48, beats=[
-              Pair(+14, +8), Cash(1, 6), Gate(+12, x=LEFT), Foes(standing=((0, 5),)),
-              Pair(+16, +10), Zone(0.6),
+              Ball(10, card=(BIGGER, 1), x=-1.0, sweep=2.0), Foes(running=((-1, 6), (1, 6))),
+              Wall((-1, 1), hp=3), Gate(-10, x=-2.0, sweep=4.0), Pair(rng_gate(+20), -6),
+              CardGate(CRITICAL, 1, x=RIGHT, flee=10.0), Zone(1.5),
           ]),
     Level("Hard: the final run", notes="the hardest: all of it, fast, to the toughest finish",
           finish_hp=55, rows=16, clamp=50, beats=[
               Pair(+6, -10), Wall((-1, 1), hp=3), Foes(standing=((0, 45),), running=((1, 6),)),
               Pair(Gate(-8, sweep=1.0), board(+20, 7)), Zone(1.5),
-              Foes(running=((-1, 7), (0, 7), (1, 7))), Gate(-10, x=2.0, sweep=-4.0),
-              Wall((0,), hp=3), Pair(dmg_gate(+20), -8), Foes(standing=((-1, 45),)),
+              Ball(11, card=(RICOCHET, 1), flee=14.0), Foes(running=((-1, 7), (0, 7), (1, 7))),
+              Gate(-10, x=2.0, sweep=-4.0), Wall((0,), hp=3), Pair(dmg_gate(+20), -8),
+              Foes(standing=((-1, 45),)), CardGate(BIGGER, 1, x=LEFT, flee=10.0),
               Pair(-12, +8), Zone(1.5),
           ]),
 ]
