@@ -16,12 +16,14 @@
 #include "core/level_editor/level_object.hpp"
 #include "core/main/core.hpp"
 #include "core/main/game_data.hpp"
+#include "meta/progress_bar_helper.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/scene/object.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/scene/template_library.hpp"
 #include "platform/store/settings_store.hpp"
 #include "player/player_sm.hpp"
+#include "track/cracked_ball_controller.hpp"
 #include "weapon/projectile.hpp"
 
 using namespace Tarvok;
@@ -80,6 +82,49 @@ private:
     std::unordered_set<uint64_t> seen_;
 };
 
+// Keeps ten cracked balls of eight pieces in the line of fire. A ball that has lost its pieces
+// (or broke) is replaced once they have all credited (1 s of wait and 1 s of flight), so about
+// ten balls are being shot and up to eighty pieces are on their way to the evolution bar.
+class StressBalls : public platform::ComponentOf<StressBalls> {
+public:
+    static constexpr int kBalls = 10;
+    static constexpr size_t kPieces = 8;
+    static constexpr float kPiecesLanded = 2.2f;
+
+    void update() override {
+        platform::Object* tpl = engine().templates().find("CrackedBall Empty");
+        if (tpl == nullptr) return;
+        const float now = static_cast<float>(engine().time().time);
+        for (int i = 0; i < kBalls; ++i) {
+            Runner::CrackedBallController* ball = balls_[i].get();
+            if (ball != nullptr) {
+                if (!ball->broken() && ball->pieces.size() >= 2) continue;
+                if (spentAt_[i] < 0.0f) spentAt_[i] = now;
+                if (now - spentAt_[i] < kPiecesLanded) continue;
+                scene().destroy(ball->object());
+            }
+            spentAt_[i] = -1.0f;
+            const platform::Vec3 at{static_cast<float>(i % 5) * 1.4f - 2.8f, 1.2f,
+                                    4.0f + static_cast<float>(i / 5) * 2.5f};
+            platform::Object& o = scene().instantiate(*tpl, at, platform::identityRotation());
+            auto* b = o.getComponent<Runner::CrackedBallController>();
+            b->Data.value = 1e6f;
+            while (b->pieces.size() > kPieces) {
+                if (platform::Object* piece = b->pieces.back().get()) scene().destroy(*piece);
+                b->pieces.pop_back();
+            }
+            balls_[i] = platform::Ref<Runner::CrackedBallController>(b);
+            ++made_;
+        }
+    }
+    int made() const { return made_; }
+
+private:
+    platform::Ref<Runner::CrackedBallController> balls_[kBalls];
+    float spentAt_[kBalls] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    int made_ = 0;
+};
+
 }  // namespace
 
 // The longest shipped level played from the start tap to the finish at 60 frames per second.
@@ -112,7 +157,8 @@ static void BM_HeadlessLevel(benchmark::State& state) {
 BENCHMARK(BM_HeadlessLevel)->Unit(benchmark::kMillisecond);
 
 // Three gun slots with every cell open at the top tier and an upgraded fire rate, double shots
-// with ricochets, into 300 gates.
+// with ricochets, into 300 gates and ten cracked balls of eight pieces whose pieces fly to the
+// evolution bar.
 static void BM_StressFrame(benchmark::State& state) {
     Content::GameOptions o = benchOptions();
     o.autopilot = false;
@@ -133,6 +179,7 @@ static void BM_StressFrame(benchmark::State& state) {
         player->NewGrid();
     player->speed = 0.0f;  // the field stays in range
     e.scene().createObject("Stress").addComponent<StressShots>();
+    auto& balls = e.scene().createObject("Stress Balls").addComponent<StressBalls>();
 
     platform::Object* gateTemplate = e.templates().find("MultiplierGate");
     platform::Object* level = e.scene().find("Level");
@@ -160,5 +207,9 @@ static void BM_StressFrame(benchmark::State& state) {
     state.counters["bullets"] =
         static_cast<double>(e.scene().findObjectsOfType<Runner::Projectile>().size());
     state.counters["gun_slots"] = static_cast<double>(player->Molds.size());
+    state.counters["balls_made"] = static_cast<double>(balls.made());
+    const auto helpers = e.scene().findObjectsOfType<ProgressBarHelper>();
+    state.counters["pieces_flying"] = static_cast<double>(std::count_if(
+        helpers.begin(), helpers.end(), [](ProgressBarHelper* h) { return h->enabled(); }));
 }
 BENCHMARK(BM_StressFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);

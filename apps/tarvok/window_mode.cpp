@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "content/game.hpp"
@@ -32,6 +33,13 @@ bool applyDebug(platform::Engine& engine, const std::vector<std::string>& comman
 bool inPlay() {
     const Tarvok::Main::GameData* data = Tarvok::Main::CORE::DATA.get();
     return data != nullptr && Tarvok::Main::IsInPlay(data->GameState());
+}
+
+// The window draws sprite images from the assets' sprites folder.
+platform::WindowConfig WindowConfigFor(const HeadlessOptions& options) {
+    platform::WindowConfig config;
+    config.spriteFolder = (std::filesystem::path(options.game.assetsDir) / "sprites").string();
+    return config;
 }
 
 int SceneIndex(const HeadlessOptions& options) {
@@ -71,7 +79,8 @@ private:
 
 int RunWindow(HeadlessOptions options) {
     std::string error;
-    std::unique_ptr<platform::Window> window = platform::Window::open({}, error);
+    std::unique_ptr<platform::Window> window =
+        platform::Window::open(WindowConfigFor(options), error);
     // Without a display SDL falls back to drivers that draw where nobody sees; playing there
     // only makes sense when asked for by name.
     if (window && !window->onDisplay() && std::getenv("SDL_VIDEODRIVER") == nullptr) {
@@ -93,7 +102,6 @@ int RunWindow(HeadlessOptions options) {
     ScriptFeed feed;
     if (!feed.load(options, engine.log())) return 2;
     window->attach(engine);
-    window->sprites().setFolder(game.assetsDir, &engine.log());
     // Values are written before the game scene reads them; actions wait for the level to be
     // in play (the user's tap, or the autopilot's).
     const Tarvok::Content::DebugCommands debug = Tarvok::Content::SplitDebugCommands(options.debug);
@@ -123,7 +131,8 @@ int RunWindow(HeadlessOptions options) {
 
 int RunScreenshot(const HeadlessOptions& options, const std::string& file) {
     std::string error;
-    std::unique_ptr<platform::Window> window = platform::Window::open({}, error);
+    std::unique_ptr<platform::Window> window =
+        platform::Window::open(WindowConfigFor(options), error);
     if (!window) {
         std::fprintf(stderr, "tarvok: cannot render a screenshot: %s\n", error.c_str());
         return 1;
@@ -135,7 +144,6 @@ int RunScreenshot(const HeadlessOptions& options, const std::string& file) {
     ScriptFeed feed;
     if (!feed.load(options, engine.log())) return 2;
     window->attach(engine);
-    window->sprites().setFolder(game.assetsDir, &engine.log());
     const Tarvok::Content::DebugCommands debug = Tarvok::Content::SplitDebugCommands(options.debug);
     int exitCode = applyDebug(engine, debug.values) ? 0 : 2;
     g.loadScene(SceneIndex(options));

@@ -2,6 +2,7 @@
 
 #include "content/autopilot/autopilot.hpp"
 #include "content/autopilot/meta_pilot.hpp"
+#include "content/bullet_burst.hpp"
 #include "content/fx_content.hpp"
 #include "content/hud.hpp"
 #include "content/meta/meta_hud.hpp"
@@ -97,6 +98,7 @@ void BuildGameScene(platform::Engine& e, const GameConfig& config, const GameOpt
 
     Object& hud = BuildHud(e, lm, data);
     BuildMetaHud(e, hud);
+    AddBulletBurst(e);
     // The autopilot plays through the same finger input a user has.
     if (options.autopilot) {
         auto& pilot = scene.createObject("Autopilot").addComponent<Autopilot>();

@@ -1,5 +1,6 @@
 #include "content/hud.hpp"
 
+#include "content/evolution_bar.hpp"
 #include "content/hud_flow.hpp"
 #include "core/main/fps_display.hpp"
 #include "core/main/game_data.hpp"
@@ -159,10 +160,7 @@ Object& BuildHud(platform::Engine& e, Main::LevelManager& lm, Main::GameData& da
         uiRef, [](Main::UIManager& u, bool open) { u.ToggleSettings(open); });
 
     // The evolution bar slot and the placement area's complete button (hidden until used).
-    Object& bar = element(e, canvasObject, "EvolutionBar", {kTop, kTop, {0, -200}, {700, 56}});
-    image(bar, {0.10f, 0.12f, 0.18f, 0.75f}).raycastTarget = false;
-    bar.setActive(false);
-    ui.slider = Ref<Object>(bar);
+    ui.slider = Ref<Object>(BuildEvolutionBar(e, canvasObject));
     Object& complete =
         labelled(e, canvasObject, "CompleteButton", {kBottom, kBottom, {0, 220}, {520, 150}},
                  {0.25f, 0.75f, 0.35f, 1}, "Continue", 64);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "content/hud_flow.hpp"
+#include "content/track/ball_report.hpp"
 #include "content/track/enemy_report.hpp"
 #include "content/track/track_report.hpp"
 #include "platform/engine/engine.hpp"
@@ -33,6 +34,7 @@ void AddLevelReport(platform::Engine& engine, nlohmann::ordered_json& line) {
     line["gun_slots"] = p.gun_slots;
     line["grid_cells"] = p.grid_cells;
     AddTrackReport(engine, line);
+    AddBallReport(engine, line);
     AddEnemyReport(engine, line);
 }
 

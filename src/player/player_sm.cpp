@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "cards/card_sm.hpp"
+#include "cards/card_states.hpp"
 #include "core/main/core.hpp"
 #include "core/main/game_data.hpp"
 #include "core/main/level_manager.hpp"
@@ -196,6 +198,41 @@ void PlayerSM::GetGrid(platform::Node& grid) {
     platform::Ref<platform::Object> target(pickup);
     tweens.moveLocal(pickup, {0.0f, 0.0f, 0.0f}, 0.2f).onComplete([target] {
         if (platform::Object* o = target.get()) o->scene().destroy(*o);
+    });
+}
+
+namespace {
+// A card at rest lies face up; the grid tweens turn it into that pose, not the identity.
+constexpr platform::Vec3 kCardRestEuler{-90.0f, 0.0f, 0.0f};
+constexpr platform::Vec3 kCardOnGridScale{0.84f, 1.15f, 1.0f};
+constexpr float kCardFlightSeconds = 0.2f;
+}  // namespace
+
+void PlayerSM::GetCard(Tarvok::Runner::CardSM& card, platform::Node& grid, float value) {
+    auto& tweens = engine().tweens();
+    platform::Object& model = grid.object();
+    platform::Object& c = card.object();
+    tweens.killTarget(model);
+    tweens.killTarget(c);
+    model.setParent(&c, true);
+    card.value = value;
+    card.SetValueText();
+    c.setParent(nullptr, true);
+    tweens.scale(c, kCardOnGridScale, kCardFlightSeconds);
+    tweens.rotate(c, platform::fromEuler(kCardRestEuler), kCardFlightSeconds);
+
+    GridController* cell = NewGrid();
+    if (cell == nullptr) return;
+    platform::BoxCollider* snap = cell->snapAreaCollider.get();
+    platform::Object& rest = snap ? snap->object() : cell->object();
+    c.setParent(&rest, true);
+    card.lastParent = platform::Ref<platform::Object>(rest);
+    platform::Ref<platform::Object> modelRef(model);
+    platform::Ref<Tarvok::Runner::CardSM> cardRef(card);
+    tweens.moveLocal(c, {0.0f, 0.0f, 0.0f}, kCardFlightSeconds).onComplete([modelRef, cardRef] {
+        if (platform::Object* m = modelRef.get()) m->scene().destroy(*m);
+        if (Tarvok::Runner::CardSM* landed = cardRef.get())
+            landed->ChangeState(std::make_shared<Tarvok::Runner::OnGrid>(*landed));
     });
 }
 

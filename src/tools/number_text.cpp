@@ -14,4 +14,11 @@ std::string FormatWhole(float value) {
     return fmt::format("{:.0f}", r);
 }
 
+std::string GeneralNumber(float value) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+    if (value == 0.0f) value = 0.0f;  // drop the sign of -0
+    return fmt::format("{}", value);
+}
+
 }  // namespace Tarvok::Extentions

@@ -7,4 +7,7 @@ namespace Tarvok::Extentions {
 
 std::string FormatWhole(float value);
 
+/// The shortest text that reads back as `value` (2 as "2", 1.5 as "1.5"), never "-0".
+std::string GeneralNumber(float value);
+
 }  // namespace Tarvok::Extentions

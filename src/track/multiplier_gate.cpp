@@ -11,6 +11,7 @@
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/scene/scene.hpp"
 #include "tools/transform_plus.hpp"
+#include "track/card_gate_controller.hpp"
 #include "track/gate.hpp"
 #include "track/gate_rules.hpp"
 #include "track/player_contact.hpp"
@@ -219,8 +220,11 @@ void MultiplierGate::DisableGates() {
         if (auto* gate = c->object().getComponentInParent<MultiplierGate>(true)) {
             self = self || gate == this;
             gate->startRoutine(gate->DisableGate());
+        } else if (auto* cardGate = c->object().getComponentInParent<CardGateController>(true)) {
+            // A card gate beside it shows the pass and stops moving; it keeps its card.
+            if (auto* f = cardGate->onPlayerHitMMF.get()) f->play();
+            cardGate->startRoutine(cardGate->DisableGate());
         }
-        // Card gates would play their onPlayerHitMMF here; this track has none yet.
     }
     if (!self) startRoutine(DisableGate());
 }

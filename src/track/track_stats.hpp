@@ -19,6 +19,14 @@ public:
     int32_t pickups = 0;
     /// Gates passed by the player (contacts that granted).
     int32_t gatesPassed = 0;
+    /// Cracked balls broken, cards they dropped, pieces that credited evolution currency, and
+    /// collectible grids handed to the player.
+    int32_t ballsBroken = 0;
+    int32_t cardsDropped = 0;
+    int32_t piecesCredited = 0;
+    int32_t gridsCollected = 0;
+    /// Card gates whose card went to the player.
+    int32_t cardGatesPassed = 0;
     /// Enemies that died under fire.
     int32_t enemiesKilled = 0;
     /// Knock-backs given by enemies (each touching body or grid cell counts).
@@ -35,6 +43,11 @@ public:
         v.field("obstacleTopples", obstacleTopples);
         v.field("pickups", pickups);
         v.field("gatesPassed", gatesPassed);
+        v.field("ballsBroken", ballsBroken);
+        v.field("cardsDropped", cardsDropped);
+        v.field("piecesCredited", piecesCredited);
+        v.field("gridsCollected", gridsCollected);
+        v.field("cardGatesPassed", cardGatesPassed);
         v.field("enemiesKilled", enemiesKilled);
         v.field("enemyTopples", enemyTopples);
     }

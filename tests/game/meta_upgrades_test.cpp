@@ -281,7 +281,7 @@ TEST(UpgradeAssets, ShippedUpgradesHaveTenLevelsIconsAndTheirOwnRemoteKeys) {
         EXPECT_EQ(data->UpgradeName, name);
         EXPECT_GE(data->defaultUpgradeData.size(), 10u) << name;
         EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(TARVOK_SOURCE_DIR) / "assets" /
-                                            (data->Icon + ".png")))
+                                            "sprites" / (data->Icon + ".png")))
             << name << " icon " << data->Icon;
         keys.insert(data->pricesRemoteKey);
         keys.insert(data->valuesRemoteKey);

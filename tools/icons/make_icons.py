@@ -184,12 +184,12 @@ def main():
     icons = {"fire_rate": fire_rate(), "fire_range": fire_range(), "bullet": bullet(),
              "income": income()}
     for name, layers in icons.items():
-        path = os.path.join(assets, "upgrades", "icons", name + ".png")
+        path = os.path.join(assets, "sprites", "upgrades", "icons", name + ".png")
         write_png(path, SIZE, SIZE, render(SIZE, SIZE, layers))
         print(path)
     for name, layers in {"card_bg": card(rgb("2a6fd6"), rgb("9cc8ff")),
                          "card_gray_bg": card(rgb("4a4e57"), rgb("7b808a"))}.items():
-        path = os.path.join(assets, "ui", name + ".png")
+        path = os.path.join(assets, "sprites", "ui", name + ".png")
         write_png(path, 96, 120, render(96, 120, layers))
         print(path)
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <vector>
+#include "content/autopilot/ball_targets.hpp"
+#include "content/autopilot/card_gate_targets.hpp"
 
 #include "content/autopilot/enemy_threat.hpp"
 #include "core/main/core.hpp"
@@ -56,6 +58,8 @@ std::vector<TrackThing> Gather(const platform::Scene& scene) {
         auto [x, half] = Span(c->object(), c->getComponent<platform::BoxCollider>(), 1.0f);
         out.push_back({TrackThing::Kind::Target, x, half, c->node().position().z, 0.0f});
     }
+    GatherBallTargets(scene, out);
+    GatherCardGates(scene, out);
     return out;
 }
 

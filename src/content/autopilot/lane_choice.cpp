@@ -48,7 +48,13 @@ float ScoreLane(float x, float playerX, float playerZ, float playerHalfWidth,
                 if (gap < t.halfWidth) score += 0.5f * w;  // the bullets shoot it up
                 break;
             case TrackThing::Kind::Money:
-                if (touches) score += 6.0f * w;
+                // Centred counts fully, a brush along the edge half: an edge may not register.
+                if (touches)
+                    score += (6.0f + t.value) * w *
+                             (1.0f - 0.5f * gap / (t.halfWidth + playerHalfWidth));
+                break;
+            case TrackThing::Kind::Prize:
+                if (gap < t.halfWidth) score += t.value * w;
                 break;
             case TrackThing::Kind::Enemy:
                 // One it can shoot down in time: a kill pays more than a pickup, and it dies

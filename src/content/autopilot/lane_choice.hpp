@@ -6,7 +6,8 @@
 namespace Tarvok::Content {
 
 struct TrackThing {
-    enum class Kind { Gate, Obstacle, Money, Target, Enemy };
+    /// Prize: something worth shooting (a cracked ball, a loose card); `value` is its weight.
+    enum class Kind { Gate, Obstacle, Money, Target, Prize, Enemy };
     Kind kind = Kind::Target;
     /// World x of its centre and half its width.
     float x = 0.0f;
@@ -14,7 +15,7 @@ struct TrackThing {
     /// World z of its front.
     float z = 0.0f;
     /// Gates: what passing grants (0 for gates that grant nothing); targets: hit points;
-    /// enemies: health left.
+    /// money: what it is worth beyond a bill (a collectible grid more); enemies: health left.
     float value = 0.0f;
 };
 
@@ -33,10 +34,10 @@ struct LaneChoiceSettings {
 
 /// The x in [minX, maxX] (where the player's body can go) that runs through the best of what lies
 /// ahead: FIRERATE gates worth their value (negative ones cost as much), clear of obstacles, over
-/// money, lined up with enemies it can shoot down, and otherwise with the most things the bullets
-/// can hit; with finish capsules about to be alongside, only a lane into one of them. Things
-/// behind the player (z more than 1.5 units behind playerZ) are ignored. Ties keep the lane
-/// nearest the player.
+/// money, lined up with prizes and with enemies it can shoot down, and otherwise with the most
+/// things the bullets can hit; with finish capsules about to be alongside, only a lane into one
+/// of them. Things behind the player (z more than 1.5 units behind playerZ) are ignored. Ties
+/// keep the lane nearest the player.
 float ChooseLane(float playerX, float playerZ, float playerHalfWidth, float minX, float maxX,
                  const std::vector<TrackThing>& things, const LaneChoiceSettings& settings = {});
 

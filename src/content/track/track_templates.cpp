@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include "content/track/ball_templates.hpp"
 
 #include "content/track/enemy_templates.hpp"
 #include "platform/engine/engine.hpp"
@@ -325,6 +326,7 @@ void RegisterTrackTemplates(platform::Engine& e, const std::string& assetsDir) {
     MoneyTemplate(b);
     SpeedModifierTemplate(b);
     FinishTemplates(b);
+    RegisterBallTemplates(e);
     RegisterEnemyTemplates(e);
 }
 

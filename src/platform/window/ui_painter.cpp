@@ -4,8 +4,14 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cstdint>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/render/camera.hpp"
+#include "platform/render/mesh_renderer.hpp"
+#include "platform/render/sprite_renderer.hpp"
 #include "platform/render/text_label.hpp"
 #include "platform/scene/object.hpp"
 #include "platform/scene/scene.hpp"
@@ -13,7 +19,7 @@
 #include "platform/ui/ui_polygon.hpp"
 #include "platform/ui/ui_raycaster.hpp"
 #include "platform/window/draw_list.hpp"
-#include "platform/window/sprite_textures.hpp"
+#include "platform/window/sprite_cache.hpp"
 #include "platform/window/ui_layout.hpp"
 
 namespace platform {
@@ -48,7 +54,7 @@ void drawText(ImDrawList& list, ImFont* font, float size, const ImVec2& topLeft,
 }  // namespace
 
 UiPaintStats paintUi(const Scene& scene, ImDrawList& list, ImFont* font, float screenHeight,
-                     SpriteTextures* sprites) {
+                     SpriteCache* sprites) {
     UiPaintStats stats;
     if (font == nullptr) font = ImGui::GetFont();
     const Flip flip{screenHeight};
@@ -64,15 +70,32 @@ UiPaintStats paintUi(const Scene& scene, ImDrawList& list, ImFont* font, float s
             if (image->color.a <= 0.0f) continue;
             ++stats.images;
             const ImU32 color = toImColor(image->color);
-            const uint32_t texture = sprites ? sprites->find(image->sprite) : 0;
+            const SpriteCache::Image* picture =
+                sprites && !image->sprite.empty() && image->sprite != kCircleSprite
+                    ? &sprites->find(image->sprite)
+                    : nullptr;
+            if (picture && picture->texture != 0 && rect.size.x > 0.0f && rect.size.y > 0.0f &&
+                image->fillMethod != FillMethod::Radial360) {
+                const ScreenRect shown = image->fillEnabled
+                                             ? filledRect(rect, image->fillMethod,
+                                                          image->fillOrigin, image->fillAmount())
+                                             : rect;
+                if (shown.size.x <= 0.0f || shown.size.y <= 0.0f) continue;
+                // Texture coordinates of the shown part: u from the left, v from the top.
+                auto uv = [&](const Vec2& p) {
+                    return ImVec2((p.x - rect.min.x) / rect.size.x,
+                                  1.0f - (p.y - rect.min.y) / rect.size.y);
+                };
+                const Vec2 topLeft{shown.min.x, shown.max().y};
+                const Vec2 bottomRight{shown.max().x, shown.min.y};
+                list.AddImage(
+                    reinterpret_cast<ImTextureID>(static_cast<intptr_t>(picture->texture)),
+                    flip(topLeft), flip(bottomRight), uv(topLeft), uv(bottomRight), color);
+                continue;
+            }
             if (!image->fillEnabled && image->sprite == kCircleSprite) {
                 const float radius = std::min(rect.size.x, rect.size.y) * 0.5f;
                 if (radius > 0.0f) list.AddCircleFilled(flip(rect.center()), radius, color, 48);
-            } else if (texture != 0 && !image->fillEnabled) {
-                if (rect.size.x > 0.0f && rect.size.y > 0.0f)
-                    list.AddImage(reinterpret_cast<ImTextureID>(static_cast<uintptr_t>(texture)),
-                                  flip({rect.min.x, rect.max().y}),
-                                  flip({rect.max().x, rect.min.y}), {0, 0}, {1, 1}, color);
             } else if (!image->fillEnabled) {
                 fillRect(list, flip, rect, color);
             } else if (image->fillMethod == FillMethod::Radial360) {
@@ -119,6 +142,65 @@ UiPaintStats paintUi(const Scene& scene, ImDrawList& list, ImFont* font, float s
                  IM_COL32(90, 200, 110, 255));
     }
     return stats;
+}
+
+int paintSprites(const Scene& scene, const Camera& camera, ImDrawList& list, SpriteCache& sprites,
+                 float screenHeight) {
+    struct Quad {
+        uint32_t texture;
+        Vec3 corners[4];  // top left, top right, bottom right, bottom left (of the picture)
+        ImU32 color;
+        float depth;
+    };
+    std::vector<Quad> quads;
+    const Vec3 eye = camera.node().position();
+    const Vec3 forward = camera.node().forward();
+    auto add = [&](const Renderer& r, const std::string& name, const Mat4& m, float z, Vec2 half,
+                   const Color& c) {
+        const SpriteCache::Image& image = sprites.find(name);
+        if (image.texture == 0 || c.a <= 0.0f) return;
+        Quad q{image.texture, {}, toImColor(c), 0.0f};
+        const Vec2 at[4] = {
+            {-half.x, half.y}, {half.x, half.y}, {half.x, -half.y}, {-half.x, -half.y}};
+        Vec3 centre(0.0f);
+        for (int i = 0; i < 4; ++i) {
+            q.corners[i] = Vec3(m * Vec4(at[i].x, at[i].y, z, 1.0f));
+            centre += q.corners[i] * 0.25f;
+        }
+        q.depth = glm::dot(centre - eye, forward);
+        if (q.depth <= camera.nearClip) return;
+        quads.push_back(q);
+        (void)r;
+    };
+    for (SpriteRenderer* s : scene.findObjectsOfType<SpriteRenderer>()) {
+        if (!s->isActiveAndEnabled() || s->sprite.empty()) continue;
+        Vec2 half = s->size * 0.5f;
+        if (s->flipX) half.x = -half.x;
+        if (s->flipY) half.y = -half.y;
+        add(*s, s->sprite, s->worldMatrix(), 0.0f, half, s->color);
+    }
+    for (MeshRenderer* mr : scene.findObjectsOfType<MeshRenderer>()) {
+        if (!mr->isActiveAndEnabled()) continue;
+        for (const Material& material : mr->materials()) {
+            const std::string tex = material.getTexture("_MainTex");
+            if (tex.empty()) continue;
+            const Bounds b = mr->localBounds();
+            const Mat4 m = mr->worldMatrix() * glm::translate(Mat4(1.0f), b.center);
+            add(*mr, tex, m, b.extents.z * 1.02f, {b.extents.x, b.extents.y}, material.color);
+        }
+    }
+    std::stable_sort(quads.begin(), quads.end(),
+                     [](const Quad& a, const Quad& b) { return a.depth > b.depth; });
+    for (const Quad& q : quads) {
+        ImVec2 p[4];
+        for (int i = 0; i < 4; ++i) {
+            const Vec3 sp = camera.worldToScreenPoint(q.corners[i]);
+            p[i] = {sp.x, flipY(sp.y, screenHeight)};
+        }
+        list.AddImageQuad(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(q.texture)), p[0],
+                          p[1], p[2], p[3], {0, 0}, {1, 0}, {1, 1}, {0, 1}, q.color);
+    }
+    return static_cast<int>(quads.size());
 }
 
 int paintLabels(const Scene& scene, const Camera& camera, ImDrawList& list, ImFont* font,

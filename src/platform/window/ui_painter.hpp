@@ -8,7 +8,7 @@ namespace platform {
 
 class Scene;
 class Camera;
-class SpriteTextures;
+class SpriteCache;
 
 struct UiPaintStats {
     int images = 0;
@@ -17,9 +17,14 @@ struct UiPaintStats {
 };
 
 /// `font` draws the text (the ImGui default when null); `screenHeight` is the screen in pixels.
-/// Images with a sprite draw its texture from `sprites` (tinted by their colour) when given.
+/// Images with a sprite draw it from `sprites` (a plain rect of their colour without one).
 UiPaintStats paintUi(const Scene& scene, ImDrawList& list, ImFont* font, float screenHeight,
-                     SpriteTextures* sprites = nullptr);
+                     SpriteCache* sprites = nullptr);
+/// The world's pictures seen by `camera`, far ones first: every sprite renderer's sprite on its
+/// quad, and the "_MainTex" texture of a mesh renderer's material on the mesh's front face
+/// (its local +z side). Returns how many were drawn.
+int paintSprites(const Scene& scene, const Camera& camera, ImDrawList& list, SpriteCache& sprites,
+                 float screenHeight);
 /// The 3D text labels seen by `camera`, centred on their projected positions.
 int paintLabels(const Scene& scene, const Camera& camera, ImDrawList& list, ImFont* font,
                 float screenHeight);

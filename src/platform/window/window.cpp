@@ -15,6 +15,7 @@
 #include "platform/render/camera.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/window/frame_clock.hpp"
+#include "platform/window/sprite_cache.hpp"
 #include "platform/window/ui_painter.hpp"
 
 namespace platform {
@@ -60,6 +61,7 @@ std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string& er
     }
     SDL_GL_MakeCurrent(w->window_, w->context_);
     SDL_GL_SetSwapInterval(0);  // the loop paces itself by the target frame rate
+    w->sprites_ = std::make_unique<SpriteCache>(config.spriteFolder);
     if (!w->renderer_->create()) {
         error = w->renderer_->error();
         return nullptr;
@@ -93,7 +95,7 @@ Window::~Window() {
     }
     if (context_) {
         renderer_.reset();  // its GL objects go while the context is current
-        sprites_.clear();
+        sprites_.reset();
         SDL_GL_DeleteContext(context_);
     }
     if (window_) SDL_DestroyWindow(window_);
@@ -210,8 +212,13 @@ void Window::draw() {
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     ImDrawList* under = ImGui::GetBackgroundDrawList();
+    if (camera) paintSprites(scene, *camera, *under, *sprites_, px.y);
     if (camera) paintLabels(scene, *camera, *under, uiFont_, px.y);
-    paintUi(scene, *under, uiFont_, px.y, &sprites_);
+    paintUi(scene, *under, uiFont_, px.y, sprites_.get());
+    // A sprite file that cannot be read is told once, when it is first asked for.
+    for (const auto& problems = sprites_->problems(); spriteProblemsTold_ < problems.size();
+         ++spriteProblemsTold_)
+        engine_->log().errorf("sprite: {}", problems[spriteProblemsTold_]);
     DebugConsole& console = engine_->debugConsole();
     if (console.isStarted()) drawDebugConsole(console);
     if (inspectorVisible) inspector_.draw(scene, &inspectorVisible);

@@ -18,7 +18,7 @@
 #include "platform/math/types.hpp"
 #include "platform/window/gl_renderer.hpp"
 #include "platform/window/scene_browser.hpp"
-#include "platform/window/sprite_textures.hpp"
+#include "platform/window/sprite_cache.hpp"
 #include "platform/window/synthetic_mouse.hpp"
 #include "platform/window/window_input.hpp"
 
@@ -35,6 +35,8 @@ struct WindowConfig {
     int width = 540;
     int height = 960;
     bool resizable = true;
+    /// Folder of the sprite images (PNG files named after their sprites).
+    std::string spriteFolder = "assets/sprites";
 };
 
 class Window {
@@ -78,8 +80,6 @@ public:
     /// ignored.
     void pushSyntheticMouse(const InputEvent& event);
     GlRenderer& renderer() { return *renderer_; }
-    /// The images of UI sprites (set its folder to the assets folder).
-    SpriteTextures& sprites() { return sprites_; }
     bool inspectorVisible = false;
     /// Seconds the last draw() took (scene and UI, to the end of the GL commands).
     double lastDrawSeconds() const { return lastDrawSeconds_; }
@@ -95,9 +95,10 @@ private:
     Engine* engine_ = nullptr;
     std::unique_ptr<GlRenderer> renderer_ = std::make_unique<GlRenderer>();
     WindowInput input_;
-    SpriteTextures sprites_;
     SyntheticMouse syntheticMouse_;
     SceneInspector inspector_;
+    std::unique_ptr<SpriteCache> sprites_;
+    size_t spriteProblemsTold_ = 0;
     bool capture_ = false;
     std::vector<uint8_t> captured_;
     int capturedWidth_ = 0, capturedHeight_ = 0;

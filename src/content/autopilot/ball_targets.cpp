@@ -1,0 +1,45 @@
+#include "content/autopilot/ball_targets.hpp"
+
+#include "cards/card_sm.hpp"
+#include "cards/card_states.hpp"
+#include "platform/scene/object.hpp"
+#include "platform/scene/scene.hpp"
+#include "track/collectible_grid.hpp"
+#include "track/cracked_ball_controller.hpp"
+
+namespace Tarvok::Content {
+
+namespace {
+// A ball's pieces raise the weapon's tier: worth more than a card's stars, less than a good
+// gate.
+constexpr float kBallWeight = 8.0f;
+constexpr float kCardWeight = 2.0f;
+constexpr float kBallHalfWidth = 0.9f;
+constexpr float kCardHalfWidth = 0.6f;
+constexpr float kGridHalfWidth = 0.7f;
+// A new grid cell is worth a fire-rate gate of some value.
+constexpr float kGridWorth = 24.0f;
+}  // namespace
+
+void GatherBallTargets(const platform::Scene& scene, std::vector<TrackThing>& out) {
+    for (Runner::CrackedBallController* b :
+         scene.findObjectsOfType<Runner::CrackedBallController>()) {
+        if (b->broken()) continue;
+        const platform::Vec3 p = b->node().position();
+        out.push_back({TrackThing::Kind::Prize, p.x, kBallHalfWidth, p.z, kBallWeight});
+    }
+    for (Runner::CardSM* c : scene.findObjectsOfType<Runner::CardSM>()) {
+        // Only cards lying on the track; once on their way to the side they are out of reach.
+        auto* ground = dynamic_cast<const Runner::OnGroud*>(c->currentStateObject().get());
+        if (ground == nullptr || ground->moving()) continue;
+        const platform::Vec3 p = c->node().position();
+        out.push_back({TrackThing::Kind::Prize, p.x, kCardHalfWidth, p.z, kCardWeight});
+    }
+    for (Runner::CollectibleGrid* g : scene.findObjectsOfType<Runner::CollectibleGrid>()) {
+        if (g->collected()) continue;
+        const platform::Vec3 p = g->node().position();
+        out.push_back({TrackThing::Kind::Money, p.x, kGridHalfWidth, p.z, kGridWorth});
+    }
+}
+
+}  // namespace Tarvok::Content

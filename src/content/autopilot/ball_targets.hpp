@@ -1,0 +1,16 @@
+#pragma once
+// What the autopilot sees of cracked balls, loose cards and collectible grids: balls and cards
+// on the track are prizes for the bullets; a collectible grid is a pickup to run through.
+#include <vector>
+
+#include "content/autopilot/lane_choice.hpp"
+
+namespace platform {
+class Scene;
+}
+
+namespace Tarvok::Content {
+
+void GatherBallTargets(const platform::Scene& scene, std::vector<TrackThing>& out);
+
+}  // namespace Tarvok::Content
