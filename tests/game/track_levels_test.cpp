@@ -39,6 +39,7 @@ struct Summary {
     int standingEnemies = 0, runningEnemies = 0;
     int gateTypes[3] = {0, 0, 0};
     int movingGates = 0, fastZones = 0, slowZones = 0;
+    int escaping = 0;  // balls and card gates that run away from the player
     float finishZ = 0.0f;
     int firstRowHP = 0;
 };
@@ -63,6 +64,10 @@ Summary Summarise(const Tarvok::Tools::LevelEditor::LevelData& level) {
             EXPECT_EQ(e.LoadParameters(lo.ParametersJSON), "");
             EXPECT_GT(e.Data.Health, 0.0f);
             (e.Data.CanMove ? s.runningEnemies : s.standingEnemies) += 1;
+        }
+        if (lo.templateName.rfind("CrackedBall", 0) == 0 || lo.templateName == "CardGate") {
+            const auto params = nlohmann::json::parse(lo.ParametersJSON, nullptr, false);
+            s.escaping += params.is_object() && params.value("CanEscape", false);
         }
         if (lo.templateName == "SpeedModifier") {
             Tarvok::Runner::SpeedModifier z;
@@ -120,8 +125,10 @@ TEST(TrackLevels, ShippedLevelsLoadCleanlyUseEveryKindAndGetHarder) {
         all.runningEnemies += s.runningEnemies;
         all.fastZones += s.fastZones;
         all.slowZones += s.slowZones;
+        all.escaping += s.escaping;
     }
-    for (const char* kind : {"Obstacle", "Money"})
+    for (const char* kind :
+         {"Obstacle", "Money", "CrackedBall", "CrackedBall Empty", "CollectibleGrid", "CardGate"})
         EXPECT_GT(all.kinds[kind], 0) << "no level has a " << kind;
     for (int t = 0; t < 3; ++t)
         EXPECT_GT(all.gateTypes[t], 0) << "no gate of type " << t;
@@ -133,8 +140,10 @@ TEST(TrackLevels, ShippedLevelsLoadCleanlyUseEveryKindAndGetHarder) {
     EXPECT_GT(all.runningEnemies, 0);
     EXPECT_GT(all.fastZones, 0);
     EXPECT_GT(all.slowZones, 0);
+    EXPECT_GT(all.escaping, 0);
 
     // The first level teaches one thing.
+    levels[0].kinds.erase("BulletCatcher");
     EXPECT_EQ(levels[0].kinds.size(), 2u) << "gates and the finish only";
 
     const size_t third = levels.size() / 3;

@@ -374,8 +374,8 @@ LEVELS = [
               Pair(+6, +16), Foes(standing=((0, 5),), running=((1, 4),)),
           ]),
     Level("Card gates", notes="run through a card gate and its card joins the weapon",
-          finish_hp=14, rows=13, clamp=38, beats=[
-              Pair(+12, +4), CardGate(DAMAGE_CARD, 2), Cash(1), Pair(+6, +14),
+          finish_hp=18, rows=13, clamp=38, beats=[
+              Pair(+12, +4), CardGate(BIGGER, 1), Cash(1), Pair(+6, +14),
               together(CardGate(RANGE_CARD, 15, x=LEFT), Gate(+12, x=RIGHT)), Cell(),
               Foes(standing=((0, 5),)), CardGate(DOUBLE, 1, x=RIGHT),
           ]),
@@ -406,14 +406,14 @@ LEVELS = [
               Pair(rng_gate(+10), dmg_gate(+10)), Ball(8, card=(BIGGER, 2)), Pair(+16, -6),
           ]),
     Level("Runaways", notes="balls and card gates that run off when the player comes near",
-          finish_hp=18, rows=14, clamp=42, beats=[
+          finish_hp=24, rows=14, clamp=42, beats=[
               Pair(+12, +4), Ball(8, card=(DOUBLE, 2), flee=14.0), Cash(-1),
-              Foes(standing=((-1, 5), (1, 5))), CardGate(DAMAGE_CARD, 2, x=RIGHT, flee=10.0),
+              Foes(standing=((-1, 5), (1, 5))), CardGate(CRITICAL, 1, x=RIGHT, flee=10.0),
               Pair(-6, board(+22, 3)), Ball(9, card=(RICOCHET, 2), x=-1.0, flee=14.0),
               Wall((0,), hp=3), Pair(+8, -6),
           ]),
     Level("Plank yard", notes="boarded gates everywhere; the open side is the weak one",
-          finish_hp=22, rows=14, clamp=44, beats=[
+          finish_hp=30, rows=14, clamp=44, beats=[
               Pair(board(+22, 4), +4), Cash(1), Pair(+5, board(+24, 5)), Wall((-1,)),
               together(Gate(+14, x=-2.0, sweep=4.0), Foes(standing=((0, 5),))),
               Pair(board(+26, 6), -4), Foes(running=((0, 5),)), Ball(9, card=(CRITICAL, 2)),
@@ -433,7 +433,7 @@ LEVELS = [
           ]),
     # --- Everything at once ----------------------------------------------------------------------
     Level("Sliding doors", notes="moving pairs in fast zones: aim at gates that will not stay "
-          "put", finish_hp=30, rows=15, clamp=46, beats=[
+          "put", finish_hp=36, rows=15, clamp=46, beats=[
               Zone(1.5), Pair(Gate(+12, sweep=1.0), Gate(-6, sweep=1.0)), Wall((0,)),
               Gate(+14, x=2.0, sweep=-4.0), Foes(running=((-1, 5), (1, 5))),
               Pair(Gate(-8, sweep=1.0), board(+20, 5)), Zone(1.5),
@@ -449,9 +449,9 @@ LEVELS = [
               Gate(-8, x=2.0, sweep=-4.0), Zone(1.5),
           ]),
     Level("Breather: slow lane", notes="slow zones to shoot in, after the brutes",
-          finish_hp=20, rows=14, clamp=46, beats=[
+          finish_hp=16, rows=14, clamp=46, beats=[
               Pair(+14, +6), Zone(0.6), Pair(board(+18, 2), +8), Ball(8, card=(DOUBLE, 2)),
-              Cash(0, 6), Foes(standing=((-1, 4),)), CardGate(DAMAGE_CARD, 2), Gate(+12, x=RIGHT),
+              Cash(0, 6), Foes(standing=((-1, 4),)), CardGate(BIGGER, 1), Gate(+12, x=RIGHT),
               Zone(0.6),
           ]),
     Level("Minefield", notes="walls in every lane but one, and red gates on the way out",
