@@ -13,6 +13,8 @@
 #include "platform/ui/ui_button.hpp"
 #include "platform/ui/ui_image.hpp"
 #include "platform/ui/ui_text.hpp"
+#include "player/player_sm.hpp"
+#include "weapon/bullet_button_helper.hpp"
 #include "weapon/evolver.hpp"
 
 namespace Tarvok::Tools::UpgradeSystem {
@@ -153,6 +155,15 @@ void UpgradeButton::AfterAd(int32_t val) {
 }
 
 void UpgradeButton::StartBulletBurst() {
+    // The weapon's burst when the scene has one: pieces fly from the carrier into the evolution
+    // bar and the weapon takes the new value after the last. It lives outside the start screen,
+    // so hiding the button does not cut it short.
+    if (auto* helper = scene().findObjectOfType<Tarvok::Runner::BulletButtonHelper>()) {
+        if (auto* player = scene().findObjectOfType<Tarvok::Runner::PlayerSM>())
+            helper->spawnPos = player->node().position() + platform::Vec3(0.0f, 1.2f, 2.0f);
+        helper->CreatePiece();
+        return;
+    }
     ++pendingBursts_;
     startRoutine(BulletBurst());
 }

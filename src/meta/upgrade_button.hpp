@@ -81,9 +81,10 @@ public:
     void visitFields(platform::FieldVisitor& v) override;
 
 private:
-    /// The bullet upgrade's burst: it lasts as long as the pieces' flight to the evolution bar
-    /// (1 s), then the weapon takes the new saved "Bullet" value. Bursts started close together
-    /// run side by side.
+    /// The bullet upgrade's burst: the scene's BulletButtonHelper flies its pieces into the
+    /// evolution bar, then the weapon takes the new saved "Bullet" value. Without a helper the
+    /// button waits as long as that flight (1 s) itself. Bursts started close together run side
+    /// by side.
     void StartBulletBurst();
     platform::Routine BulletBurst();
     /// The weapon takes the saved "Bullet" value now.

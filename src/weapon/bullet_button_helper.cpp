@@ -18,7 +18,8 @@ constexpr float kBurstGap = 0.1f;
 
 Evolver* BulletButtonHelper::evolver() {
     if (_evolver.get() == nullptr)
-        if (Evolver* ev = scene().findObjectOfType<Evolver>()) _evolver = platform::Ref<Evolver>(ev);
+        if (Evolver* ev = scene().findObjectOfType<Evolver>())
+            _evolver = platform::Ref<Evolver>(ev);
     return _evolver.get();
 }
 
@@ -31,7 +32,7 @@ platform::Routine BulletButtonHelper::PieceBurst() {
         const CrackedBallController* ball = crackedBall.get();
         const int32_t count = ball ? static_cast<int32_t>(ball->pieces.size()) : 0;
         // A ball with no pieces gives nothing to copy; the burst still ends as usual.
-        const int32_t index = BallRules::PieceIndex(count, engine().random());
+        const int32_t index = BallRules::PieceIndex(count, random_);
         const platform::Object* original =
             index >= 0 ? ball->pieces[static_cast<size_t>(index)].get() : nullptr;
         if (original != nullptr) {

@@ -4,6 +4,7 @@
 // Evolver takes the new saved "Bullet" value.
 #include "platform/math/types.hpp"
 #include "platform/scene/component.hpp"
+#include "platform/services/random.hpp"
 
 namespace Tarvok::Runner {
 
@@ -27,6 +28,9 @@ public:
 
 private:
     platform::Ref<Evolver> _evolver;
+    // The pieces are decoration: their own draws leave the game's random stream as it was, so
+    // a purchase does not change how the level plays.
+    platform::Random random_{0x5eedb011u};
 };
 
 }  // namespace Tarvok::Runner
