@@ -331,41 +331,43 @@ LEVELS = [
           finish_hp=6, rows=12, clamp=30, beats=[
               Gate(+6), Pair(+10, +2), Pair(+3, +12), Gap(), Pair(+14, +4),
           ]),
-    Level("Red gates", notes="a negative gate takes fire rate away; shooting it turns it green",
-          finish_hp=8, rows=12, clamp=30, beats=[
-              Pair(+10, -4), Gate(-3, x=LEFT), Pair(-6, +12), Gate(+6, x=RIGHT), Pair(+14, -8),
-          ]),
-    Level("Money on the road", notes="bills to collect, and blocks that knock the runner back",
-          finish_hp=9, rows=12, clamp=32, beats=[
-              Pair(+10, +3), Cash(0), Wall((0,)), Cash(-1), Pair(-4, +12), Wall((-1, 1)),
-              Cash(1, 6), Gate(+8),
-          ]),
-    Level("Boarded up", notes="planks must be shot off before the value moves", finish_hp=10,
-          rows=12, clamp=34, beats=[
-              Gate(+8), Pair(board(+20, 2), +6), Cash(0), Pair(+4, board(+22, 3)), Gap(),
-              Pair(board(+24, 4), -3),
-          ]),
-    Level("Fast and slow", notes="a speed zone leaves less time to shoot, a slow zone more",
-          finish_hp=10, rows=13, clamp=34, beats=[
-              Pair(+12, +4), Zone(1.5), Pair(+6, +16), Cash(1), Zone(0.6), Pair(board(+18, 2), +5),
-              Gate(+8, x=LEFT), Zone(0.6, length=10),
-          ]),
     Level("Cracked balls", notes="balls to shoot apart: their pieces raise the weapon, their "
-          "cards drop onto the track", finish_hp=11, rows=13, clamp=34, beats=[
-              Pair(+10, +4), Ball(5), Ball(6, card=(BIGGER, 1)), Cash(0),
+          "cards drop onto the track", finish_hp=7, rows=12, clamp=30, beats=[
+              Gate(+8), Ball(5), Ball(6, card=(BIGGER, 1)), Pair(+10, +4),
               together(Ball(6, card=(DOUBLE, 1), x=-1.3), Ball(5, x=1.3)), Pair(+6, +14),
               Ball(7, card=(DAMAGE_CARD, 2)),
+          ]),
+    Level("Red gates", notes="a negative gate takes fire rate away; shooting it turns it green",
+          finish_hp=9, rows=12, clamp=30, beats=[
+              Pair(+10, -4), Gate(-3, x=LEFT), Ball(6, card=(CRITICAL, 1)), Pair(-6, +12),
+              Gate(+6, x=RIGHT), Pair(+14, -8),
+          ]),
+    Level("Standing guard", notes="enemies that wait: shoot them down or step round them",
+          finish_hp=10, rows=13, clamp=32, beats=[
+              Pair(+12, +4), Foes(standing=((0, 3),)), Ball(6), Foes(standing=((-1, 4), (1, 4))),
+              Ball(7, card=(RICOCHET, 1)), Pair(-4, +14), Foes(standing=((0, 6), (1, 6))),
+              Gate(+10),
+          ]),
+    Level("Money on the road", notes="bills to collect, and blocks that knock the runner back",
+          finish_hp=10, rows=12, clamp=32, beats=[
+              Pair(+10, +3), Cash(0), Wall((0,)), Ball(6, card=(BIGGER, 1)), Cash(-1),
+              Pair(-4, +12), Wall((-1, 1)), Foes(standing=((1, 4),)), Cash(1, 6), Gate(+8),
+          ]),
+    Level("Boarded up", notes="planks must be shot off before the value moves", finish_hp=11,
+          rows=12, clamp=34, beats=[
+              Gate(+8), Pair(board(+20, 2), +6), Cash(0), Ball(7, card=(DOUBLE, 1)),
+              Pair(+4, board(+22, 3)), Foes(standing=((0, 5),)), Pair(board(+24, 4), -3),
           ]),
     Level("Breather: one more cell", notes="an easy run with a grid cell to pick up",
           finish_hp=9, rows=12, clamp=36, beats=[
               Pair(+12, +6), Cell(), Cash(-1, 6), Gate(+10), Ball(6, card=(CRITICAL, 1)),
-              Cell(x=LEFT), Pair(+8, +14), Zone(0.6),
+              Cell(x=LEFT), Pair(+8, +14),
           ]),
-    Level("Standing guard", notes="enemies that wait: shoot them down or step round them",
+    Level("Fast and slow", notes="a speed zone leaves less time to shoot, a slow zone more",
           finish_hp=12, rows=13, clamp=36, beats=[
-              Pair(+12, +4), Foes(standing=((0, 3),)), Cash(0), Foes(standing=((-1, 4), (1, 4))),
-              Ball(7, card=(RICOCHET, 1)), Pair(-4, +14), Foes(standing=((0, 6), (1, 6))),
-              Gate(+10),
+              Pair(+12, +4), Zone(1.5), Pair(+6, +16), Ball(7, card=(BIGGER, 1)), Cash(1),
+              Zone(0.6), Pair(board(+18, 2), +5), Foes(standing=((-1, 5),)), Gate(+8, x=LEFT),
+              Zone(0.6, length=10),
           ]),
     Level("Runners", notes="enemies that charge when the player comes near", finish_hp=13,
           rows=13, clamp=38, beats=[
