@@ -35,6 +35,10 @@ int main(int argc, char** argv) {
     bool noAutopilot = false;
     app.add_flag("--no-autopilot", noAutopilot,
                  "Nobody plays: the start screen waits for a tap (screenshots, headless checks)");
+    bool steerOnly = false;
+    app.add_flag("--steer-only", steerOnly,
+                 "The autopilot steers but leaves the cards at a placement stop to the user or "
+                 "the input script");
     app.add_option("--screenshot", screenshot, "Render --frames frames and write a PNG");
     app.add_option("--skill", h.game.skill, "How well the autopilot plays, 0 to 1")
         ->check(CLI::Range(0.0f, 1.0f));
@@ -86,6 +90,10 @@ int main(int argc, char** argv) {
     if (check->parsed()) return tarvok_app::RunLevelCheck(h.game, files);
     if (balance->parsed()) return tarvok_app::RunBalance(b, "/proc/self/exe");
     if (!h.inputScript.empty()) h.game.autopilot = false;
+    if (steerOnly) {
+        h.game.autopilot = autopilot = true;
+        h.game.autopilotPlacesCards = false;
+    }
     if (h.scene != "game" && (!replay.empty() || !record.empty())) {
         std::fprintf(stderr, "error: --record and --replay play the game scene only\n");
         return 2;

@@ -177,6 +177,11 @@ int RunScreenshot(const HeadlessOptions& options, const std::string& file) {
         line["scene"] = "kit";
         Tarvok::Content::AddKitReport(engine, line);
         std::printf("%s\n", line.dump().c_str());
+    } else {
+        nlohmann::ordered_json line;
+        line["scene"] = "game";
+        Tarvok::Content::AddLevelReport(engine, line);
+        std::printf("%s\n", line.dump().c_str());
     }
     window->detach();
     return exitCode;

@@ -2,6 +2,7 @@
 
 #include "cards/card_rules.hpp"
 #include "cards/card_sm.hpp"
+#include "cards/second_area_controller.hpp"
 #include "core/main/core.hpp"
 #include "core/main/game_data.hpp"
 #include "platform/engine/engine.hpp"
@@ -11,6 +12,7 @@
 #include "platform/tween/tween_system.hpp"
 #include "track/player_contact.hpp"
 #include "track/track_stats.hpp"
+#include "weapon/grid_controller.hpp"
 #include "weapon/projectile.hpp"
 
 namespace Tarvok::Runner {
@@ -75,8 +77,12 @@ void OnGroud::OnOverlapBegin(platform::Collider& other) {
         c->engine().tweens().killTarget(c->object());
         c->MoveToProductLine();
     });
-    // The placement stop's hand-over comes with the placement stop itself; without one the
-    // card slides to the end of its line and stays there.
+    // The placement stop parks it in a slot (or, with every slot taken, it stays where it
+    // stopped).
+    if (auto* area = o.getComponent<SecondAreaController>()) {
+        c->engine().tweens().killTarget(c->object());
+        area->GetCard(c->object());
+    }
 }
 
 void OnGroud::Feedback() {
@@ -124,7 +130,10 @@ void OnGrid::OnStart() {
     if (c == nullptr) return;
     // On a grid cell the card rides in the weapon's layer, where hopping bullets meet it (and
     // launched ones and the track's objects see it no more than they see the cell).
-    if (platform::Object* rest = c->object().parent()) SetLayerDeep(c->object(), rest->layer());
+    // (The cell's layer: its drop target sits on a layer of its own.)
+    platform::Object* rest = c->object().parent();
+    if (auto* cell = c->getComponentInParent<GridController>()) rest = &cell->object();
+    if (rest != nullptr) SetLayerDeep(c->object(), rest->layer());
     if (platform::Collider* col = c->collider()) col->setEnabled(true);
 }
 

@@ -19,6 +19,8 @@ struct GameOptions {
     bool autopilot = true;
     /// How well the autopilot plays, 0 to 1.
     float skill = 1.0f;
+    /// False: the autopilot steers but leaves the cards at a placement stop alone.
+    bool autopilotPlacesCards = true;
     /// False in replays, which feed the recorded input instead.
     bool autopilotFeedsInput = true;
 };

@@ -12,6 +12,7 @@
 #include "core/main/game_data.hpp"
 #include "core/main/level_manager.hpp"
 #include "core/main/sdk.hpp"
+#include "meta/tutorial_sm.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/virtual_camera.hpp"
@@ -96,6 +97,10 @@ void BuildGameScene(platform::Engine& e, const GameConfig& config, const GameOpt
         run.lookAtOffset = {0, 0, 6};
     }
 
+    // The tutorial of the placement stop, with its hand.
+    auto& tutorial = scene.createObject("Tutorial").addComponent<Tutorial::TutorialSM>();
+    tutorial.finger = Ref<Object>(e.templates().find("Finger"));
+
     Object& hud = BuildHud(e, lm, data);
     BuildMetaHud(e, hud);
     AddBulletBurst(e);
@@ -106,6 +111,7 @@ void BuildGameScene(platform::Engine& e, const GameConfig& config, const GameOpt
         pilot.seed = options.seed;
         pilot.feedInput = options.autopilotFeedsInput;
         pilot.object().addComponent<MetaPilot>().seed = options.seed;
+        pilot.placesCards = options.autopilotPlacesCards;
     }
 }
 

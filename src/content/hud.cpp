@@ -15,6 +15,7 @@
 #include "platform/ui/ui_image.hpp"
 #include "platform/ui/ui_text.hpp"
 #include "platform/ui/ui_toggle.hpp"
+#include "player/player_sm.hpp"
 
 namespace Tarvok::Content {
 
@@ -164,7 +165,12 @@ Object& BuildHud(platform::Engine& e, Main::LevelManager& lm, Main::GameData& da
     Object& complete =
         labelled(e, canvasObject, "CompleteButton", {kBottom, kBottom, {0, 220}, {520, 150}},
                  {0.25f, 0.75f, 0.35f, 1}, "Continue", 64);
-    complete.addComponent<platform::UIButton>();
+    complete.addComponent<platform::UIButton>().onClick.addPersistent(
+        dataRef, [](Main::GameData& d) {
+            if (platform::Object* p = d.player.get())
+                if (auto* player = p->getComponent<Tools::Runner::PlayerSM>())
+                    player->CompleteSecondArea();
+        });
     complete.setActive(false);
     ui.completeButton = Ref<Object>(complete);
 

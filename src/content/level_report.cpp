@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "cards/placement_stats.hpp"
 #include "content/hud_flow.hpp"
 #include "content/track/ball_report.hpp"
 #include "content/track/enemy_report.hpp"
@@ -35,6 +36,12 @@ void AddLevelReport(platform::Engine& engine, nlohmann::ordered_json& line) {
     line["grid_cells"] = p.grid_cells;
     AddTrackReport(engine, line);
     AddBallReport(engine, line);
+    const auto* stop = Tools::DragDrop::PlacementStats::Find(engine.scene());
+    line["second_area"] = stop != nullptr && stop->reached;
+    line["cards_in_slots"] = stop ? stop->cardsInSlots : 0;
+    line["cards_placed"] = stop ? stop->cardsPlaced : 0;
+    line["swaps"] = stop ? stop->swaps : 0;
+    line["tutorial"] = stop ? stop->TutorialReport() : "not shown";
     AddEnemyReport(engine, line);
 }
 

@@ -4,9 +4,12 @@
 
 #include "cards/card_sm.hpp"
 #include "cards/card_states.hpp"
+#include "cards/drag_drop.hpp"
+#include "cards/second_area_controller.hpp"
 #include "core/main/core.hpp"
 #include "core/main/game_data.hpp"
 #include "core/main/level_manager.hpp"
+#include "meta/tutorial_sm.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/scene/object.hpp"
@@ -14,6 +17,7 @@
 #include "platform/tween/tween_system.hpp"
 #include "player/player_layout.hpp"
 #include "player/player_states.hpp"
+#include "track/bullet_catcher_handle.hpp"
 #include "weapon/evolver.hpp"
 #include "weapon/grid_controller.hpp"
 #include "weapon/mold_controller.hpp"
@@ -24,6 +28,14 @@ namespace Tarvok::Tools::Runner {
 using Main::CORE;
 
 namespace {
+// The tutorial points at the first grid cell the player gained this level.
+void NoteFirstGrid(GridController* cell) {
+    if (cell == nullptr) return;
+    if (auto* tutorial = Tarvok::Tutorial::TutorialSM::instance.get())
+        if (tutorial->firstGrid.empty())
+            tutorial->firstGrid = platform::Ref<platform::Object>(cell->object());
+}
+
 bool InPlay() {
     const Main::GameData* data = CORE::DATA.get();
     return data != nullptr && Main::IsInPlay(data->GameState());
@@ -85,7 +97,12 @@ void PlayerSM::IncreaseFireRange(float increaseAmount) {
 }
 
 void PlayerSM::CompleteSecondArea() {
+    // The stop's own catcher goes, never the one behind the finish.
     if (platform::Object* catcher = projectileCatcher.get()) catcher->setActive(false);
+    if (auto* area = Tarvok::Runner::SecondAreaController::instance.get())
+        for (auto* c :
+             area->object().getComponentsInChildren<Tarvok::Runner::BulletCatcherHandle>())
+            c->object().setActive(false);
     ChangeState(std::make_shared<Move>(*this));
 }
 
@@ -192,6 +209,7 @@ void PlayerSM::GetGrid(platform::Node& grid) {
     tweens.rotate(pickup, platform::identityRotation(), 0.2f);
 
     GridController* cell = NewGrid();
+    NoteFirstGrid(cell);
     if (cell == nullptr) return;
 
     pickup.setParent(&cell->object(), true);
@@ -222,6 +240,7 @@ void PlayerSM::GetCard(Tarvok::Runner::CardSM& card, platform::Node& grid, float
     tweens.rotate(c, platform::fromEuler(kCardRestEuler), kCardFlightSeconds);
 
     GridController* cell = NewGrid();
+    NoteFirstGrid(cell);
     if (cell == nullptr) return;
     platform::BoxCollider* snap = cell->snapAreaCollider.get();
     platform::Object& rest = snap ? snap->object() : cell->object();
@@ -234,6 +253,17 @@ void PlayerSM::GetCard(Tarvok::Runner::CardSM& card, platform::Node& grid, float
         if (Tarvok::Runner::CardSM* landed = cardRef.get())
             landed->ChangeState(std::make_shared<Tarvok::Runner::OnGrid>(*landed));
     });
+}
+
+void PlayerSM::AddDraggable() {
+    for (Tarvok::Runner::CardSM* card : object().getComponentsInChildren<Tarvok::Runner::CardSM>())
+        if (card->getComponent<Tools::DragDrop::Draggable>() == nullptr)
+            card->object().addComponent<Tools::DragDrop::Draggable>();
+}
+
+void PlayerSM::SetCellBodies(bool on) {
+    for (GridController* g : object().getComponentsInChildren<GridController>(true))
+        if (auto* body = g->getComponent<platform::BoxCollider>()) body->setEnabled(on);
 }
 
 void PlayerSM::ActivateSnapArea() {

@@ -39,9 +39,11 @@ public:
     float swipeClamp = 3.0f;
     /// The gun slots in use, in the order they were added.
     std::vector<platform::Ref<MoldController>> Molds;
-    /// Object switched on while the player stands in the placement area (its camera).
+    /// Object switched on while the player stands in the placement area, when the level's
+    /// placement stop brings no view of its own.
     platform::Ref<platform::Object> placementCamera;
-    /// The second area's projectile catcher; switched off when the placement area is left.
+    /// A projectile catcher switched off when the placement area is left (besides the ones of
+    /// the placement stop itself).
     platform::Ref<platform::Object> projectileCatcher;
 
     /// `speed` as it was when the player started: the base for toppling and speed zones.
@@ -83,6 +85,11 @@ public:
     /// Tweens the first child's local x to the offset of the current slot count.
     void CheckXOffset();
     void SetSwipeClamp();
+    /// Makes every card on the weapon draggable (the player arrived at the placement stop).
+    void AddDraggable();
+    /// Switches the bodies of the grid cells (what track objects meet) on or off: off while
+    /// the player stands at the placement stop, so a touch there finds the cards on them.
+    void SetCellBodies(bool on);
     /// Switches the drop colliders of every grid cell under the player on or off.
     void ActivateSnapArea();
     void DeactivateSnapArea();

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 
+#include "cards/second_area_controller.hpp"
 #include "core/main/core.hpp"
+#include "core/main/game_data.hpp"
 #include "core/main/ui_manager.hpp"
+#include "meta/tutorial_sm.hpp"
 #include "platform/engine/engine.hpp"
+#include "platform/render/virtual_camera.hpp"
 #include "platform/scene/object.hpp"
 #include "platform/tween/tween_system.hpp"
 #include "player/player_sm.hpp"
@@ -57,15 +61,28 @@ namespace {
 void SetActive(const platform::Ref<platform::Object>& o, bool active) {
     if (platform::Object* obj = o.get()) obj->setActive(active);
 }
+
+// The placement view: the stop's own camera, else the one set on the player.
+platform::Ref<platform::Object> PlacementCamera(const PlayerSM& player) {
+    if (auto* area = Tarvok::Runner::SecondAreaController::instance.get())
+        if (auto* cam = area->secondAreaCam.get())
+            return platform::Ref<platform::Object>(cam->object());
+    return player.placementCamera;
+}
 }  // namespace
 
 void Idle::OnStart() {
     player.engine().log().info("Idle State");
     player.ToggleShooting(false);
     if (auto* c = player.playerCollider.get()) c->setEnabled(false);
-    SetActive(player.placementCamera, true);
+    player.SetCellBodies(false);
+    SetActive(PlacementCamera(player), true);
     player.engine().tweens().moveLocalX(player.object(), 0.0f, 0.3f);
     if (auto* ui = CORE::UI.get()) SetActive(ui->completeButton, true);
+    const Main::GameData* data = CORE::DATA.get();
+    if (data != nullptr && !data->TutorialFinished())
+        if (auto* tutorial = Tarvok::Tutorial::TutorialSM::instance.get())
+            tutorial->ChangeState(std::make_shared<Tarvok::Tutorial::EnableFinger>(*tutorial));
     if (auto* ui = CORE::UI.get()) SetActive(ui->slider, false);
     for (auto& m : player.Molds)
         if (auto* mold = m.get()) mold->SetGridParent(true);
@@ -77,7 +94,8 @@ void Idle::OnStop() {
         SetActive(ui->slider, true);
     }
     if (auto* c = player.playerCollider.get()) c->setEnabled(true);
-    SetActive(player.placementCamera, false);
+    player.SetCellBodies(true);
+    SetActive(PlacementCamera(player), false);
     player.ToggleShooting(true);
     for (auto& m : player.Molds)
         if (auto* mold = m.get()) mold->SetGridParent(false);

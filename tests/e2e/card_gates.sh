@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # On a fresh profile, the shipped levels headless at two frame rates: in every level with card
 # gates the cards the player took are all on the weapon's grid cells at the end, one per gate
-# passed, and the weapon has at least that many cells; at least three levels hand out cards.
+# passed (besides the cards placed at a placement stop), and the weapon has at least that many cells; at least three levels hand out cards.
 #
 #     bash tests/e2e/card_gates.sh <path-to-tarvok> <source-dir>
 set -euo pipefail
@@ -49,8 +49,11 @@ for fps in (30, 120):
             problems.append(f"{where}: result {line.get('result')!r}")
         if passed > gates[i]:
             problems.append(f"{where}: {passed} card gates passed of {gates[i]}")
-        if gates[i] and sum(on_grid.values()) != passed:
-            problems.append(f"{where}: cards on the grid {on_grid} after {passed} gates passed")
+        # Cards placed at a placement stop join the gate cards on the grid.
+        placed = line.get("cards_placed", 0)
+        if gates[i] and not passed <= sum(on_grid.values()) <= passed + placed:
+            problems.append(f"{where}: cards on the grid {on_grid} after {passed} gates passed"
+                            f" and {placed} cards placed")
         if line.get("grid_cells", 0) < passed:
             problems.append(f"{where}: {line.get('grid_cells')} grid cells for {passed} cards")
         handing += passed > 0

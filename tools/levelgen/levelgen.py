@@ -295,10 +295,21 @@ class Level:
     notes: str = ""
     run_up: float = 10.0  # empty track between the last beat and the finish line
 
+    def beats_in_order(self):
+        """The beats as laid out: a level whose balls hold cards stops for placement right
+        after the last of them, so the cards wait in their slots when the player arrives."""
+        def holds_card(beat):
+            inner = beat.beats if isinstance(beat, Together) else (beat,)
+            return any(isinstance(b, Ball) and b.card for b in inner)
+        carded = [i for i, beat in enumerate(self.beats) if holds_card(beat)]
+        if not carded:
+            return list(self.beats)
+        return self.beats[:carded[-1] + 1] + [Stop()] + self.beats[carded[-1] + 1:]
+
     def build(self):
         objects = []
         z = START_Z
-        for beat in self.beats:
+        for beat in self.beats_in_order():
             objects.extend(beat.objects(z, self.clamp))
             z += beat.length
         finish_z = z + self.run_up

@@ -15,6 +15,7 @@
 #include "platform/scene/scene.hpp"
 #include "platform/store/settings_store.hpp"
 #include "player/player_sm.hpp"
+#include "player/player_states.hpp"
 #include "tools/canvas.hpp"
 #include "track/finish_capsule.hpp"
 #include "track/money.hpp"
@@ -94,6 +95,13 @@ void Autopilot::update() {
         Release();
         return;
     }
+    // At the placement stop the thumb comes off the steering and moves cards instead.
+    if (dynamic_cast<const Tools::Runner::Idle*>(player->currentStateObject().get()) != nullptr) {
+        Release();
+        if (placesCards) placement_.update(engine(), *player, fingerId + 1, feedInput);
+        return;
+    }
+    placement_.reset();
     // The body is the player's collider (its weapon sits off the player's origin); lanes are
     // chosen for it in world x, and steering moves it by as much as the local x.
     const platform::Node& pn = player->node();

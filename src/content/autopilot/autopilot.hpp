@@ -2,8 +2,9 @@
 // The autopilot: plays the level through the same input a user has. While the level is in
 // play it holds one finger on the screen and slides it sideways, so that the player's own
 // swipe steering carries it to the lane chosen by ChooseLane. It never moves the player
-// itself.
+// itself. At the placement stop it drags cards (placement_pilot.hpp).
 #include "content/autopilot/lane_choice.hpp"
+#include "content/autopilot/placement_pilot.hpp"
 #include "content/autopilot/skill.hpp"
 #include "platform/math/types.hpp"
 #include "platform/scene/component.hpp"
@@ -23,6 +24,8 @@ public:
     uint64_t seed = 1;
     /// False while a replay feeds the recorded input: it still decides, but touches nothing.
     bool feedInput = true;
+    /// False: at a placement stop it lifts its thumb and leaves the cards to someone else.
+    bool placesCards = true;
 
     /// The lane it is heading for (world x), for tests and the debug view.
     float targetX() const { return target_; }
@@ -38,6 +41,7 @@ private:
     platform::Vec2 RestPoint() const;
     float target_ = 0.0f;
     AutopilotSkill skill_;
+    PlacementPilot placement_;
     bool down_ = false;
     platform::Vec2 finger_{0.0f};
 };

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "cards/drag_drop.hpp"
 #include "content/player/weapon_assets.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/physics/collider.hpp"
@@ -184,6 +185,14 @@ Runner::MoldController& BuildMold(Engine& e, Object& weapon, int index, bool inU
         snapBox.size = {0.4f, 0.2f, 0.38f};
         snapBox.setEnabled(false);
         gc.snapAreaCollider = &snapBox;
+        snap.addComponent<Tools::DragDrop::SnapArea>();
+        // A glow a little wider than a held card, so it shows around the card over the cell.
+        Object& glow = Child(e, cell, "Glow", {0.0f, 0.03f, 0.0f}, {0.55f, 0.02f, 0.75f});
+        auto& glowRenderer = AddMesh(glow, MeshKind::Cube, Flat("Drop Glow", {1, 0.85f, 0.25f, 1}));
+        auto& lit = snap.addComponent<Tools::DragDrop::DropHighlight>();
+        lit.target = platform::Ref<platform::Renderer>(glowRenderer);
+        lit.offColor = lit.onColor = {1.0f, 0.85f, 0.25f, 1};
+        lit.hideWhenOff = true;
         mc.grids.emplace_back(&gc);
     }
     return mc;
@@ -253,6 +262,10 @@ void BuildPlayer(Engine& e, const std::shared_ptr<const Runner::EvolveTable>& ta
                 Flat("Bucket", TierColor(t)));
     }
     SetLayer(root, e.physics().layerIndex("Player"));
+    // The cells' drop targets meet only a held card.
+    const int snapLayer = e.physics().layerIndex(Tools::DragDrop::kSnapAreaLayer);
+    for (auto* cell : root.getComponentsInChildren<GridController>(true))
+        if (auto* snap = cell->snapAreaCollider.get()) snap->object().setLayer(snapLayer);
 }
 
 std::shared_ptr<Runner::MoldData> FallbackTier() {

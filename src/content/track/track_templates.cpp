@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 #include "content/track/ball_templates.hpp"
+#include "content/track/second_area_templates.hpp"
 
 #include "content/track/enemy_templates.hpp"
 #include "platform/engine/engine.hpp"
@@ -327,6 +328,7 @@ void RegisterTrackTemplates(platform::Engine& e, const std::string& assetsDir) {
     SpeedModifierTemplate(b);
     FinishTemplates(b);
     RegisterBallTemplates(e);
+    RegisterSecondAreaTemplates(e);
     RegisterEnemyTemplates(e);
 }
 
