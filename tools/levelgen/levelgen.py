@@ -297,14 +297,19 @@ class Level:
 
     def beats_in_order(self):
         """The beats as laid out: a level whose balls hold cards stops for placement right
-        after the last of them, so the cards wait in their slots when the player arrives."""
+        after the last of them, so the cards wait in their slots when the player arrives, and
+        has a grid cell to pick up before it."""
         def holds_card(beat):
             inner = beat.beats if isinstance(beat, Together) else (beat,)
             return any(isinstance(b, Ball) and b.card for b in inner)
         carded = [i for i, beat in enumerate(self.beats) if holds_card(beat)]
         if not carded:
             return list(self.beats)
-        return self.beats[:carded[-1] + 1] + [Stop()] + self.beats[carded[-1] + 1:]
+        before, after = self.beats[:carded[-1] + 1], self.beats[carded[-1] + 1:]
+        # The cards need a cell: without one picked up on the way, one floats before the stop.
+        if not any(isinstance(b, Cell) for b in before):
+            before.append(Cell())
+        return before + [Stop()] + after
 
     def build(self):
         objects = []
@@ -338,15 +343,15 @@ LEVELS = [
           rows=12, clamp=30, beats=[
               Gate(+6), Gate(+4, x=LEFT), Gate(+4, x=RIGHT), Gate(+8), Gap(),
           ]),
-    Level("Pick a side", notes="gates side by side: only one can be taken, the other sinks",
-          finish_hp=6, rows=12, clamp=30, beats=[
-              Gate(+6), Pair(+10, +2), Pair(+3, +12), Gap(), Pair(+14, +4),
-          ]),
     Level("Cracked balls", notes="balls to shoot apart: their pieces raise the weapon, their "
-          "cards drop onto the track", finish_hp=7, rows=12, clamp=30, beats=[
-              Gate(+8), Ball(5), Ball(6, card=(BIGGER, 1)), Pair(+10, +4),
-              together(Ball(6, card=(DOUBLE, 1), x=-1.3), Ball(5, x=1.3)), Pair(+6, +14),
-              Ball(7, card=(DAMAGE_CARD, 2)),
+          "cards wait at the stop to go on a grid cell", finish_hp=5, rows=12, clamp=30, beats=[
+              Gate(+8), Ball(5), Ball(6, card=(BIGGER, 1), x=1.0), Cell(x=1.0),
+              Ball(6, card=(DAMAGE_CARD, 2), x=-1.0), Gate(+6, x=LEFT), Ball(5),
+              together(Ball(6, x=-1.3), Ball(5, x=1.3)), Gate(+10),
+          ]),
+    Level("Pick a side", notes="gates side by side: only one can be taken, the other sinks",
+          finish_hp=7, rows=12, clamp=30, beats=[
+              Gate(+6), Pair(+10, +2), Pair(+3, +12), Gap(), Pair(+14, +4),
           ]),
     Level("Red gates", notes="a negative gate takes fire rate away; shooting it turns it green",
           finish_hp=9, rows=12, clamp=30, beats=[
