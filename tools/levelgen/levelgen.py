@@ -411,9 +411,9 @@ LEVELS = [
               Pair(board(+20, 4), -8), Zone(1.5), Ball(9), Pair(-6, +12), Wall((0, 1), hp=3),
               Foes(running=((-1, 5), (0, 5))), Gate(-4, x=RIGHT, sweep=-3.0), Zone(1.3),
           ]),
-    Level("Breather: open road", notes="a rest after the gauntlet", finish_hp=12, rows=13,
+    Level("Breather: open road", notes="a rest after the gauntlet", finish_hp=20, rows=13,
           clamp=40, beats=[
-              Pair(+14, +6), Cash(0, 6), Ball(6, card=(DOUBLE, 2)), Gate(+12, x=LEFT),
+              Pair(+14, +6), Cash(0, 6), Ball(6, card=(DOUBLE, 1)), Gate(+12, x=LEFT),
               Foes(standing=((1, 3),)), CardGate(DAMAGE_CARD, 2, x=RIGHT), Pair(+10, +16),
               Zone(0.6),
           ]),
@@ -424,7 +424,7 @@ LEVELS = [
               Pair(rng_gate(+10), dmg_gate(+10)), Ball(8, card=(BIGGER, 2)), Pair(+16, -6),
           ]),
     Level("Runaways", notes="balls and card gates that run off when the player comes near",
-          finish_hp=24, rows=14, clamp=42, beats=[
+          finish_hp=30, rows=14, clamp=42, beats=[
               Pair(+12, +4), Ball(8, card=(DOUBLE, 2), flee=14.0), Cash(-1),
               Foes(standing=((-1, 5), (1, 5))), CardGate(CRITICAL, 1, x=RIGHT, flee=10.0),
               Pair(-6, board(+22, 3)), Ball(9, card=(RICOCHET, 2), x=-1.0, flee=14.0),
@@ -459,10 +459,10 @@ LEVELS = [
               Pair(dmg_gate(+20), +8), Zone(1.3),
           ]),
     Level("Hard: brutes", notes="enemies too strong to shoot down in time: go round them",
-          finish_hp=42, rows=15, clamp=46, beats=[
+          finish_hp=50, rows=15, clamp=46, beats=[
               Pair(+8, -8), Foes(standing=((0, 40), (1, 6))), Pair(board(+22, 6), -6),
               Foes(standing=((-1, 40),), running=((1, 6),)), Wall((0, 1), hp=3), Zone(1.5),
-              Ball(10, card=(DAMAGE_CARD, 1), flee=14.0), Pair(-10, +8),
+              Ball(10, flee=14.0), Pair(-10, +8),
               Foes(standing=((1, 45),), running=((-1, 6), (0, 6))),
               Gate(-8, x=2.0, sweep=-4.0), Zone(1.5),
           ]),
@@ -480,10 +480,10 @@ LEVELS = [
               CardGate(CRITICAL, 1, x=RIGHT, flee=10.0), Zone(1.5),
           ]),
     Level("Hard: the final run", notes="the hardest: all of it, fast, to the toughest finish",
-          finish_hp=55, rows=16, clamp=50, beats=[
+          finish_hp=60, rows=16, clamp=50, beats=[
               Pair(+6, -10), Wall((-1, 1), hp=3), Foes(standing=((0, 45),), running=((1, 6),)),
               Pair(Gate(-8, sweep=1.0), board(+20, 7)), Zone(1.5),
-              Ball(11, card=(RICOCHET, 1), flee=14.0), Foes(running=((-1, 7), (0, 7), (1, 7))),
+              Ball(11, flee=14.0), Foes(running=((-1, 7), (0, 7), (1, 7))),
               Gate(-10, x=2.0, sweep=-4.0), Wall((0,), hp=3), Pair(dmg_gate(+20), -8),
               Foes(standing=((-1, 45),)), CardGate(BIGGER, 1, x=LEFT, flee=10.0),
               Pair(-12, +8), Zone(1.5),
