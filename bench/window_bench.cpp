@@ -1,5 +1,7 @@
 // The window's renderer: one frame of a level-sized scene (300 objects of every primitive,
-// materials with the animated properties, bars, labels, a HUD) at 540x960. Runs on whatever
+// materials with the animated properties, bars, labels, a HUD) at 540x960, with the game's
+// effects in flight: a sky gradient, bursts of sparks and confetti, floating numbers and
+// labels that sink into the ground and fade with distance. Runs on whatever
 // GL the machine has (Mesa's software rasterizer here): under X when DISPLAY is set, else
 // SDL's offscreen driver. TARVOK_BENCH_SHOT=FILE also writes the frame as a PNG.
 #include <GLES3/gl3.h>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "platform/engine/engine.hpp"
+#include "platform/feedback/feedback_player.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/render/skinned_renderer.hpp"
@@ -48,7 +51,7 @@ Object& shape(Engine& e, const std::string& name, MeshKind kind, Vec3 at, Vec3 s
 void buildLevel(Engine& e, int objects, float spacing) {
     Object& cam = e.scene().createObject("Camera");
     cam.node().setPositionAndRotation({0, 9, -9}, fromEuler({35, 0, 0}));
-    cam.addComponent<Camera>();
+    cam.addComponent<Camera>().skyTop = {0.32f, 0.58f, 0.94f, 1};
     int made = 0;
     shape(e, "Ground", MeshKind::Cube, {0, -0.55f, 100}, {7, 1, 240}, {0.36f, 0.40f, 0.48f, 1});
     shape(e, "Water", MeshKind::Plane, {0, -1.5f, 100}, {30, 1, 30}, {0.30f, 0.62f, 0.86f, 1});
@@ -78,6 +81,8 @@ void buildLevel(Engine& e, int objects, float spacing) {
             auto& t = label.addComponent<TextLabel>();
             t.text = good ? "+5" : "-3";
             t.size = 0.9f;
+            t.groundHeight = 0.0f;
+            t.fadeDistance = 70.0f;
             made += 1;
             continue;
         }
@@ -97,6 +102,31 @@ void buildLevel(Engine& e, int objects, float spacing) {
             ++made;
         }
     }
+    // Effects as the game plays them near the runner: a confetti burst and a floating number,
+    // started a few frames before the drawn one.
+    Object& fx = e.scene().createObject("Effects");
+    auto& feel = fx.addComponent<FeedbackPlayer>();
+    for (int i = 0; i < 4; ++i) {
+        FeedbackStep burst;
+        burst.kind = FeedbackKind::Particles;
+        burst.count = 12;
+        burst.size = 0.2f;
+        burst.color = palette[i];
+        burst.amount = {4.5f, 2.0f, 2.0f};
+        burst.rise = 6.5f;
+        burst.duration = 1.6f;
+        feel.steps.push_back(burst);
+    }
+    FeedbackStep number;
+    number.kind = FeedbackKind::FloatingText;
+    number.text = "+12";
+    number.size = 1.3f;
+    number.rise = 2.2f;
+    number.duration = 0.9f;
+    feel.steps.push_back(number);
+    // The busiest moment of a run: the win's confetti and a floating number at once.
+    feel.playAt({0.0f, 1.0f, 8.0f});
+
     // A small HUD: a level title and a money box.
     Object& canvas = e.scene().createObject("HUD");
     canvas.addComponent<Canvas>();
@@ -129,7 +159,8 @@ struct Fixture {
         if (!window) return;
         window->attach(*engine);
         buildLevel(*engine, objects, spacing);
-        engine->runFrame(1.0f / 60.0f);
+        for (int i = 0; i < 12; ++i)
+            engine->runFrame(1.0f / 60.0f);
     }
     ~Fixture() {
         if (window) window->detach();

@@ -22,6 +22,10 @@ struct HeadlessOptions {
     /// Frames in the whole run; 0 for no limit.
     int64_t frames = 0;
     bool dump = false;
+    /// The window presents frames as fast as it can instead of at the display's refresh.
+    bool uncapped = false;
+    /// Window width and height in pixels (empty: the phone-shaped default).
+    std::vector<int> windowSize;
     /// Debug console commands: "Category/Option=value" written once before the game scene
     /// starts, "Category/Action" run in each level once it is in play.
     std::vector<std::string> debug;

@@ -31,6 +31,11 @@ int main(int argc, char** argv) {
     app.add_option("--debug", h.debug,
                    "Debug console option: \"Category/Option=value\" is written before the game "
                    "starts, \"Category/Action\" runs once the level is in play");
+    app.add_flag("--uncapped", h.uncapped,
+                 "Window: frames as fast as they come instead of at the display's refresh");
+    app.add_option("--window-size", h.windowSize, "Window width and height in pixels")
+        ->expected(2)
+        ->check(CLI::Range(64, 8192));
     app.add_flag("--autopilot", autopilot, "Let the autopilot steer in the window too");
     bool noAutopilot = false;
     app.add_flag("--no-autopilot", noAutopilot,

@@ -17,6 +17,7 @@
 #include "headless.hpp"
 #include "kit_mode.hpp"
 #include "platform/engine/engine.hpp"
+#include "platform/sound/sound_device.hpp"
 #include "platform/window/window.hpp"
 
 namespace tarvok_app {
@@ -35,12 +36,39 @@ bool inPlay() {
     return data != nullptr && Tarvok::Main::IsInPlay(data->GameState());
 }
 
-// The window draws sprite images from the assets' sprites folder.
-platform::WindowConfig WindowConfigFor(const HeadlessOptions& options) {
+platform::WindowConfig windowConfig(const HeadlessOptions& options) {
     platform::WindowConfig config;
+    // The window draws sprite images from the assets' sprites folder.
     config.spriteFolder = (std::filesystem::path(options.game.assetsDir) / "sprites").string();
+    if (options.windowSize.size() == 2) {
+        config.width = options.windowSize[0];
+        config.height = options.windowSize[1];
+    }
     return config;
 }
+
+/// The sound device of a game in a window, attached to its audio while this lives. Where the
+/// machine has none the game plays silent, with one calm line in the log.
+struct GameSound {
+    platform::Engine& engine;
+    std::unique_ptr<platform::SoundDevice> device;
+
+    GameSound(platform::Engine& e, const std::string& assetsDir) : engine(e) {
+        std::string error;
+        device = platform::SoundDevice::open(assetsDir + "/sounds", error);
+        if (!device) {
+            engine.log().infof("no sound output ({}); playing silent", error);
+            return;
+        }
+        platform::Log* log = &engine.log();
+        device->onProblem = [log](const std::string& problem) { log->warningf("{}", problem); };
+        engine.audio().attachOutput(device.get());
+    }
+    GameSound(const GameSound&) = delete;
+    ~GameSound() {
+        if (device) engine.audio().attachOutput(nullptr);
+    }
+};
 
 int SceneIndex(const HeadlessOptions& options) {
     return options.scene == "kit" ? Tarvok::Content::kKitSceneIndex
@@ -79,8 +107,9 @@ private:
 
 int RunWindow(HeadlessOptions options) {
     std::string error;
-    std::unique_ptr<platform::Window> window =
-        platform::Window::open(WindowConfigFor(options), error);
+    platform::WindowConfig config = windowConfig(options);
+    config.vsync = !options.uncapped;
+    std::unique_ptr<platform::Window> window = platform::Window::open(config, error);
     // Without a display SDL falls back to drivers that draw where nobody sees; playing there
     // only makes sense when asked for by name.
     if (window && !window->onDisplay() && std::getenv("SDL_VIDEODRIVER") == nullptr) {
@@ -102,6 +131,7 @@ int RunWindow(HeadlessOptions options) {
     ScriptFeed feed;
     if (!feed.load(options, engine.log())) return 2;
     window->attach(engine);
+    GameSound sound(engine, game.assetsDir);
     // Values are written before the game scene reads them; actions wait for the level to be
     // in play (the user's tap, or the autopilot's).
     const Tarvok::Content::DebugCommands debug = Tarvok::Content::SplitDebugCommands(options.debug);
@@ -131,8 +161,10 @@ int RunWindow(HeadlessOptions options) {
 
 int RunScreenshot(const HeadlessOptions& options, const std::string& file) {
     std::string error;
-    std::unique_ptr<platform::Window> window =
-        platform::Window::open(WindowConfigFor(options), error);
+    // Frames at a fixed frame time: waiting for the display would only slow the picture down.
+    platform::WindowConfig config = windowConfig(options);
+    config.vsync = false;
+    std::unique_ptr<platform::Window> window = platform::Window::open(config, error);
     if (!window) {
         std::fprintf(stderr, "tarvok: cannot render a screenshot: %s\n", error.c_str());
         return 1;
@@ -144,6 +176,7 @@ int RunScreenshot(const HeadlessOptions& options, const std::string& file) {
     ScriptFeed feed;
     if (!feed.load(options, engine.log())) return 2;
     window->attach(engine);
+    GameSound sound(engine, game.assetsDir);
     const Tarvok::Content::DebugCommands debug = Tarvok::Content::SplitDebugCommands(options.debug);
     int exitCode = applyDebug(engine, debug.values) ? 0 : 2;
     g.loadScene(SceneIndex(options));

@@ -41,6 +41,7 @@ void BuildGameScene(platform::Engine& e, const GameConfig& config, const GameOpt
     Object& fx = scene.createObject("FX");
     fx.setActive(false);
     BuildNamedFeedbacks(e, fx);
+    StartMusic(e);
     fx.addComponent<Main::FXManager>();
     fx.setActive(true);
 
@@ -102,6 +103,7 @@ void BuildGameScene(platform::Engine& e, const GameConfig& config, const GameOpt
     tutorial.finger = Ref<Object>(e.templates().find("Finger"));
 
     Object& hud = BuildHud(e, lm, data);
+    AddObstacleHitFeel(fx, player, hud.findChild("HitFlash"));
     BuildMetaHud(e, hud);
     AddBulletBurst(e);
     // The autopilot plays through the same finger input a user has.

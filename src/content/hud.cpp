@@ -1,7 +1,9 @@
 #include "content/hud.hpp"
 
 #include "content/evolution_bar.hpp"
+#include "content/hud_feel.hpp"
 #include "content/hud_flow.hpp"
+#include "content/level_progress.hpp"
 #include "core/main/fps_display.hpp"
 #include "core/main/game_data.hpp"
 #include "core/main/level_manager.hpp"
@@ -9,6 +11,7 @@
 #include "platform/engine/engine.hpp"
 #include "platform/scene/object.hpp"
 #include "platform/scene/scene.hpp"
+#include "platform/tween/tween_system.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/rect_node.hpp"
 #include "platform/ui/ui_button.hpp"
@@ -33,6 +36,9 @@ struct Place {
     Vec2 position{0.0f};
     Vec2 size{100.0f};
 };
+
+// Money has its own colour, the cash green of the pickups on the track: yellow is the guns'.
+constexpr Color kCoin{0.35f, 0.88f, 0.45f, 1};
 
 const Vec2 kTopLeft{0, 1}, kTop{0.5f, 1}, kTopRight{1, 1}, kCenter{0.5f, 0.5f}, kBottom{0.5f, 0};
 
@@ -93,11 +99,42 @@ platform::UIToggle& toggle(platform::Engine& e, Object& parent, const char* name
     return t;
 }
 
+// A finger that slides from side to side on a track under the player: steering is a swipe.
+void SwipeHint(platform::Engine& e, Object& parent) {
+    Object& track = element(e, parent, "SwipeHint", {kBottom, kBottom, {0, 270}, {520, 12}});
+    image(track, {1, 1, 1, 0.45f}).raycastTarget = false;
+    for (float side : {-1.0f, 1.0f}) {
+        Object& arrow = element(e, track, side < 0 ? "Left" : "Right",
+                                {kCenter, kCenter, {side * 300.0f, 4}, {60, 80}});
+        text(arrow, side < 0 ? "<" : ">", 64, {1, 1, 1, 0.8f});
+    }
+    Object& finger = element(e, track, "Finger", {kCenter, kCenter, {-200, 0}, {84, 84}});
+    auto& fingerImage = image(finger, {1, 1, 1, 0.9f});
+    fingerImage.sprite = platform::kCircleSprite;
+    fingerImage.raycastTarget = false;
+    Object& tip = element(e, finger, "Tip", {kCenter, kCenter, {0, 0}, {44, 44}});
+    auto& tipImage = image(tip, {0.25f, 0.55f, 0.95f, 1});
+    tipImage.sprite = platform::kCircleSprite;
+    tipImage.raycastTarget = false;
+    Ref<platform::RectNode> ref(*finger.getComponent<platform::RectNode>());
+    e.tweens()
+        .value([ref] { return ref ? ref->anchoredPosition : Vec2(0.0f); },
+               [ref](const Vec2& p) {
+                   if (ref) ref->anchoredPosition = p;
+               },
+               Vec2{200, 0}, 0.9f, ref.base())
+        .ease(platform::Ease::InOutQuad)
+        .loops(-1, platform::LoopType::Yoyo)
+        .unscaled();
+}
+
 }  // namespace
 
 Object& BuildHud(platform::Engine& e, Main::LevelManager& lm, Main::GameData& data) {
     Object& canvasObject = e.scene().createObject("HUD");
-    canvasObject.addComponent<platform::Canvas>();
+    // The whole layout fits on any screen shape: tall phones get room above and below, wide
+    // tablets at the sides, and the corners stay on the corners.
+    canvasObject.addComponent<platform::Canvas>().fitInside = true;
     auto& ui = canvasObject.addComponent<Main::UIManager>();
     auto& flow = canvasObject.addComponent<HudFlow>();
     Ref<Main::LevelManager> lmRef(lm);
@@ -111,20 +148,40 @@ Object& BuildHud(platform::Engine& e, Main::LevelManager& lm, Main::GameData& da
     image(start, {0, 0, 0, 0.0f});
     auto& startButton = start.addComponent<platform::UIButton>();
     startButton.onClick.addPersistent(lmRef, [](Main::LevelManager& m) { m.StartGame(); });
-    Object& hint = element(e, start, "Hint", {kBottom, kBottom, {0, 360}, {900, 120}});
+    Object& hint = element(e, start, "Hint", {kBottom, kBottom, {0, 110}, {900, 110}});
     text(hint, "Tap to start", 70, {1, 1, 1, 0.95f});
+    SwipeHint(e, start);
     flow.startPanel = Ref<Object>(start);
 
     // Level and money.
-    Object& level = element(e, canvasObject, "LevelText", {kTop, kTop, {0, -70}, {620, 110}});
+    Object& level = element(e, canvasObject, "LevelText", {kTop, kTop, {0, -50}, {400, 100}});
     ui.levelText = Ref<platform::UIText>(text(level, "Level 1", 72));
     Object& moneyBack =
-        element(e, canvasObject, "Money", {kTopRight, kTopRight, {-40, -60}, {330, 100}});
+        element(e, canvasObject, "Money", {kTopRight, kTopRight, {-30, -45}, {300, 100}});
     image(moneyBack, {0.10f, 0.12f, 0.18f, 0.75f}).raycastTarget = false;
     Object& coin = element(e, moneyBack, "Coin", {{0, 0.5f}, {0, 0.5f}, {18, 0}, {64, 64}});
-    image(coin, {1.0f, 0.80f, 0.15f, 1}).raycastTarget = false;
-    Object& money = element(e, moneyBack, "MoneyText", {{1, 0.5f}, {1, 0.5f}, {-20, 0}, {230, 90}});
-    auto& moneyText = text(money, "0", 58, {1.0f, 0.92f, 0.55f, 1});
+    // A coin: a darker rim around a bright face.
+    auto& rim = image(coin, {0.16f, 0.55f, 0.26f, 1});
+    rim.sprite = platform::kCircleSprite;
+    rim.raycastTarget = false;
+    Object& face = element(e, coin, "Face", {kCenter, kCenter, {0, 0}, {46, 46}});
+    auto& faceImage = image(face, kCoin);
+    faceImage.sprite = platform::kCircleSprite;
+    faceImage.raycastTarget = false;
+    Object& money = element(e, moneyBack, "MoneyText", {{1, 0.5f}, {1, 0.5f}, {-20, 0}, {200, 90}});
+
+    // The way to the finish, under the title.
+    Object& progress =
+        element(e, canvasObject, "LevelProgress", {kTop, kTop, {0, -158}, {400, 26}});
+    image(progress, {0.10f, 0.12f, 0.18f, 0.75f}).raycastTarget = false;
+    Object& progressFill = element(e, progress, "Fill", {kCenter, kCenter, {0, 0}, {392, 18}});
+    auto& fillImage = image(progressFill, {1.0f, 1.0f, 1.0f, 0.95f});
+    fillImage.raycastTarget = false;
+    fillImage.fillEnabled = true;
+    fillImage.fillMethod = platform::FillMethod::Horizontal;
+    fillImage.setFillAmount(0.0f);
+    progress.addComponent<LevelProgress>().fill = Ref<platform::UIImage>(fillImage);
+    auto& moneyText = text(money, "0", 58, {0.80f, 1.0f, 0.82f, 1});
     moneyText.alignment = platform::TextAnchor::MiddleRight;
     ui.moneyText = Ref<platform::UIText>(moneyText);
 
@@ -174,6 +231,10 @@ Object& BuildHud(platform::Engine& e, Main::LevelManager& lm, Main::GameData& da
     complete.setActive(false);
     ui.completeButton = Ref<Object>(complete);
 
+    // The red flash of an obstacle hit: clear until the hit feedback flashes it.
+    Object& hitFlash = fullScreen(e, canvasObject, "HitFlash");
+    image(hitFlash, {0.9f, 0.08f, 0.05f, 0.0f}).raycastTarget = false;
+
     // Results.
     auto resultPanel = [&](const char* name, const char* title, const char* button,
                            Color color) -> Object& {
@@ -188,10 +249,11 @@ Object& BuildHud(platform::Engine& e, Main::LevelManager& lm, Main::GameData& da
         panel.setActive(false);
         return panel;
     };
-    flow.winPanel =
-        Ref<Object>(resultPanel("WinPanel", "Level complete!", "Next", {0.30f, 0.80f, 0.40f, 1}));
+    Object& winPanel = resultPanel("WinPanel", "Level complete!", "Next", {0.30f, 0.80f, 0.40f, 1});
+    flow.winPanel = Ref<Object>(winPanel);
     flow.failPanel =
         Ref<Object>(resultPanel("FailPanel", "Level failed", "Retry", {0.90f, 0.35f, 0.30f, 1}));
+    AddHudFeel(e, canvasObject, moneyBack, coin, winPanel);
     return canvasObject;
 }
 

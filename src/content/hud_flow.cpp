@@ -2,6 +2,7 @@
 
 #include "core/main/core.hpp"
 #include "core/main/game_data.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/scene/object.hpp"
 
 namespace Tarvok::Content {
@@ -17,7 +18,8 @@ void HudFlow::update() {
     if (data == nullptr) return;
     Main::GameStates s = data->GameState();
     show(startPanel, s == Main::GameStates::PreGame);
-    show(winPanel, s == Main::GameStates::Win);
+    wonFor_ = s == Main::GameStates::Win ? wonFor_ + engine().time().unscaledDeltaTime : 0.0f;
+    show(winPanel, s == Main::GameStates::Win && wonFor_ >= winHoldSeconds);
     show(failPanel, s == Main::GameStates::Fail);
 }
 

@@ -19,9 +19,11 @@ namespace Tarvok::Content {
 void PressStart(platform::Engine& engine) {
     HudFlow* flow = engine.scene().findObjectOfType<HudFlow>();
     if (flow == nullptr || !flow->startPanel) return;
-    auto* rect = flow->startPanel->getComponent<platform::RectNode>();
+    // A tap on the "Tap to start" prompt (the middle of the screen holds the upgrade row),
+    // through the same hit test a finger uses.
+    platform::Object* hint = flow->startPanel->findChild("Hint");
+    auto* rect = (hint ? hint : flow->startPanel.get())->getComponent<platform::RectNode>();
     if (rect == nullptr) return;
-    // A tap in the middle of the start control, through the same hit test a finger uses.
     platform::clickUI(engine.scene(), rect->screenRect().center());
 }
 

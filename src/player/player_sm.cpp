@@ -75,6 +75,12 @@ void PlayerSM::start() {
                 if (PlayerSM* p = self.get()) p->ToggleShooting(true);
             },
             self);
+        // However the level ends (a lost level too), the runner stops where it is.
+        lm->OnLevelEnd.add(
+            [self] {
+                if (PlayerSM* p = self.get()) p->Die();
+            },
+            self);
     }
 }
 

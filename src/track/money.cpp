@@ -6,6 +6,7 @@
 #include "core/main/core.hpp"
 #include "core/main/game_data.hpp"
 #include "core/main/level_manager.hpp"
+#include "platform/feedback/feedback_player.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/scene/scene.hpp"
 #include "player/player_sm.hpp"
@@ -32,7 +33,8 @@ void Money::PickUp() {
     Main::GameData* data = Main::CORE::DATA.get();
     if (data == nullptr) return;
     data->SetMoney(Main::SaturatingAdd(data->Money(), Value()));
-    if (auto* f = OnPlayerPickUpMMF.get()) f->play();
+    if (auto* f = OnPlayerPickUpMMF.get())
+        f->playText("+" + std::to_string(Value()), platform::Color{1.0f, 0.86f, 0.3f, 1});
     data->SaveMoney();
     ++TrackStats::Of(scene()).pickups;
     if (platform::Object* tpl = moneyParticle.get()) {

@@ -5,6 +5,7 @@
 #include "core/main/core.hpp"
 #include "core/main/game_data.hpp"
 #include "platform/engine/engine.hpp"
+#include "platform/feedback/feedback_player.hpp"
 #include "platform/json/record.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/rigidbody.hpp"
@@ -206,6 +207,11 @@ void MultiplierGate::OnPlayerHit(const platform::Object& other) {
 void MultiplierGate::Pass(PlayerSM& player) {
     DisableGates();
     ++TrackStats::Of(scene()).gatesPassed;
+    if (auto* f = onPlayerEffectMMF.get()) {
+        const platform::Color gain = Data.value >= 0.0f ? platform::Color{0.45f, 1.0f, 0.5f, 1}
+                                                        : platform::Color{1.0f, 0.4f, 0.35f, 1};
+        f->playText(GateRules::ValueText(Data.value), gain);
+    }
     if (Data.Type == PowerType::FIRERATE) player.IncreaseFireRate(Data.value);
 }
 

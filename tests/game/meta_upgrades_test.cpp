@@ -252,7 +252,7 @@ TEST_F(MetaFixture, BulletPurchaseReachesTheWeaponAfterItsBurstOrAtTheStart) {
     // Bought just before the start: the level still begins with it.
     ASSERT_TRUE(tap(b.object()));
     frame();
-    ASSERT_TRUE(tap(*find("StartPanel")));
+    ASSERT_TRUE(tap(*find("StartPanel")->findChild("Hint")));  // on "Tap to start", off the row
     frame();
     EXPECT_NE(data->GameState(), GameStates::PreGame);
     EXPECT_FLOAT_EQ(evolver.targetCurrency(), 1.25f);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 
+#include "content/hud_flow.hpp"
 #include "meta/handle.hpp"
 #include "meta/income_payout.hpp"
 #include "meta/spin_wheel.hpp"
@@ -62,16 +63,30 @@ struct WheelFixture : MetaFixture {
     SpinWheel* wheel = nullptr;
 
     /// A level that started with `start` money and was won holding `money`; the win panel
-    /// opens in the next frame.
+    /// and its wheel open once the winning moment has been held. Call it under
+    /// ASSERT_NO_FATAL_FAILURE: without a wheel there is nothing to test.
     void win(int32_t start, int32_t money) {
         buildMeta(1, start);
         data->SetInitials();
         data->SetGameState(GameStates::OnGame);
         data->SetMoney(money);
         data->SetGameState(GameStates::Win);
-        frame();
-        wheel = e().scene().findObjectOfType<SpinWheel>();
+        auto* flow = hud->getComponent<Tarvok::Content::HudFlow>();
+        ASSERT_NE(flow, nullptr);
+        // The hold, and a frame more for the panel to open.
+        const int hold = static_cast<int>(std::ceil(flow->winHoldSeconds * 60.0f)) + 1;
+        for (int f = 0; f < hold && wheel == nullptr; ++f) {
+            frame();
+            wheel = e().scene().findObjectOfType<SpinWheel>();
+        }
         ASSERT_NE(wheel, nullptr) << "no wheel shown after the win";
+    }
+    /// The earnings line's figure ("+25").
+    std::string earnings() {
+        platform::Object* line = find("Earnings");
+        if (line == nullptr || line->children().size() < 2) return "(no earnings line)";
+        auto* t = line->children()[1]->getComponent<platform::UIText>();
+        return t ? t->text : "(no text)";
     }
     std::string caption() { return wheel->infoText->text; }
     std::string amount() { return wheel->moneyText->text; }
@@ -80,7 +95,7 @@ struct WheelFixture : MetaFixture {
 }  // namespace
 
 TEST_F(WheelFixture, CaptionAndAmountFollowTheMultiplier) {
-    win(100, 125);
+    ASSERT_NO_FATAL_FAILURE(win(100, 125));
     for (float m : {1.0f, 1.5f, 2.0f, 5.0f}) {
         wheel->handle->multiplier = m;
         e().time().timeScale = 0.0f;  // the disc stands, so no segment is entered meanwhile
@@ -89,11 +104,19 @@ TEST_F(WheelFixture, CaptionAndAmountFollowTheMultiplier) {
         EXPECT_EQ(caption(), ClaimCaption(m));
         EXPECT_EQ(amount(), "+" + std::to_string(WheelBonus(25, m)));
     }
-    EXPECT_EQ(find("Earnings")->children()[1]->getComponent<platform::UIText>()->text, "+25");
+    // The earnings count up to what the wheel multiplies, the clock of the run standing or not.
+    EXPECT_NE(earnings(), "+25");
+    for (int f = 0; f < 60; ++f)
+        frame();
+    EXPECT_EQ(earnings(), "+25");
+    int lines = 0;
+    for (platform::Object* child : find("WinPanel")->children())
+        lines += child->name() == "Earnings";
+    EXPECT_EQ(lines, 1) << "one earnings line on the win panel";
 }
 
 TEST_F(WheelFixture, ClaimPaysTheTruncatedBonusShown) {
-    win(100, 125);
+    ASSERT_NO_FATAL_FAILURE(win(100, 125));
     wheel->handle->multiplier = 1.5f;
     wheel->ButtonHandler();
     EXPECT_EQ(amount(), "+37");
@@ -107,7 +130,7 @@ TEST_F(WheelFixture, ClaimPaysTheTruncatedBonusShown) {
 }
 
 TEST_F(WheelFixture, DeclineStoresTheMoneyUnchanged) {
-    win(100, 125);
+    ASSERT_NO_FATAL_FAILURE(win(100, 125));
     wheel->handle->multiplier = 4.0f;
     std::optional<WheelChoice> choice;
     wheel->OnChoice.add([&choice](const WheelChoice& c) { choice = c; });
@@ -120,7 +143,7 @@ TEST_F(WheelFixture, DeclineStoresTheMoneyUnchanged) {
 }
 
 TEST_F(WheelFixture, NoEarningsShowsTheMultiplierAndPaysNothing) {
-    win(100, 100);
+    ASSERT_NO_FATAL_FAILURE(win(100, 100));
     wheel->handle->multiplier = 3.0f;
     e().time().timeScale = 0.0f;
     frame();
@@ -137,7 +160,7 @@ TEST_F(WheelFixture, NoEarningsShowsTheMultiplierAndPaysNothing) {
 
 TEST_F(WheelFixture, IncomeScalesTheEarningsOnceBeforeTheWheel) {
     store().setFloat("Income", 2.0f);
-    win(100, 125);
+    ASSERT_NO_FATAL_FAILURE(win(100, 125));
     EXPECT_EQ(data->Money(), 150);
     EXPECT_EQ(store().getInt("Money", -1), 150) << "the scaled earnings are saved at once";
     EXPECT_EQ(data->totalMoneyFromLevel(), 50);
@@ -147,13 +170,21 @@ TEST_F(WheelFixture, IncomeScalesTheEarningsOnceBeforeTheWheel) {
     panel->setActive(false);
     panel->setActive(true);
     EXPECT_EQ(data->Money(), 150);
+    // The earnings shown are the scaled ones, the figure the wheel multiplies.
+    for (int f = 0; f < 60; ++f)
+        frame();
+    EXPECT_EQ(earnings(), "+50");
     wheel->handle->multiplier = 1.5f;
+    std::optional<WheelChoice> choice;
+    wheel->OnChoice.add([&choice](const WheelChoice& c) { choice = c; });
     wheel->ButtonHandler();
     EXPECT_EQ(store().getInt("Money", -1), 225);
+    ASSERT_TRUE(choice.has_value());
+    EXPECT_EQ(earnings(), "+" + std::to_string(choice->earnings));
 }
 
 TEST_F(WheelFixture, PointerTakesTheSegmentUnderIt) {
-    win(0, 10);
+    ASSERT_NO_FATAL_FAILURE(win(0, 10));
     int count = 0;
     const char* const* names = Tarvok::Content::WheelSegmentNames(count);
     ASSERT_GE(count, 6);
@@ -181,7 +212,7 @@ TEST_F(WheelFixture, PointerTakesTheSegmentUnderIt) {
 }
 
 TEST_F(WheelFixture, SegmentWithoutANumberKeepsTheMultiplier) {
-    win(0, 10);
+    ASSERT_NO_FATAL_FAILURE(win(0, 10));
     Handle& h = *wheel->handle;
     platform::Object& blank = e().scene().createObject("Segment blank", find("Disc"));
     platform::Object& five = e().scene().createObject("Segment x5", find("Disc"));

@@ -281,11 +281,28 @@ TEST(WindowUiLayout, TextSitsWhereItsAnchorSays) {
     EXPECT_FLOAT_EQ(flipY(100, 960), 860);
 }
 
-TEST(WindowFrameClock, ClampsFrameTimeAndPacesTheTargetRate) {
+TEST(WindowFrameClock, ClampsFrameTimeAndPacesAtTheRefresh) {
     EXPECT_FLOAT_EQ(clampFrameSeconds(0.016), 0.016f);
     EXPECT_FLOAT_EQ(clampFrameSeconds(3.0), 0.1f);  // a stall
     EXPECT_FLOAT_EQ(clampFrameSeconds(-1.0), 0.0f);
-    EXPECT_DOUBLE_EQ(frameWaitSeconds(-1, 0.001), 0.0);
-    EXPECT_NEAR(frameWaitSeconds(60, 0.004), 1.0 / 60 - 0.004, 1e-12);
-    EXPECT_DOUBLE_EQ(frameWaitSeconds(60, 0.5), 0.0);
+
+    const FramePacing unknown{true, 0, false}, hz144{true, 144, false}, waits{true, 60, true},
+        uncapped{false, 60, true};
+    struct Case {
+        const char* what;
+        FramePacing pacing;
+        int target;
+        double busy, wait;
+    } cases[] = {
+        {"refresh unknown: 60 per second", unknown, -1, 0.004, 1.0 / 60 - 0.004},
+        {"the display's own rate", hz144, -1, 0.002, 1.0 / 144 - 0.002},
+        {"a higher target never beats the refresh", hz144, 300, 0.002, 1.0 / 144 - 0.002},
+        {"a lower target slows it", hz144, 30, 0.002, 1.0 / 30 - 0.002},
+        {"a slow frame waits for nothing", unknown, -1, 0.5, 0.0},
+        {"the swap waited: no second wait", waits, -1, 1.0 / 60 - 0.001, 0.0},
+        {"the swap returned at once: the timer paces", waits, -1, 0.003, 1.0 / 60 - 0.005},
+        {"uncapped ignores refresh and target", uncapped, 30, 0.001, 0.0},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(pacingWaitSeconds(c.pacing, c.target, c.busy), c.wait, 1e-12) << c.what;
 }

@@ -29,11 +29,12 @@ fi
     --debug "Upgrades/Income Level=2" --debug "Upgrades/Bullet Level=10" \
     >"$out/log" 2>&1 || { cat "$out/log"; exit 1; }
 
-# The wheel: as many frames as the first level takes, and two thirds of a second more (the
-# autopilot lets the wheel turn at least 1.5 s before it chooses).
+# The wheel: as many frames as the first level takes, the 0.7 s hold on the winning moment,
+# and a second of the wheel turning with its earnings counted up (the autopilot lets the wheel
+# turn at least 1.5 s before it chooses).
 frames=$("$tarvok" --headless --levels 1 --fps 30 --profile "$out/fresh1" --assets "$src/assets" |
     python3 -c 'import json, sys; print(json.loads(sys.stdin.readline())["frames"])')
-"${run[@]}" "$tarvok" --screenshot "$out/wheel.png" --frames $((frames + 21)) --fps 30 \
+"${run[@]}" "$tarvok" --screenshot "$out/wheel.png" --frames $((frames + 21 + 30)) --fps 30 \
     --profile "$out/fresh2" --assets "$src/assets" >>"$out/log" 2>&1 || { cat "$out/log"; exit 1; }
 
 if [[ -n "${TARVOK_SHOTS:-}" ]]; then
@@ -59,7 +60,7 @@ else:
     looks = []
     for i in range(4):
         x = int(w / 2 + (i - 1.5) * 127)
-        r, g, b = mean([px(xx, yy) for yy in range(620, 640) for xx in range(x - 40, x + 40)])
+        r, g, b = mean([px(xx, yy) for yy in range(480, 500) for xx in range(x - 40, x + 40)])
         looks.append("bright" if b > r + 60 else "grey" if max(r, g, b) - min(r, g, b) < 40 else
                      f"({r:.0f},{g:.0f},{b:.0f})")
     if looks != ["bright", "grey", "grey", "grey"]:
@@ -71,12 +72,12 @@ if (w, h) != (540, 960):
 else:
     families = set()
     for a in range(0, 360, 5):
-        x = int(w / 2 + 110 * math.cos(math.radians(a)))
-        y = int(450 + 110 * math.sin(math.radians(a)))
+        x = int(w / 2 + 100 * math.cos(math.radians(a)))
+        y = int(500 + 100 * math.sin(math.radians(a)))
         families.add(tuple(c // 64 for c in px(x, y)))
     if len(families) < 4:
         problems.append(f"the wheel's disc shows {len(families)} colours")
-    r, g, b = mean([px(xx, yy) for yy in range(720, 760) for xx in range(160, 380)])
+    r, g, b = mean([px(xx, yy) for yy in range(780, 820) for xx in range(160, 380)])
     if not (g > r + 60 and g > b + 40):
         problems.append(f"no green claim button under the wheel ({r:.0f},{g:.0f},{b:.0f})")
 if problems:

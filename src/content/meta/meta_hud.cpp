@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/hud_feel.hpp"
 #include "content/hud_flow.hpp"
 #include "content/meta/upgrade_assets.hpp"
 #include "content/meta/upgrade_row.hpp"
@@ -114,8 +115,11 @@ void BuildUpgradeCard(platform::Engine& e, Object& row, const std::string& name,
 
     Object& price = element(e, card, "PriceArea", kBottom, {0, 46}, {kCardWidth - 30, 64});
     image(price, {0, 0, 0, 0.35f});
-    Object& coin = element(e, price, "Coin", {0, 0.5f}, {40, 0}, {42, 42});
-    image(coin, {1.0f, 0.80f, 0.15f, 1});
+    // The HUD's coin: a darker rim around the cash green face.
+    Object& coin = element(e, price, "Coin", {0, 0.5f}, {40, 0}, {44, 44});
+    image(coin, {0.16f, 0.55f, 0.26f, 1}).sprite = platform::kCircleSprite;
+    Object& face = element(e, coin, "Face", kCenter, {0, 0}, {32, 32});
+    image(face, {0.35f, 0.88f, 0.45f, 1}).sprite = platform::kCircleSprite;
     Object& cost = element(e, price, "Price", {0.5f, 0.5f}, {22, 0}, {140, 56});
     up.moneyText = Ref<platform::UIText>(text(cost, "0", 40, {1.0f, 0.92f, 0.55f, 1}));
     up.priceArea = Ref<Object>(price);
@@ -129,8 +133,9 @@ void BuildUpgradeCard(platform::Engine& e, Object& row, const std::string& name,
 }
 
 void BuildUpgradeRow(platform::Engine& e, Object& startPanel) {
-    // Above the start hint, anchored to the bottom edge.
-    Object& row = element(e, startPanel, "Upgrades", kBottom, {0, 640},
+    // Just under the middle of the screen, where every screen shape has it above the player:
+    // the carrier and the swipe hint under it stay in view.
+    Object& row = element(e, startPanel, "Upgrades", kCenter, {0, -40},
                           {4 * kCardWidth + 3 * kCardGap, kCardHeight});
     // Invisible, it catches the taps between the cards: a control that takes nothing.
     image(row, {0, 0, 0, 0}, true);
@@ -165,25 +170,31 @@ Object& button(platform::Engine& e, Object& parent, const char* name, Vec2 ancho
     return o;
 }
 
-void BuildWheelPanel(platform::Engine& e, Object& winPanel) {
-    // The win panel's own "Next" is the wheel's decline now; its title moves to the top edge.
+void BuildWheelPanel(platform::Engine& e, Object& winPanel, HudFeel* feel) {
+    // The win panel's own "Next" is the wheel's decline now; its title moves to the top, under
+    // the evolution bar.
     for (Object* child : winPanel.children()) {
         if (child->name() == "Button") child->setActive(false);
         if (child->name() == "Title") {
             auto* r = child->getComponent<platform::RectNode>();
             r->anchorMin = r->anchorMax = kTop;
-            r->anchoredPosition = {0, -250};
+            r->anchoredPosition = {0, -420};
         }
     }
     auto& payout = winPanel.addComponent<Up::IncomePayout>();
-    Object& earnings = element(e, winPanel, "Earnings", kTop, {0, -390}, {700, 90});
+    Object& earnings = element(e, winPanel, "Earnings", kTop, {0, -545}, {700, 90});
     Object& earningsCaption = element(e, earnings, "Caption", {0, 0.5f}, {170, 0}, {340, 80});
     text(earningsCaption, "Earned", 54, {0.85f, 0.9f, 1, 0.9f});
     Object& earningsValue = element(e, earnings, "Value", {1, 0.5f}, {-190, 0}, {340, 80});
-    payout.earningsText =
-        Ref<platform::UIText>(text(earningsValue, "+0", 64, {1.0f, 0.92f, 0.55f, 1}));
+    Ref<platform::UIText> earningsText(text(earningsValue, "+0", 64, {1.0f, 0.92f, 0.55f, 1}));
+    // The one earnings line: counted up by the HUD's feel where there is one, else written
+    // by the payout as it pays. Both show what the payout left, the figure the wheel multiplies.
+    if (feel)
+        feel->earningsText = earningsText;
+    else
+        payout.earningsText = earningsText;
 
-    Object& panel = element(e, winPanel, "WheelPanel", kCenter, {0, 60}, {1080, 900});
+    Object& panel = element(e, winPanel, "WheelPanel", kCenter, {0, -40}, {1080, 900});
     auto& spin = panel.addComponent<Wheel::SpinWheel>();
 
     Object& rim = element(e, panel, "Rim", kCenter, {0, 0}, {2 * kWheelRadius, 2 * kWheelRadius});
@@ -226,15 +237,15 @@ void BuildWheelPanel(platform::Engine& e, Object& winPanel) {
         p.y -= 60;
     spin.handle = Ref<Wheel::Handle>(pointer.addComponent<Wheel::Handle>());
 
-    Object& bonus = element(e, winPanel, "Bonus", kBottom, {0, 590}, {600, 90});
+    Object& bonus = element(e, winPanel, "Bonus", kBottom, {0, 470}, {600, 90});
     spin.moneyText = Ref<platform::UIText>(text(bonus, "+0", 72, {1.0f, 0.92f, 0.55f, 1}));
     platform::UIText* caption = nullptr;
-    Object& claim = button(e, winPanel, "ClaimButton", kBottom, {0, 440}, {600, 150},
+    Object& claim = button(e, winPanel, "ClaimButton", kBottom, {0, 320}, {600, 150},
                            {0.30f, 0.80f, 0.40f, 1}, "Claim 1x", 70, &caption);
     spin.infoText = Ref<platform::UIText>(*caption);
     claim.getComponent<platform::UIButton>()->onClick.addPersistent(
         Ref<Wheel::SpinWheel>(spin), [](Wheel::SpinWheel& s) { s.ButtonHandler(); });
-    Object& decline = button(e, winPanel, "DeclineButton", kBottom, {0, 270}, {420, 100},
+    Object& decline = button(e, winPanel, "DeclineButton", kBottom, {0, 150}, {420, 100},
                              {0, 0, 0, 0.35f}, "No thanks", 50, nullptr);
     decline.getComponent<platform::UIButton>()->onClick.addPersistent(
         Ref<Wheel::SpinWheel>(spin), [](Wheel::SpinWheel& s) { s.RefuseOffer(); });
@@ -251,7 +262,7 @@ void BuildMetaHud(platform::Engine& e, Object& hudCanvas) {
     auto* flow = hudCanvas.getComponent<HudFlow>();
     if (flow == nullptr) return;
     if (flow->startPanel) BuildUpgradeRow(e, *flow->startPanel);
-    if (flow->winPanel) BuildWheelPanel(e, *flow->winPanel);
+    if (flow->winPanel) BuildWheelPanel(e, *flow->winPanel, hudCanvas.getComponent<HudFeel>());
 }
 
 }  // namespace Tarvok::Content

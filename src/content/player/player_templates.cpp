@@ -1,11 +1,14 @@
 #include "content/player/player_templates.hpp"
 
+#include <algorithm>
+
 #include <fstream>
 #include <sstream>
 
 #include "cards/drag_drop.hpp"
 #include "content/player/weapon_assets.hpp"
 #include "platform/engine/engine.hpp"
+#include "platform/feedback/feedback_player.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/rigidbody.hpp"
@@ -112,6 +115,14 @@ void BuildBullet(Engine& e, const std::string& name, const Color& c, float size)
     p.PhysicsBody = &body;
     p.Collider = &box;
     p.ricochetCount = 1.0f;
+    // Each shot is heard as the bullet leaves.
+    auto& shot = root.addComponent<platform::FeedbackPlayer>();
+    shot.playOnStart = true;
+    platform::FeedbackStep sound;
+    sound.kind = platform::FeedbackKind::PlaySound;
+    sound.sound = "shot";
+    sound.gain = 0.25f;
+    shot.steps.push_back(sound);
 }
 
 void BuildHit(Engine& e, const std::string& name, const Color& c) {
@@ -119,6 +130,23 @@ void BuildHit(Engine& e, const std::string& name, const Color& c) {
     root.node().setLocalScale(Vec3{0.3f});
     AddMesh(root, MeshKind::Sphere, Flat(name, {c.r, c.g, c.b, 0.9f}));
     root.addComponent<Runner::HitEffect>();
+    // A tick and a few sparks of the bullet's colour, brightened.
+    auto& fx = root.addComponent<platform::FeedbackPlayer>();
+    fx.playOnStart = true;
+    platform::FeedbackStep sound;
+    sound.kind = platform::FeedbackKind::PlaySound;
+    sound.sound = "hit";
+    sound.gain = 0.4f;
+    platform::FeedbackStep sparks;
+    sparks.kind = platform::FeedbackKind::Particles;
+    sparks.count = 5;
+    sparks.size = 0.12f;
+    sparks.color = {std::min(1.0f, c.r + 0.3f), std::min(1.0f, c.g + 0.3f),
+                    std::min(1.0f, c.b + 0.3f), 1.0f};
+    sparks.amount = {3.5f, 2.5f, 3.5f};
+    sparks.rise = 3.0f;
+    sparks.duration = 0.35f;
+    fx.steps = {sound, sparks};
 }
 
 // --- the player --------------------------------------------------------------------------------
@@ -225,10 +253,22 @@ void BuildPlayer(Engine& e, const std::shared_ptr<const Runner::EvolveTable>& ta
 
     // First child: the weapon row, shifted sideways as gun slots are added.
     Object& weapon = Child(e, root, "Weapon", {Tools::Runner::FirstChildOffset(1), 0.0f, 0.0f});
-    Object& chassis = Child(e, root, "Chassis", {0.0f, 0.1f, -0.1f});
+    // The carrier: a broad body on four wheels, the gun slots on its deck. Only looks: the
+    // collider and the slots keep their own sizes.
+    Object& chassis = Child(e, root, "Chassis", {0.0f, 0.02f, -0.1f});
     auto& chassisRenderer = chassis.addComponent<MeshRenderer>();
-    chassisRenderer.mesh = BoxMesh({0.5f, 0.2f, 0.7f});
-    chassisRenderer.materials().push_back(Flat("Chassis", {0.2f, 0.22f, 0.28f, 1}));
+    chassisRenderer.mesh = BoxMesh({1.3f, 0.34f, 1.5f});
+    chassisRenderer.materials().push_back(Flat("Chassis", {0.16f, 0.50f, 0.95f, 1}));
+    Object& deck = Child(e, chassis, "Deck", {0.0f, 0.18f, 0.0f});
+    auto& deckRenderer = deck.addComponent<MeshRenderer>();
+    deckRenderer.mesh = BoxMesh({1.1f, 0.04f, 1.3f});
+    deckRenderer.materials().push_back(Flat("Deck", {0.55f, 0.78f, 1.0f, 1}));
+    for (float x : {-0.68f, 0.68f})
+        for (float z : {-0.5f, 0.5f}) {
+            Object& wheel = Child(e, chassis, "Wheel", {x, -0.05f, z}, {0.32f, 0.09f, 0.32f});
+            wheel.node().setLocalEulerAngles({0, 0, 90});
+            AddMesh(wheel, MeshKind::Cylinder, Flat("Tyre", {0.12f, 0.12f, 0.14f, 1}));
+        }
 
     for (int i = 0; i < kPlayerMoldCount; ++i) {
         MoldController& mc = BuildMold(e, weapon, i, i == 0);

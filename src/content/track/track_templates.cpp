@@ -39,6 +39,10 @@ using platform::Vec3;
 
 constexpr Color kWood{0.55f, 0.36f, 0.18f, 1};
 constexpr Color kWhite{1, 1, 1, 1};
+constexpr Color kCash{0.35f, 0.88f, 0.45f, 1};
+// Camera distances at which labels have faded out.
+constexpr float kGateLabelDistance = 70.0f;
+constexpr float kCapsuleLabelDistance = 38.0f;
 
 struct Builder {
     platform::Engine& e;
@@ -101,6 +105,35 @@ struct Builder {
         s.duration = duration;
         return s;
     }
+    static platform::FeedbackStep sound(const char* name, float gain) {
+        platform::FeedbackStep s;
+        s.kind = platform::FeedbackKind::PlaySound;
+        s.sound = name;
+        s.gain = gain;
+        return s;
+    }
+    /// A rising number (the text the game plays it with) over the play position.
+    static platform::FeedbackStep floatingNumber(Vec3 offset, float size) {
+        platform::FeedbackStep s;
+        s.kind = platform::FeedbackKind::FloatingText;
+        s.offset = offset;
+        s.size = size;
+        s.rise = 2.2f;
+        s.duration = 0.9f;
+        return s;
+    }
+    static platform::FeedbackStep debris(Color c, int count, float size, Vec3 offset) {
+        platform::FeedbackStep s;
+        s.kind = platform::FeedbackKind::Particles;
+        s.count = count;
+        s.size = size;
+        s.color = c;
+        s.amount = {4.0f, 2.5f, 3.0f};
+        s.rise = 5.0f;
+        s.duration = 0.8f;
+        s.offset = offset;
+        return s;
+    }
     static platform::FeedbackStep spawn(const char* templateName, float seconds, Vec3 offset = {}) {
         platform::FeedbackStep s;
         s.kind = platform::FeedbackKind::SpawnTemplate;
@@ -140,10 +173,15 @@ void GateVariant(Builder& b, Object& root, bool arch) {
     gate.GateMeshRenderer = Ref<platform::MeshRenderer>(panel);
     auto& holo = b.part(root, "Hologram", {0, 2.9f, -0.1f}, {2.2f, 0.05f, 0.02f}, kWhite);
     gate.Hologram = Ref<platform::Renderer>(holo);
-    gate.Text_Value =
-        Ref<platform::TextLabel>(b.label(root, "Value", {0, 1.9f, -0.2f}, 0.9f, kWhite));
-    gate.Text_Type = Ref<platform::TextLabel>(
-        b.label(root, "Type", {0, 1.0f, -0.2f}, 0.35f, kWhite, "FIRERATE"));
+    auto& value = b.label(root, "Value", {0, 1.9f, -0.2f}, 0.9f, kWhite);
+    auto& type = b.label(root, "Type", {0, 1.0f, -0.2f}, 0.35f, kWhite, "FIRERATE");
+    // A passed gate sinks into the road with its labels; far ones stay quiet until near.
+    for (platform::TextLabel* t : {&value, &type}) {
+        t->groundHeight = 0.0f;
+        t->fadeDistance = kGateLabelDistance;
+    }
+    gate.Text_Value = Ref<platform::TextLabel>(value);
+    gate.Text_Type = Ref<platform::TextLabel>(type);
     gate.grid = Ref<Object>(b.node(root, "grid", {0, 0.2f, 0}));
 }
 
@@ -184,7 +222,12 @@ void MultiplierGateTemplate(Builder& b, std::shared_ptr<const Runner::Items> var
             hit.steps.push_back(Builder::flash(*panel, kWhite));
     gate.onBulletHitMMF = Ref<platform::FeedbackPlayer>(hit);
     gate.onPlayerHitMMF = Ref<platform::FeedbackPlayer>(b.feedback(root, "OnPlayerHit"));
-    gate.onPlayerEffectMMF = Ref<platform::FeedbackPlayer>(b.feedback(root, "OnPlayerEffect"));
+    // Passed: a chime, the gained value rising over the gate and a bounce of the frame.
+    auto& effect = b.feedback(root, "OnPlayerEffect");
+    effect.steps.push_back(Builder::sound("gate", 0.8f));
+    effect.steps.push_back(Builder::floatingNumber({0, 3.0f, 0}, 0.8f));
+    effect.steps.push_back(Builder::punch(container, {0.15f, 0.15f, 0}, 0.3f));
+    gate.onPlayerEffectMMF = Ref<platform::FeedbackPlayer>(effect);
 }
 
 void ObstacleTemplate(Builder& b) {
@@ -199,16 +242,16 @@ void ObstacleTemplate(Builder& b) {
     // Broken: it bursts and is gone (its collider with it).
     auto& destroyed = b.feedback(root, "OnDestroy");
     destroyed.steps.push_back(Builder::spawn("Obstacle Burst", 1.0f));
+    destroyed.steps.push_back(Builder::sound("crack", 0.8f));
+    destroyed.steps.push_back(Builder::debris({0.78f, 0.22f, 0.16f, 1}, 10, 0.25f, {0, 0.8f, 0}));
     destroyed.steps.push_back(Builder::hide(root));
     obstacle.OnDestroyMMF = Ref<platform::FeedbackPlayer>(destroyed);
 }
 
 void MoneyTemplate(Builder& b) {
     Object& effect = b.e.templates().create("Money Effect");
-    b.part(effect, "Coin", {0, 0, 0.6f}, {0.5f, 0.05f, 0.5f}, {1, 0.84f, 0.1f, 1},
-           MeshKind::Cylinder);
-    b.part(effect, "Coin", {0.3f, 0, 1.2f}, {0.4f, 0.05f, 0.4f}, {1, 0.84f, 0.1f, 1},
-           MeshKind::Cylinder);
+    b.part(effect, "Coin", {0, 0, 0.6f}, {0.5f, 0.05f, 0.5f}, kCash, MeshKind::Cylinder);
+    b.part(effect, "Coin", {0.3f, 0, 1.2f}, {0.4f, 0.05f, 0.4f}, kCash, MeshKind::Cylinder);
 
     Object& root = b.e.templates().create("Money");
     auto& money = root.addComponent<Runner::Money>();
@@ -217,8 +260,10 @@ void MoneyTemplate(Builder& b) {
     b.part(model, "Bill", {0, 0.6f, 0}, {0.9f, 0.5f, 0.06f}, {0.3f, 0.75f, 0.35f, 1});
     b.part(model, "Band", {0, 0.6f, -0.04f}, {0.2f, 0.52f, 0.02f}, {0.95f, 0.95f, 0.85f, 1});
     money.moneyParticle = Ref<Object>(effect);
-    // Collected: it is gone.
+    // Collected: a coin's ring and the amount rising where it was; it is gone.
     auto& pick = b.feedback(root, "OnPickUp");
+    pick.steps.push_back(Builder::sound("coin", 0.8f));
+    pick.steps.push_back(Builder::floatingNumber({0, 1.6f, 0}, 0.7f));
     pick.steps.push_back(Builder::hide(root));
     money.OnPlayerPickUpMMF = Ref<platform::FeedbackPlayer>(pick);
 }
@@ -253,13 +298,19 @@ void FinishTemplates(Builder& b) {
     Object& model = b.node(capsule, "Model");
     auto& body = b.part(model, "Body", {0, 1.2f, 0}, {1.5f, 1.2f, 1.5f}, {0.95f, 0.55f, 0.15f, 1},
                         MeshKind::Capsule);
-    fc.hpText = Ref<platform::TextLabel>(b.label(capsule, "HP", {0, 1.3f, -0.9f}, 0.6f, kWhite));
+    auto& hp = b.label(capsule, "HP", {0, 1.3f, -0.9f}, 0.6f, kWhite);
+    // The rows behind the first few would pile their numbers up under the HUD's title.
+    hp.fadeDistance = kCapsuleLabelDistance;
+    hp.groundHeight = 0.0f;
+    fc.hpText = Ref<platform::TextLabel>(hp);
     auto& hit = b.feedback(capsule, "OnBulletHit");
     hit.steps.push_back(Builder::punch(model, {0.08f, 0.08f, 0.08f}, 0.15f));
     hit.steps.push_back(Builder::flash(body, kWhite));
     fc.OnBulletHitMMF = Ref<platform::FeedbackPlayer>(hit);
     auto& destroyed = b.feedback(capsule, "OnDestroy");
     destroyed.steps.push_back(Builder::spawn("Capsule Burst", 1.0f));
+    destroyed.steps.push_back(Builder::sound("crack", 1.0f));
+    destroyed.steps.push_back(Builder::debris({0.95f, 0.6f, 0.2f, 1}, 14, 0.3f, {0, 1.2f, 0}));
     destroyed.steps.push_back(Builder::hide(capsule));
     fc.OnDestroyMMF = Ref<platform::FeedbackPlayer>(destroyed);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/main/core.hpp"
+#include "core/main/game_data.hpp"
 #include "core/main/level_manager.hpp"
 #include "core/main/ui_manager.hpp"
 #include "platform/debug/debug_console.hpp"
@@ -33,6 +34,17 @@ void RegisterGameDebugOptions(platform::Engine& engine) {
     console.addInt(
         "Settings", "Money", [e] { return std::max(0, e->store().getInt("Money", 0)); },
         [e](int32_t v) { e->store().setInt("Money", std::max(0, v)); });
+    // The settings panel's sound switch, for runs without a finger on it.
+    // Before the game scene there is no game data yet: the store alone keeps the value.
+    console.addBool(
+        "Settings", "Sound",
+        [e] { return CORE::DATA ? CORE::DATA->Sound() : e->store().getInt("Sound", 1) != 0; },
+        [e](bool v) {
+            if (GameData* d = CORE::DATA.get())
+                d->SetSound(v);
+            else
+                e->store().setInt("Sound", v ? 1 : 0);
+        });
 }
 
 }  // namespace Tarvok::Main

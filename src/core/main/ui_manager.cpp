@@ -27,7 +27,8 @@ void moveAnchored(platform::Engine& engine, platform::Object* element, platform:
                    if (ref) ref->anchoredPosition = v;
                },
                to, kPanelSeconds, ref)
-        .ease(opening ? platform::Ease::OutBack : platform::Ease::InBack);
+        .ease(opening ? platform::Ease::OutBack : platform::Ease::InBack)
+        .unscaled();  // the panel slides while the run it pauses stands still
 }
 }  // namespace
 
@@ -46,6 +47,15 @@ void UIManager::start() {
 }
 
 void UIManager::ToggleSettings(bool toggle) {
+    // The run waits while the settings are open, and goes on at the speed it had.
+    platform::Time& time = engine().time();
+    if (toggle && pausedTimeScale_ < 0.0f) {
+        pausedTimeScale_ = time.timeScale;
+        time.timeScale = 0.0f;
+    } else if (!toggle && pausedTimeScale_ >= 0.0f) {
+        time.timeScale = pausedTimeScale_;
+        pausedTimeScale_ = -1.0f;
+    }
     auto object = [](auto& ref) -> platform::Object* { return ref ? &ref->object() : nullptr; };
     moveAnchored(engine(), object(soundToggle),
                  toggle ? platform::Vec2{160, -210} : platform::Vec2{95, -95}, toggle);

@@ -23,14 +23,18 @@ public:
     /// Ends the placement area; shown only there.
     platform::Ref<platform::Object> completeButton;
 
-    /// Opens (true) or closes (false) the settings panel.
+    /// Opens (true) or closes (false) the settings panel; the run is paused while it is open.
     void ToggleSettings(bool toggle);
+    bool SettingsOpen() const { return pausedTimeScale_ >= 0.0f; }
     /// Loads the game scene again.
     void ResetGame();
 
     void awake() override;
     void start() override;
     void visitFields(platform::FieldVisitor& v) override;
+
+private:
+    float pausedTimeScale_ = -1.0f;  // the time scale before the settings opened; -1: closed
 };
 
 }  // namespace Tarvok::Main

@@ -47,6 +47,13 @@ public:
     void setScreenSize(const Vec2& pixels) {
         if (pixels.x > 0 && pixels.y > 0) screenSize_ = pixels;
     }
+    /// Edges of the screen the UI keeps clear of (a notch, rounded corners, a home bar), in
+    /// pixels; none unless the device says so.
+    struct ScreenInsets {
+        float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
+    };
+    const ScreenInsets& safeAreaInsets() const { return safeInsets_; }
+    void setSafeAreaInsets(const ScreenInsets& insets) { safeInsets_ = insets; }
     Scene& scene() { return *scene_; }
     TemplateLibrary& templates() { return *templates_; }
     RoutineScheduler& routines() { return *routines_; }
@@ -93,6 +100,7 @@ private:
     Random random_;
     Audio audio_;
     Vec2 screenSize_{540.0f, 960.0f};
+    ScreenInsets safeInsets_;
     // Declared before the scene so they outlive it: components may save on destroy.
     std::unique_ptr<SettingsStore> store_;
     std::unique_ptr<RemoteConfig> remoteConfig_;

@@ -1,6 +1,13 @@
 #include "platform/feedback/feedback_player.hpp"
 
 #include <algorithm>
+#include <random>
+
+#include "platform/animation/particle_motion.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/render/mesh_renderer.hpp"
+#include "platform/render/virtual_camera.hpp"
+#include "platform/ui/ui_graphic.hpp"
 
 #include "platform/engine/engine.hpp"
 #include "platform/render/renderer.hpp"
@@ -15,7 +22,18 @@ void FeedbackPlayer::play() {
 }
 
 void FeedbackPlayer::playAt(const Vec3& worldPosition, float intensity) {
+    begin(worldPosition, intensity, {}, Color::white());
+}
+
+void FeedbackPlayer::playText(const std::string& text, const Color& color) {
+    begin(node().position(), 1.0f, text, color);
+}
+
+void FeedbackPlayer::begin(const Vec3& worldPosition, float intensity, std::string text,
+                           const Color& color) {
     if (!isActiveAndEnabled()) return;
+    text_ = std::move(text);
+    textColor_ = color;
     position_ = worldPosition;
     intensity_ = intensity;
     elapsed_ = 0.0f;
@@ -141,8 +159,8 @@ void FeedbackPlayer::run(size_t index) {
             Vec3 start = position_ + s.offset;
             o.node().setPosition(start);
             TextLabel& label = o.addComponent<TextLabel>();
-            label.text = s.text;
-            label.color = s.color;
+            label.text = s.text.empty() ? text_ : s.text;
+            label.color = s.text.empty() ? textColor_ : s.color;
             label.size = s.size;
             Ref<TextLabel> ref(label);
             tw.moveY(o, start.y + s.rise, s.duration);
@@ -152,6 +170,57 @@ void FeedbackPlayer::run(size_t index) {
             scene().destroy(o, s.duration);
             break;
         }
+        case FeedbackKind::Particles:
+            burst(s, index);
+            break;
+        case FeedbackKind::FlashGraphic: {
+            tw.kill(last, true);
+            Object& t = targetOf(s);
+            UIGraphic* g = t.getComponent<UIGraphic>();
+            if (!g) {
+                e.log().warningf("feedback '{}' step {}: '{}' has no UI graphic to flash",
+                                 object().name(), index, t.name());
+                break;
+            }
+            const Color rest = g->color;
+            const Color peak = s.color;
+            g->color = peak;
+            Ref<UIGraphic> ref(*g);
+            last = tw.value([] { return 0.0f; },
+                            [ref, rest, peak](float k) {
+                                if (ref) ref->color = lerp(peak, rest, k);
+                            },
+                            1.0f, s.duration, ref.base())
+                       .ease(Ease::OutQuad);
+            break;
+        }
+        case FeedbackKind::ShakeCamera: {
+            Camera* camera = Camera::main(scene());
+            if (CameraBrain* brain = camera ? camera->getComponent<CameraBrain>() : nullptr)
+                brain->shake(s.amount * intensity_, s.duration);
+            break;
+        }
+    }
+}
+
+void FeedbackPlayer::burst(const FeedbackStep& s, size_t index) {
+    // Its own generator, so effects never move the game's seeded random sequence.
+    std::minstd_rand rng(static_cast<uint32_t>(playCount_ * 2654435761u + index * 40503u + 1u));
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    const Vec3 at = position_ + s.offset;
+    for (int32_t i = 0; i < s.count; ++i) {
+        Object& o = scene().createObject("Particle");
+        o.node().setLocal(at, fromEuler({unit(rng) * 180.0f, unit(rng) * 180.0f, 0.0f}),
+                          Vec3(s.size));
+        auto& r = o.addComponent<MeshRenderer>();
+        r.mesh.kind = MeshKind::Cube;
+        r.material().color = s.color;
+        auto& m = o.addComponent<ParticleMotion>();
+        m.velocity = Vec3{unit(rng), unit(rng), unit(rng)} * s.amount * intensity_ +
+                     Vec3{0.0f, s.rise * (0.6f + 0.4f * unit(rng)), 0.0f};
+        m.spin = Vec3{unit(rng), unit(rng), unit(rng)} * 540.0f;
+        m.lifetime = s.duration;
+        scene().destroy(o, s.duration);
     }
 }
 

@@ -59,6 +59,24 @@ void FeedbackStep::visitFields(FieldVisitor& v) {
             v.field("rise", rise);
             v.field("offset", offset);
             break;
+        case FeedbackKind::Particles:
+            v.field("duration", duration);
+            v.field("count", count);
+            v.field("size", size);
+            v.field("color", color);
+            v.field("amount", amount);
+            v.field("rise", rise);
+            v.field("offset", offset);
+            break;
+        case FeedbackKind::FlashGraphic:
+            v.field("duration", duration);
+            v.field("target", target);
+            v.field("color", color);
+            break;
+        case FeedbackKind::ShakeCamera:
+            v.field("duration", duration);
+            v.field("amount", amount);
+            break;
     }
 }
 

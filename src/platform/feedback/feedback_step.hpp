@@ -41,6 +41,16 @@ enum class FeedbackKind : int32_t {
     /// A 3D text `text` appears at the play position + `offset`, rises `rise` units and
     /// fades out over `duration`, then is destroyed.
     FloatingText = 11,
+    /// `count` small cubes of `size` and `color` burst from the play position + `offset`:
+    /// each flies at up to `amount` per axis (world units per second) plus `rise` upwards,
+    /// falls, spins and shrinks away over `duration`.
+    Particles = 12,
+    /// The UI graphic on the target jumps to `color` and fades back to its own colour over
+    /// `duration` (a screen flash).
+    FlashGraphic = 13,
+    /// The main camera shakes by at most `amount` (world units per axis), dying away over
+    /// `duration`; scaled by intensity.
+    ShakeCamera = 14,
 };
 
 struct FeedbackStep {
@@ -69,12 +79,14 @@ struct FeedbackStep {
     /// Sound gain, 0..1; scaled by intensity.
     float gain = 1.0f;
     std::string text;
-    /// Text height in world units.
+    /// Text height, or particle edge, in world units.
     float size = 1.0f;
-    /// How far a floating text rises, world units.
+    /// How far a floating text rises, world units; a burst's upward speed, units per second.
     float rise = 1.0f;
-    /// Offset of a spawned template or text from the play position, world units.
+    /// Offset of a spawned template, text or burst from the play position, world units.
     Vec3 offset{0.0f};
+    /// Particles of a burst.
+    int32_t count = 8;
 
     void visitFields(FieldVisitor& v);
 };

@@ -36,6 +36,9 @@ public:
     /// The main camera is the first enabled camera with this flag.
     bool isMain = true;
     Color background{0.55f, 0.75f, 0.95f, 1.0f};
+    /// The sky high above the horizon, fading down into `background` at the horizon; alpha 0
+    /// keeps the background flat.
+    Color skyTop{0.0f, 0.0f, 0.0f, 0.0f};
 
     /// The main camera of the scene, or null.
     static Camera* main(const Scene& scene);
@@ -65,6 +68,7 @@ public:
         v.field("farClip", farClip);
         v.field("isMain", isMain);
         v.field("background", background);
+        v.field("skyTop", skyTop);
     }
 };
 

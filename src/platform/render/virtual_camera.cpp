@@ -1,6 +1,7 @@
 #include "platform/render/virtual_camera.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine/engine.hpp"
 #include "platform/render/camera.hpp"
@@ -74,8 +75,26 @@ void CameraBrain::apply() {
             pose.fieldOfView = from_.fieldOfView + (pose.fieldOfView - from_.fieldOfView) * k;
         }
     }
+    if (shakeLeft_ > 0.0f) {
+        shakeLeft_ = std::max(0.0f, shakeLeft_ - engine().time().deltaTime);
+        // Fast, unrelated swings per axis that die away with the time left.
+        const float k = shakeLeft_ / shakeSeconds_;
+        const float t = static_cast<float>(engine().time().time);
+        pose.position +=
+            shakeAmplitude_ * k *
+            Vec3{std::sin(t * 71.0f), std::sin(t * 53.0f + 1.3f), std::sin(t * 37.0f + 2.1f)};
+    }
     n.setPositionAndRotation(pose.position, pose.rotation);
     if (camera) camera->fieldOfView = pose.fieldOfView;
+}
+
+void CameraBrain::shake(const Vec3& amplitude, float seconds) {
+    if (!(seconds > 0.0f)) return;
+    // A new shake never weakens one still running.
+    const float k = shakeLeft_ > 0.0f ? shakeLeft_ / shakeSeconds_ : 0.0f;
+    shakeAmplitude_ = glm::max(amplitude, shakeAmplitude_ * k);
+    shakeSeconds_ = std::max(seconds, shakeLeft_);
+    shakeLeft_ = shakeSeconds_;
 }
 
 }  // namespace platform

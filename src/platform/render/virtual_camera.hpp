@@ -73,6 +73,10 @@ public:
 
     /// Places the camera now (also what every late update does).
     void apply();
+    /// Shakes the camera about its place by at most `amplitude` (world units per axis), dying
+    /// away over `seconds` (scaled time).
+    void shake(const Vec3& amplitude, float seconds);
+    bool isShaking() const { return shakeLeft_ > 0.0f; }
     void lateUpdate() override { apply(); }
 
     void visitFields(FieldVisitor& v) override {
@@ -85,6 +89,9 @@ private:
     CameraPose from_;
     float elapsed_ = 0.0f;
     bool blending_ = false;
+    Vec3 shakeAmplitude_{0.0f};
+    float shakeSeconds_ = 0.0f;
+    float shakeLeft_ = 0.0f;
 };
 
 }  // namespace platform

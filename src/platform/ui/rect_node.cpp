@@ -46,7 +46,7 @@ UILayout RectNode::layout() const {
         if (const RectNode* r = o->getComponent<RectNode>()) chain.push_back(r);
     }
     float k = canvas ? canvas->scaleFactor() : 1.0f;
-    UILayout l = UILayout::screen(engine().screenSize());
+    UILayout l = canvas ? UILayout::area(canvas->area()) : UILayout::screen(engine().screenSize());
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
         l = (*it)->layoutIn(l, k);
     return l;

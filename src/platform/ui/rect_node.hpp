@@ -41,6 +41,8 @@ struct UILayout {
     static UILayout screen(const Vec2& size) {
         return {{Vec2(0.0f), size}, size * 0.5f, Vec2(1.0f), Vec2(0.0f)};
     }
+    /// A part of the screen, unscaled (a canvas's safe area).
+    static UILayout area(const ScreenRect& r) { return {r, r.center(), Vec2(1.0f), Vec2(0.0f)}; }
     Vec2 toScreen(const Vec2& p) const { return p * scale + offset; }
     /// The rect on the screen, in pixels.
     ScreenRect screenRect() const;

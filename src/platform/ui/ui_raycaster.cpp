@@ -62,8 +62,8 @@ std::vector<UIDrawItem> uiDrawList(const Scene& scene) {
     });
     std::vector<UIDrawItem> out;
     for (const CanvasKey& k : canvases)
-        collect(k.canvas->object(), UILayout::screen(k.canvas->screenSize()),
-                k.canvas->scaleFactor(), true, out);
+        collect(k.canvas->object(), UILayout::area(k.canvas->area()), k.canvas->scaleFactor(), true,
+                out);
     return out;
 }
 

@@ -164,6 +164,7 @@ LabelPlacement placeLabel(const Camera& camera, const Vec3& world, float size) {
     const Vec3 screen = camera.worldToScreenPoint(world);
     if (screen.z <= camera.nearClip) return p;
     p.screen = {screen.x, screen.y};
+    p.depth = screen.z;
     const float tanHalf = std::tan(glm::radians(camera.fieldOfView) * 0.5f);
     p.pixelHeight = size * camera.screenSize().y / (2.0f * screen.z * tanHalf);
     p.visible = p.pixelHeight > 0.0f;

@@ -89,6 +89,8 @@ struct LabelPlacement {
     Vec2 screen{0.0f};
     /// Height of a line in pixels.
     float pixelHeight = 0.0f;
+    /// Distance along the camera's view (world units).
+    float depth = 0.0f;
     /// In front of the camera (and so drawn).
     bool visible = false;
 };

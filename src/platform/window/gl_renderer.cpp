@@ -3,12 +3,14 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <glm/gtc/type_ptr.hpp>
 #include <string>
 
 #include "platform/render/camera.hpp"
 #include "platform/render/renderer.hpp"
+#include "platform/scene/object.hpp"
 #include "platform/window/primitive_mesh.hpp"
 
 namespace platform {
@@ -248,6 +250,7 @@ void GlRenderer::draw(const Scene& scene, const Camera* camera, const Vec2& pixe
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     stats_ = {};
     if (camera == nullptr || program_ == 0) return;
+    if (camera->skyTop.a > 0.0f) drawSky(*camera, pixels);
 
     const std::vector<DrawItem> items = collectDrawItems(scene, *camera, &stats_);
     for (CustomEntry& e : custom_)
@@ -284,6 +287,39 @@ void GlRenderer::draw(const Scene& scene, const Camera* camera, const Vec2& pixe
     glDisable(GL_CULL_FACE);
     // Custom meshes not drawn this frame belong to renderers that are gone or hidden.
     std::erase_if(custom_, [](const CustomEntry& e) { return !e.used; });
+}
+
+void GlRenderer::drawSky(const Camera& camera, const Vec2& pixels) {
+    // The horizon: where the level view direction meets the screen, as a point at infinity.
+    Vec3 ahead = camera.node().forward();
+    ahead.y = 0.0f;
+    if (glm::length(ahead) < 1e-4f) return;  // straight up or down: no horizon in sight
+    const Vec4 clip =
+        camera.projectionMatrix() * camera.viewMatrix() * Vec4(glm::normalize(ahead), 0.0f);
+    if (clip.w <= 1e-6f) return;
+    const float horizon = (clip.y / clip.w * 0.5f + 0.5f) * pixels.y;
+    // Bands of scissored clears from the horizon up: cheap on any rasterizer, and fine enough
+    // that no step shows. The colour reaches the top half a screen above the horizon.
+    constexpr int kBands = 48;
+    const float span = pixels.y * 0.5f;
+    const float from = std::max(horizon, 0.0f);
+    if (from >= pixels.y) return;
+    const Color& low = camera.background;
+    const Color& high = camera.skyTop;
+    glEnable(GL_SCISSOR_TEST);
+    const float step = (pixels.y - from) / static_cast<float>(kBands);
+    for (int i = 0; i < kBands; ++i) {
+        const float y0 = from + step * static_cast<float>(i);
+        const float y1 = from + step * static_cast<float>(i + 1);
+        const float t = std::clamp((0.5f * (y0 + y1) - horizon) / span, 0.0f, 1.0f);
+        glClearColor(low.r + (high.r - low.r) * t, low.g + (high.g - low.g) * t,
+                     low.b + (high.b - low.b) * t, 1.0f);
+        const auto a = static_cast<GLint>(std::floor(y0));
+        const auto b = static_cast<GLint>(std::ceil(y1));
+        glScissor(0, a, static_cast<GLsizei>(pixels.x), b - a);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glDisable(GL_SCISSOR_TEST);
 }
 
 std::vector<uint8_t> GlRenderer::readPixels(int width, int height) {

@@ -43,6 +43,8 @@ public:
     static std::vector<uint8_t> readPixels(int width, int height);
 
 private:
+    /// The sky from the horizon up, from the camera's background to its sky top.
+    void drawSky(const Camera& camera, const Vec2& pixels);
     struct GpuMesh;
     GpuMesh* meshFor(const DrawItem& item);
     void drawItem(const DrawItem& item, GpuMesh& mesh);

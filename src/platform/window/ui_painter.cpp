@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -144,6 +145,11 @@ UiPaintStats paintUi(const Scene& scene, ImDrawList& list, ImFont* font, float s
     return stats;
 }
 
+static float labelFade(float distance, float fadeDistance) {
+    if (fadeDistance <= 0.0f) return 1.0f;
+    return std::clamp((fadeDistance - distance) / (0.25f * fadeDistance), 0.0f, 1.0f);
+}
+
 int paintSprites(const Scene& scene, const Camera& camera, ImDrawList& list, SpriteCache& sprites,
                  float screenHeight) {
     struct Quad {
@@ -206,19 +212,49 @@ int paintSprites(const Scene& scene, const Camera& camera, ImDrawList& list, Spr
 int paintLabels(const Scene& scene, const Camera& camera, ImDrawList& list, ImFont* font,
                 float screenHeight) {
     if (font == nullptr) font = ImGui::GetFont();
-    int drawn = 0;
+    struct Placed {
+        TextLabel* label;
+        LabelPlacement p;
+        float alpha;
+    };
+    std::vector<Placed> placed;
     for (TextLabel* label : scene.findObjectsOfType<TextLabel>()) {
         if (!label->isActiveAndEnabled() || label->text.empty()) continue;
         const LabelPlacement p = placeLabel(camera, label->node().position(), label->size);
         if (!p.visible || p.pixelHeight < 2.0f) continue;
-        const float size = std::min(p.pixelHeight, 400.0f);
-        const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0.0f, label->text.c_str());
-        const ImVec2 topLeft{p.screen.x - extent.x * 0.5f,
-                             flipY(p.screen.y, screenHeight) - extent.y * 0.5f};
-        drawText(list, font, size, topLeft, label->color, label->text.c_str());
-        ++drawn;
+        const float alpha = label->color.a * labelFade(p.depth, label->fadeDistance);
+        if (alpha <= 0.0f) continue;
+        placed.push_back({label, p, alpha});
     }
-    return drawn;
+    // Far labels first, so near ones read on top of them.
+    std::sort(placed.begin(), placed.end(),
+              [](const Placed& a, const Placed& b) { return a.p.depth > b.p.depth; });
+    const ImVec2 screenMax{ImGui::GetIO().DisplaySize.x, screenHeight};
+    for (const Placed& d : placed) {
+        TextLabel& label = *d.label;
+        const float size = std::min(d.p.pixelHeight, 400.0f);
+        const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0.0f, label.text.c_str());
+        const ImVec2 topLeft{d.p.screen.x - extent.x * 0.5f,
+                             flipY(d.p.screen.y, screenHeight) - extent.y * 0.5f};
+        Color color = label.color;
+        color.a = d.alpha;
+        // The ground hides what sank below it: clip at the line where it meets the label.
+        bool clipped = false;
+        if (std::isfinite(label.groundHeight)) {
+            Vec3 foot = label.node().position();
+            foot.y = label.groundHeight;
+            const Vec3 ground = camera.worldToScreenPoint(foot);
+            if (ground.z > camera.nearClip) {
+                const float groundTop = flipY(ground.y, screenHeight);
+                if (groundTop <= topLeft.y) continue;  // entirely under the ground
+                list.PushClipRect({0.0f, 0.0f}, {std::max(screenMax.x, 1.0f), groundTop}, true);
+                clipped = true;
+            }
+        }
+        drawText(list, font, size, topLeft, color, label.text.c_str());
+        if (clipped) list.PopClipRect();
+    }
+    return static_cast<int>(placed.size());
 }
 
 }  // namespace platform

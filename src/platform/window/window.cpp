@@ -60,7 +60,12 @@ std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string& er
         return nullptr;
     }
     SDL_GL_MakeCurrent(w->window_, w->context_);
-    SDL_GL_SetSwapInterval(0);  // the loop paces itself by the target frame rate
+    w->pacing_.vsync = config.vsync;
+    w->pacing_.swapWaits = SDL_GL_SetSwapInterval(config.vsync ? 1 : 0) == 0 && config.vsync;
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(w->window_);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0)
+        w->pacing_.refreshRate = mode.refresh_rate;
     w->sprites_ = std::make_unique<SpriteCache>(config.spriteFolder);
     if (!w->renderer_->create()) {
         error = w->renderer_->error();
@@ -196,7 +201,7 @@ void Window::runFrame(float seconds) {
     engine_->runFrame(dt);
     SDL_GL_SwapWindow(window_);
     const double busy = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
-    const double wait = frameWaitSeconds(engine_->time().targetFrameRate, busy);
+    const double wait = pacingWaitSeconds(pacing_, engine_->time().targetFrameRate, busy);
     if (wait > 0.0) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
 }
 

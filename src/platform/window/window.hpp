@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/math/types.hpp"
+#include "platform/window/frame_clock.hpp"
 #include "platform/window/gl_renderer.hpp"
 #include "platform/window/scene_browser.hpp"
 #include "platform/window/sprite_cache.hpp"
@@ -35,6 +36,9 @@ struct WindowConfig {
     int width = 540;
     int height = 960;
     bool resizable = true;
+    /// Present at the display's refresh (60 per second where the driver cannot tell); false
+    /// uncaps the frame rate, for measuring.
+    bool vsync = true;
     /// Folder of the sprite images (PNG files named after their sprites).
     std::string spriteFolder = "assets/sprites";
 };
@@ -56,7 +60,8 @@ public:
     /// is closed.
     bool pollEvents();
     /// Delivers the pointer events, runs one engine frame of `seconds` (the real time since
-    /// the last frame, clamped, when negative), shows it, and waits for the target frame rate.
+    /// the last frame, clamped, when negative), shows it, and waits for the next refresh
+    /// (frame_clock.hpp: pacingWaitSeconds).
     void runFrame(float seconds = -1.0f);
     /// Draws the scene, UI and tools into the back buffer (the engine's drawing hook).
     void draw();
@@ -75,6 +80,7 @@ public:
     /// Drawable size in pixels.
     Vec2 pixels() const;
     WindowInput& input() { return input_; }
+    const FramePacing& pacing() const { return pacing_; }
     /// Pushes the SDL event a real mouse would send for a scripted mouse event (see
     /// synthetic_mouse.hpp); the next pollEvents() handles it like any other. Other kinds are
     /// ignored.
@@ -102,6 +108,7 @@ private:
     bool capture_ = false;
     std::vector<uint8_t> captured_;
     int capturedWidth_ = 0, capturedHeight_ = 0;
+    FramePacing pacing_;
     uint64_t lastCounter_ = 0;
     double lastDrawSeconds_ = 0.0;
 };
