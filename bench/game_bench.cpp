@@ -4,7 +4,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unordered_set>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "alloc_counter.hpp"
 #include "content/game.hpp"
@@ -32,6 +38,31 @@ Content::GameOptions benchOptions() {
     o.profileDir = ":memory:";
     o.autopilot = true;
     return o;
+}
+
+// The index of the shipped level with the longest track: its finish's far end lies deepest.
+int LongestLevel() {
+    int longest = 0;
+    double deepest = -1.0;
+    const std::filesystem::path dir = TARVOK_SOURCE_DIR "/assets/levels";
+    for (int n = 0;; ++n) {
+        std::ifstream in(dir / ("Level " + std::to_string(n) + ".json"));
+        if (!in) break;
+        const nlohmann::json level = nlohmann::json::parse(in, nullptr, false);
+        if (!level.is_object() || !level.contains("levelObjects")) continue;
+        for (const auto& o : level["levelObjects"]) {
+            if (o.value("Object", "") != "Finish") continue;
+            const auto& p = o["ParametersJSON"];
+            const double z = o["RootTransfrom"]["LocalPosition"].value("z", 0.0) +
+                             p.value("InitialPosition", 15.0) +
+                             p.value("DistanceBetweenCapsules", 7.0) * p.value("Length", 20.0);
+            if (z > deepest) {
+                deepest = z;
+                longest = n;
+            }
+        }
+    }
+    return longest;
 }
 
 // Gives every new bullet a double shot and two more ricochets, as cards on the grid would.
@@ -105,14 +136,16 @@ private:
 
 }  // namespace
 
-// One level (the first) played from the start tap to the finish at 60 frames per second.
+// The longest shipped level played from the start tap to the finish at 60 frames per second.
 static void BM_HeadlessLevel(benchmark::State& state) {
     double gameSeconds = 0.0;
     int wins = 0;
+    const int level = LongestLevel();
     for (auto _ : state) {
         Content::Game game(benchOptions());
         platform::Engine& e = game.engine();
         e.log().setEcho(false);
+        e.store().setInt("LastLevel", level);
         game.loadGameScene();
         e.runFrame(1.0f / 60.0f);
         Content::PressStart(e);
@@ -128,6 +161,7 @@ static void BM_HeadlessLevel(benchmark::State& state) {
     state.counters["realtime_x"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
     state.counters["game_seconds"] = gameSeconds / static_cast<double>(state.iterations());
     state.counters["won"] = static_cast<double>(wins) / static_cast<double>(state.iterations());
+    state.counters["level"] = level + 1;
 }
 BENCHMARK(BM_HeadlessLevel)->Unit(benchmark::kMillisecond);
 

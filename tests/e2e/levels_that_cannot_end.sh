@@ -14,10 +14,14 @@ trap 'rm -rf "$work"' EXIT
 
 cp -r "$src/assets" "$work/assets"
 rm -f "$work/assets/levels/"*.json
-python3 - "$src/assets/levels/Level 0.json" "$work/assets/levels" <<'PY'
+python3 - "$src/assets/levels" "$work/assets/levels" <<'PY'
 import copy, json, pathlib, sys
 
-base = json.loads(pathlib.Path(sys.argv[1]).read_text())
+# The first shipped level with a speed zone, in the order the game plays them.
+shipped = sorted(pathlib.Path(sys.argv[1]).glob("Level *.json"),
+                 key=lambda p: int(p.stem.split()[1]))
+base = next(level for level in (json.loads(p.read_text()) for p in shipped)
+            if {"Finish", "SpeedModifier"} <= {o["Object"] for o in level["levelObjects"]})
 out = pathlib.Path(sys.argv[2])
 
 def with_params(kind, key, value):

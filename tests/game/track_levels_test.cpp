@@ -2,8 +2,11 @@
 // holds what a level needs, from easy to hard.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <map>
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
 #include "content/track/track_templates.hpp"
@@ -21,6 +24,7 @@
 #include "track/finish.hpp"
 #include "track/items.hpp"
 #include "track/multiplier_gate.hpp"
+#include "track/speed_modifier.hpp"
 
 namespace {
 
@@ -33,6 +37,9 @@ struct Summary {
     std::map<std::string, int> kinds;
     int negativeGates = 0, boardedGates = 0, pairedGates = 0;
     int standingEnemies = 0, runningEnemies = 0;
+    int gateTypes[3] = {0, 0, 0};
+    int movingGates = 0, fastZones = 0, slowZones = 0;
+    int escaping = 0;  // balls and card gates that run away from the player
     float finishZ = 0.0f;
     int firstRowHP = 0;
 };
@@ -47,6 +54,9 @@ Summary Summarise(const Tarvok::Tools::LevelEditor::LevelData& level) {
             EXPECT_EQ(g.LoadParameters(lo.ParametersJSON), "");
             s.negativeGates += g.Data.value < 0;
             s.boardedGates += g.Data.HP > 0;
+            s.movingGates += g.Data.CanMove && g.Data.SplinePoints.size() >= 2;
+            const int type = static_cast<int>(g.Data.Type);
+            if (type >= 0 && type < 3) ++s.gateTypes[type];
             ++gatesAtZ[lo.RootTransfrom.LocalPosition.z];
         }
         if (lo.templateName == "Enemy") {
@@ -54,6 +64,16 @@ Summary Summarise(const Tarvok::Tools::LevelEditor::LevelData& level) {
             EXPECT_EQ(e.LoadParameters(lo.ParametersJSON), "");
             EXPECT_GT(e.Data.Health, 0.0f);
             (e.Data.CanMove ? s.runningEnemies : s.standingEnemies) += 1;
+        }
+        if (lo.templateName.rfind("CrackedBall", 0) == 0 || lo.templateName == "CardGate") {
+            const auto params = nlohmann::json::parse(lo.ParametersJSON, nullptr, false);
+            s.escaping += params.is_object() && params.value("CanEscape", false);
+        }
+        if (lo.templateName == "SpeedModifier") {
+            Tarvok::Runner::SpeedModifier z;
+            EXPECT_EQ(z.LoadParameters(lo.ParametersJSON), "");
+            s.fastZones += z.Data.Multiplier > 1.0f;
+            s.slowZones += z.Data.Multiplier < 1.0f;
         }
         if (lo.templateName == "Finish") {
             Finish f;
@@ -67,7 +87,10 @@ Summary Summarise(const Tarvok::Tools::LevelEditor::LevelData& level) {
     return s;
 }
 
-TEST(TrackLevels, EightLevelsLoadCleanlyAndGetHarder) {
+// Every shipped level loads without a problem and ends in one finish; between them they place
+// every kind of track object; the first level shows fire-rate gates alone; and the last third
+// of the levels guards its finish with tougher capsules than the first third.
+TEST(TrackLevels, ShippedLevelsLoadCleanlyUseEveryKindAndGetHarder) {
     platform::EngineConfig c;
     c.echoLog = false;
     platform::Engine engine(c);
@@ -76,33 +99,60 @@ TEST(TrackLevels, EightLevelsLoadCleanlyAndGetHarder) {
     ASSERT_TRUE(variants);
     EXPECT_EQ(variants->List.size(), 2u);
 
-    float lastFinish = 0.0f;
-    int lastHP = 0;
-    int levelsWithEnemies = 0, standing = 0, running = 0;
-    for (int n = 0; n < 8; ++n) {
+    std::vector<Summary> levels;
+    for (int n = 0;; ++n) {
         const std::string file = kAssets + "/levels/Level " + std::to_string(n) + ".json";
+        if (!std::filesystem::exists(file)) break;
         auto result = Tarvok::Tools::LevelEditor::LoadLevelFile(file, engine);
         ASSERT_TRUE(result.ok()) << ::testing::PrintToString(result.describe(file));
-        Summary s = Summarise(*result.level);
-        for (const char* kind : {"MultiplierGate", "Obstacle", "Money", "SpeedModifier"})
-            EXPECT_GT(s.kinds[kind], 0) << file << " has no " << kind;
-        EXPECT_EQ(s.kinds["Finish"], 1) << file;
-        EXPECT_GT(s.negativeGates, 0) << file;
-        EXPECT_GT(s.boardedGates, 0) << file;
-        EXPECT_GT(s.pairedGates, 0) << file;
-        EXPECT_GE(s.finishZ, lastFinish) << file;
-        EXPECT_GT(s.firstRowHP, lastHP) << file;
-        lastFinish = s.finishZ;
-        lastHP = s.firstRowHP;
-        levelsWithEnemies += s.standingEnemies + s.runningEnemies > 0;
-        standing += s.standingEnemies;
-        running += s.runningEnemies;
+        levels.push_back(Summarise(*result.level));
+        EXPECT_EQ(levels.back().kinds["Finish"], 1) << file;
+        EXPECT_GT(levels.back().kinds["MultiplierGate"], 0) << file;
     }
-    // Enemies on most levels, some waiting and some running at the player.
-    EXPECT_GE(levelsWithEnemies, 4);
-    EXPECT_GE(standing, 4);
-    EXPECT_GE(running, 4);
-    EXPECT_FALSE(std::filesystem::exists(kAssets + "/levels/Level 8.json"));
+    ASSERT_GE(levels.size(), 24u);
+
+    Summary all;
+    for (const Summary& s : levels) {
+        for (const auto& [kind, n] : s.kinds)
+            all.kinds[kind] += n;
+        for (int t = 0; t < 3; ++t)
+            all.gateTypes[t] += s.gateTypes[t];
+        all.negativeGates += s.negativeGates;
+        all.boardedGates += s.boardedGates;
+        all.pairedGates += s.pairedGates;
+        all.movingGates += s.movingGates;
+        all.standingEnemies += s.standingEnemies;
+        all.runningEnemies += s.runningEnemies;
+        all.fastZones += s.fastZones;
+        all.slowZones += s.slowZones;
+        all.escaping += s.escaping;
+    }
+    for (const char* kind :
+         {"Obstacle", "Money", "CrackedBall", "CrackedBall Empty", "CollectibleGrid", "CardGate"})
+        EXPECT_GT(all.kinds[kind], 0) << "no level has a " << kind;
+    for (int t = 0; t < 3; ++t)
+        EXPECT_GT(all.gateTypes[t], 0) << "no gate of type " << t;
+    EXPECT_GT(all.negativeGates, 0);
+    EXPECT_GT(all.boardedGates, 0);
+    EXPECT_GT(all.pairedGates, 0);
+    EXPECT_GT(all.movingGates, 0);
+    EXPECT_GT(all.standingEnemies, 0);
+    EXPECT_GT(all.runningEnemies, 0);
+    EXPECT_GT(all.fastZones, 0);
+    EXPECT_GT(all.slowZones, 0);
+    EXPECT_GT(all.escaping, 0);
+
+    // The first level teaches one thing.
+    levels[0].kinds.erase("BulletCatcher");
+    EXPECT_EQ(levels[0].kinds.size(), 2u) << "gates and the finish only";
+
+    const size_t third = levels.size() / 3;
+    double first = 0.0, last = 0.0;
+    for (size_t i = 0; i < third; ++i) {
+        first += levels[i].firstRowHP;
+        last += levels[levels.size() - 1 - i].firstRowHP;
+    }
+    EXPECT_GT(last, 2.0 * first) << "the last third is not much harder than the first";
 }
 
 // Whichever model the remote configuration picks, a hit flashes that model's panel. With the
@@ -135,6 +185,29 @@ TEST(TrackLevels, EveryGateVariantFlashesItsOwnPanel) {
         EXPECT_FALSE(engine.log().contains("no renderer to flash")) << variant;
         Tarvok::Main::CORE::Clear();
     }
+}
+
+// A gate sliding across the track on its path keeps facing the runner. Turned along its path,
+// it stood edge-on: no value to read and a panel too thin to shoot.
+TEST(TrackLevels, ASlidingGateKeepsFacingTheRunner) {
+    platform::EngineConfig c;
+    c.echoLog = false;
+    platform::Engine engine(c);
+    Tarvok::Content::RegisterTrackTemplates(engine, kAssets);
+    engine.scene().createObject("GameData").addComponent<Tarvok::Main::GameData>();
+    platform::Object* tpl = engine.templates().find("MultiplierGate");
+    ASSERT_NE(tpl, nullptr);
+    platform::Object& g = engine.scene().instantiate(*tpl);
+    auto& gate = *g.getComponent<MultiplierGate>();
+    EXPECT_EQ(gate.LoadParameters(R"({"value": 5, "CanMove": true, "SplinePoints": [
+        {"position": {"x": 0, "y": 0, "z": 0}}, {"position": {"x": 4, "y": 0, "z": 0}}]})"),
+              "");
+    for (int i = 0; i < 60; ++i)
+        engine.runFrame(1.0f / 60.0f);
+    EXPECT_GT(g.node().position().x, 1.0f) << "it slides";
+    const platform::Quat r = g.node().rotation();
+    EXPECT_NEAR(std::abs(r.w), 1.0f, 1e-4f) << "it turned: " << r.x << " " << r.y << " " << r.z;
+    Tarvok::Main::CORE::Clear();
 }
 
 // What `tarvok level check` reports of the track's records: a Type that names no gate type

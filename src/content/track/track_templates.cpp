@@ -209,6 +209,9 @@ void MultiplierGateTemplate(Builder& b, std::shared_ptr<const Runner::Items> var
     follower.spline = Ref<platform::SplinePath>(spline);
     follower.wrapMode = platform::SplineWrap::PingPong;
     follower.followSpeed = 2.0f;
+    // A sliding gate keeps facing the runner: turned along a path across the track it stood
+    // edge-on, its value unreadable and its panel too thin to shoot.
+    follower.applyRotation = false;
     gate.PathFollower = Ref<platform::SplineFollower>(follower);
 
     // A hit punches the gate and flashes its panel.
