@@ -119,9 +119,8 @@ void CardSM::MoveToProductLine() {
             if (card == nullptr) return;
             if (platform::Collider* c = card->collider()) c->setEnabled(true);
             const platform::Vec3 here = card->node().position();
-            card->engine().tweens().move(card->object(),
-                                         here + platform::Vec3(0.0f, 0.0f, kSlideLength),
-                                         kSlideSeconds);
+            card->engine().tweens().move(
+                card->object(), here + platform::Vec3(0.0f, 0.0f, kSlideLength), kSlideSeconds);
         });
     if (cardType == CardType::Double) {
         if (platform::TextLabel* t = valueText.get()) t->object().setActive(false);

@@ -29,7 +29,8 @@ constexpr float kTimeSlack = 1e-5f;
 
 PlayerSM* ProgressBarHelper::Player() {
     if (_player.empty() || _player.get() == nullptr)
-        if (PlayerSM* p = scene().findObjectOfType<PlayerSM>()) _player = platform::Ref<PlayerSM>(p);
+        if (PlayerSM* p = scene().findObjectOfType<PlayerSM>())
+            _player = platform::Ref<PlayerSM>(p);
     return _player.get();
 }
 

@@ -8,7 +8,8 @@ namespace Tarvok::Runner {
 
 void BulletCatcherHandle::onTriggerEnter(platform::Collider& other) {
     if (other.object().getComponent<Projectile>() == nullptr) return;
-    if (auto* bullet = other.object().getComponentInParent<Projectile>(); bullet && !bullet->spent())
+    if (auto* bullet = other.object().getComponentInParent<Projectile>();
+        bullet && !bullet->spent())
         bullet->Destroy();
 }
 

@@ -150,10 +150,10 @@ void CrackedBallController::VisualFeedback() {
     }
     Fresh<platform::TweenHandle>* slot = &feedbackTween;
     platform::Ref<CrackedBallController> self(this);
-    *feedbackTween = tweens.punchScale(object(), platform::Vec3(0.1f), 0.2f, 10, 1.0f)
-                         .onComplete([self, slot] {
-                             if (self.get() != nullptr) slot->value.reset();
-                         });
+    *feedbackTween =
+        tweens.punchScale(object(), platform::Vec3(0.1f), 0.2f, 10, 1.0f).onComplete([self, slot] {
+            if (self.get() != nullptr) slot->value.reset();
+        });
 }
 
 void CrackedBallController::Explode() {
@@ -189,7 +189,8 @@ void CrackedBallController::DropCard() {
         .tweens()
         .jump(c->object(), {at.x, kCardLandingHeight, at.z}, 1.0f, 1, kCardJumpSeconds)
         .onComplete([target] {
-            if (CardSM* landed = target.get()) landed->ChangeState(std::make_shared<OnGroud>(*landed));
+            if (CardSM* landed = target.get())
+                landed->ChangeState(std::make_shared<OnGroud>(*landed));
         });
 }
 

@@ -27,7 +27,8 @@ std::string PercentText(float fill) {
 
 Evolver* XPBar::evolver() {
     if (_evolver.get() == nullptr)
-        if (Evolver* ev = scene().findObjectOfType<Evolver>()) _evolver = platform::Ref<Evolver>(ev);
+        if (Evolver* ev = scene().findObjectOfType<Evolver>())
+            _evolver = platform::Ref<Evolver>(ev);
     return _evolver.get();
 }
 
