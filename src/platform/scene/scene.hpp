@@ -1,6 +1,7 @@
 #pragma once
 // The scene: owns every object (live and stored), dispatches the component lifecycle and
 // destroys objects at the end of the frame.
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -105,6 +106,9 @@ private:
 
     template <class T>
     void forEachOfType(bool includeInactive, const std::function<bool(T*)>& f) const;
+    /// Calls `f(T*)` for every component that is a T until it returns true; true if it did.
+    template <class T, class F>
+    bool visitOfType(bool includeInactive, F&& f) const;
 
     Engine* engine_;
     Registry registry_;
@@ -132,33 +136,56 @@ private:
     std::vector<std::unique_ptr<Component>> componentGraveyard_;
     std::unordered_map<std::type_index, size_t> typeIndex_;
     std::vector<TypeList> typeLists_;
+    // Per queried type, by type list: whether the list's type is one, and the offset of that
+    // base inside it. Lists never change their type, so an answer holds for the scene's life.
+    struct TypeMatch {
+        bool known = false;
+        bool is = false;
+        std::ptrdiff_t offset = 0;
+    };
+    mutable std::unordered_map<std::type_index, std::vector<TypeMatch>> typeMatches_;
     bool dispatchDirty_ = false;
 };
 
 template <class T, class F>
-void Scene::forEachObjectOfType(F&& f, bool includeInactive) const {
-    for (const TypeList& list : typeLists_) {
+bool Scene::visitOfType(bool includeInactive, F&& f) const {
+    std::vector<TypeMatch>& matches = typeMatches_[std::type_index(typeid(T))];
+    if (matches.size() < typeLists_.size()) matches.resize(typeLists_.size());
+    for (size_t i = 0; i < typeLists_.size(); ++i) {
+        const TypeList& list = typeLists_[i];
         if (list.items.empty()) continue;
-        if (dynamic_cast<T*>(list.items.front()) == nullptr) continue;
+        TypeMatch& m = matches[i];
+        if (!m.known) {
+            // Every item of a list has the same type, so one cast tells for all of them and
+            // gives the offset of the T inside each.
+            Component* first = list.items.front();
+            T* t = dynamic_cast<T*>(first);
+            m.known = true;
+            m.is = t != nullptr;
+            if (t != nullptr)
+                m.offset = reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(first);
+        }
+        if (!m.is) continue;
         for (Component* c : list.items) {
             if (c->destroyed_) continue;
             if (!includeInactive && !c->object().activeInHierarchy()) continue;
-            f(static_cast<T*>(dynamic_cast<T*>(c)));
+            if (f(reinterpret_cast<T*>(reinterpret_cast<char*>(c) + m.offset))) return true;
         }
     }
+    return false;
+}
+
+template <class T, class F>
+void Scene::forEachObjectOfType(F&& f, bool includeInactive) const {
+    visitOfType<T>(includeInactive, [&](T* t) {
+        f(t);
+        return false;
+    });
 }
 
 template <class T>
 void Scene::forEachOfType(bool includeInactive, const std::function<bool(T*)>& f) const {
-    for (const TypeList& list : typeLists_) {
-        if (list.items.empty()) continue;
-        if (dynamic_cast<T*>(list.items.front()) == nullptr) continue;
-        for (Component* c : list.items) {
-            if (c->destroyed_) continue;
-            if (!includeInactive && !c->object().activeInHierarchy()) continue;
-            if (f(static_cast<T*>(dynamic_cast<T*>(c)))) return;
-        }
-    }
+    visitOfType<T>(includeInactive, f);
 }
 
 template <class T>
