@@ -3,10 +3,17 @@
 // a quarter of the time, so pairs begin, stay and end all along). The bridge's figure is a
 // whole step of ours: changes picked up, placements pushed, the world stepped, bodies written
 // back and every contact delivered to a component.
+//
+// The raw loop does by hand the least a game needs from the same step: it reads every moving
+// body's placement back, finds the touching pairs, tells begin, stay and end apart against the
+// last step and counts one event for each side of each, so both figures pay for reporting
+// contacts and `events_per_step` must come out the same for both.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -95,6 +102,8 @@ void BM_PhysicsRaw(benchmark::State& state) {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
     world.setGravity(btVector3(0, 0, 0));
+    // As in the bridge: static objects get their bounds updated when moved, not every step.
+    world.setForceUpdateAllAabbs(false);
     btBoxShape triggerShape(btVector3(kTriggerSize.x, kTriggerSize.y, kTriggerSize.z) * 0.5f);
     std::vector<std::unique_ptr<btBoxShape>> bodyShapes;
     std::vector<std::unique_ptr<btCollisionObject>> triggers;
@@ -124,6 +133,53 @@ void BM_PhysicsRaw(benchmark::State& state) {
         bodies.push_back(std::move(b));
         bodyShapes.push_back(std::move(shape));
     }
+    for (int i = 0; i < n; ++i) {
+        triggers[static_cast<size_t>(i)]->setUserIndex(2 * i);
+        bodies[static_cast<size_t>(i)]->setUserIndex(2 * i + 1);
+    }
+
+    // What the game reads back: each body's placement, and the touching pairs of the step
+    // (as user-index pairs, kept sorted to compare with the last step's).
+    struct Placement {
+        btVector3 position;
+        btQuaternion rotation;
+    };
+    std::vector<Placement> placements(bodies.size());
+    using Pair = std::pair<int, int>;
+    std::vector<Pair> touching, last;
+    int64_t events = 0;
+    auto report = [&] {
+        for (size_t i = 0; i < bodies.size(); ++i) {
+            if (!bodies[i]->isActive()) continue;
+            const btTransform& t = bodies[i]->getWorldTransform();
+            placements[i] = {t.getOrigin(), t.getRotation()};
+        }
+        touching.clear();
+        for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+            btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            bool touches = false;
+            for (int j = 0; j < m->getNumContacts() && !touches; ++j)
+                touches = m->getContactPoint(j).getDistance() <= 0.0f;
+            int a = m->getBody0()->getUserIndex(), b = m->getBody1()->getUserIndex();
+            if (touches) touching.push_back({std::min(a, b), std::max(a, b)});
+            // A trigger's points are found afresh each step, or the end of an overlap lags.
+            if (!m->getBody0()->hasContactResponse() || !m->getBody1()->hasContactResponse())
+                m->clearManifold();
+        }
+        std::sort(touching.begin(), touching.end());
+        size_t i = 0, j = 0;
+        while (i < touching.size() || j < last.size()) {
+            if (j == last.size() || (i < touching.size() && touching[i] < last[j]))
+                ++i;  // begin
+            else if (i == touching.size() || last[j] < touching[i])
+                ++j;  // end
+            else
+                ++i, ++j;  // stay
+            events += 2;   // one for each side
+        }
+        last.swap(touching);
+    };
+
     int64_t steps = 0;
     float direction = 1.0f;
     auto tick = [&] {
@@ -133,14 +189,22 @@ void BM_PhysicsRaw(benchmark::State& state) {
                 b->setLinearVelocity(btVector3(0, 0, kSpeed * direction));
         }
         world.stepSimulation(kStep, 0, kStep);
+        report();
     };
     for (int i = 0; i < 2 * kFlipSteps; ++i)
         tick();
+    events = 0;
+    int64_t timed = steps;
     for (auto _ : state)
         tick();
+    steps -= timed;
+    benchmark::DoNotOptimize(placements.data());
     state.counters["step_time"] = benchmark::Counter(
         static_cast<double>(state.iterations()),
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+    state.counters["events_per_step"] =
+        static_cast<double>(events) / static_cast<double>(std::max<int64_t>(steps, 1));
+    state.counters["pairs"] = static_cast<double>(last.size());
     for (auto& b : bodies)
         world.removeRigidBody(b.get());
     for (auto& t : triggers)
