@@ -30,6 +30,25 @@ btTransform transformOf(const Vec3& p, const Quat& q) {
     return btTransform(toBt(q), toBt(p));
 }
 
+// The node's world scale as Node::lossyScale() works it out (the same products in the same
+// order), walking the objects without leaving this file.
+Vec3 worldScaleOf(const Node& node) {
+    Vec3 s = node.localScale();
+    for (const Object* p = node.object().parent(); p; p = p->parent())
+        s *= p->node().localScale();
+    return s;
+}
+
+void insertSorted(std::vector<int>& list, int id) {
+    auto it = std::lower_bound(list.begin(), list.end(), id);
+    if (it == list.end() || *it != id) list.insert(it, id);
+}
+
+void eraseSorted(std::vector<int>& list, int id) {
+    auto it = std::lower_bound(list.begin(), list.end(), id);
+    if (it != list.end() && *it == id) list.erase(it);
+}
+
 }  // namespace
 
 // --- Impl: set-up ------------------------------------------------------------------------------
@@ -95,6 +114,24 @@ ShapeKey PhysicsWorld::Impl::keyOf(const Collider& c) const {
     }
     k.scale = c.node().lossyScale();
     return k;
+}
+
+bool PhysicsWorld::Impl::shapeChanged(const ColliderRec& rec, const Collider& c) const {
+    // keyOf(c) == rec.key, without building the key: this runs for every collider every step.
+    ColliderShape s = c.shape();
+    const ShapeKey& k = rec.key;
+    if (s.kind != k.kind || s.center != k.center || s.size != k.size || s.radius != k.radius ||
+        s.height != k.height || s.direction != k.direction)
+        return true;
+    size_t count = 0;
+    float sum = 0.0f;
+    if (s.points) {
+        count = s.points->size();
+        for (const Vec3& p : *s.points)
+            sum += p.x + 3.0f * p.y + 7.0f * p.z;
+    }
+    if (count != k.pointCount || sum != k.pointSum) return true;
+    return worldScaleOf(*rec.node) != k.scale;
 }
 
 std::unique_ptr<btCollisionShape> PhysicsWorld::Impl::buildShape(const ColliderShape& s,
@@ -219,10 +256,20 @@ void PhysicsWorld::Impl::destroySim(int id) {
     for (int c : s->colliders)
         if (colliders[static_cast<size_t>(c)].sim == id) {
             colliders[static_cast<size_t>(c)].sim = -1;
-            colliders[static_cast<size_t>(c)].own = nullptr;
+            setOwn(c, nullptr);
         }
     s.reset();
     freeSims.push_back(id);
+}
+
+void PhysicsWorld::Impl::setOwn(int id, btCollisionObject* object) {
+    ColliderRec& rec = colliders[static_cast<size_t>(id)];
+    if (rec.own == object) return;
+    rec.own = object;
+    if (object)
+        insertSorted(placedColliders, id);
+    else
+        eraseSorted(placedColliders, id);
 }
 
 btTransform PhysicsWorld::Impl::colliderPlacement(const ColliderRec& rec) const {
@@ -266,14 +313,9 @@ void PhysicsWorld::Impl::buildNodeSim(int id, SimKind kind, int bodyId) {
         world.addCollisionObject(s.object.get(), 1, -1);
     rec.sim = sid;
     rec.child = 0;
-    rec.own = s.object.get();
+    setOwn(id, s.object.get());
     rec.ownStatic = kind == SimKind::Static;
     rec.placed = rec.node->localToWorld();
-}
-
-btRigidBody* PhysicsWorld::Impl::dynamicBody(const BodyRec& b) const {
-    if (b.sim < 0) return nullptr;
-    return btRigidBody::upcast(sims[static_cast<size_t>(b.sim)]->object.get());
 }
 
 void PhysicsWorld::Impl::tearDownBody(int bodyId) {
@@ -284,8 +326,12 @@ void PhysicsWorld::Impl::tearDownBody(int bodyId) {
         b.force += fromBt(body->getTotalForce());
         b.torque += fromBt(body->getTotalTorque());
     }
-    if (b.sim >= 0) destroySim(b.sim);
+    if (b.sim >= 0) {
+        destroySim(b.sim);
+        eraseSorted(movingBodies, bodyId);
+    }
     b.sim = -1;
+    b.body = nullptr;
     for (int c : b.colliders) {
         ColliderRec& rec = colliders[static_cast<size_t>(c)];
         if (rec.sim >= 0) destroySim(rec.sim);
@@ -392,6 +438,8 @@ void PhysicsWorld::Impl::buildBody(int bodyId) {
     if (b.torque != Vec3(0.0f)) raw->applyTorque(toBt(b.torque));
     b.force = b.torque = Vec3(0.0f);
     b.sim = sid;
+    b.body = raw;
+    insertSorted(movingBodies, bodyId);
     b.lastPosition = bodyPos;
     b.lastRotation = bodyRot;
 
@@ -408,8 +456,9 @@ void PhysicsWorld::Impl::sync() {
         ColliderRec& rec = colliders[i];
         if (rec.collider == nullptr) continue;
         const Collider& c = *rec.collider;
+        const Object& object = c.object();
         int id = static_cast<int>(i);
-        Object* parent = c.object().parent();
+        Object* parent = object.parent();
         if (parent != rec.parent) {
             rec.parent = parent;
             int owner = nearestBody(c);
@@ -419,10 +468,10 @@ void PhysicsWorld::Impl::sync() {
             }
         }
         bool trigger = c.isTrigger;
-        int layer = c.object().layer();
-        ShapeKey key = keyOf(c);
-        bool reshape = !(key == rec.key);
-        if (trigger != rec.trigger || layer != rec.layer || reshape || refilterAll) {
+        int layer = object.layer();
+        if (trigger != rec.trigger || layer != rec.layer || refilterAll || shapeChanged(rec, c)) {
+            ShapeKey key = keyOf(c);
+            bool reshape = !(key == rec.key);
             rebuildLater(id);
             rec.trigger = trigger;
             rec.layer = layer;
@@ -476,36 +525,41 @@ void PhysicsWorld::Impl::sync() {
     }
 }
 
-void PhysicsWorld::Impl::pushPlacements() {
-    for (auto& rec : colliders) {
-        if (rec.own == nullptr) continue;
+void PhysicsWorld::Impl::pushColliders() {
+    for (int id : placedColliders) {
+        ColliderRec& rec = colliders[static_cast<size_t>(id)];
         const Mat4& m = rec.node->localToWorld();
         if (m == rec.placed) continue;
         rec.placed = m;
         rec.own->setWorldTransform(colliderPlacement(rec));
         if (rec.ownStatic) world.updateSingleAabb(rec.own);
     }
-    for (auto& b : bodies) {
-        btRigidBody* body = b.rb ? dynamicBody(b) : nullptr;
-        if (body == nullptr) continue;
-        // A root node's local placement is its world placement: no matrix to rebuild.
-        const Node& node = b.rb->node();
-        bool root = node.parent() == nullptr;
-        Vec3 p = root ? node.localPosition() : node.position();
-        Quat q = root ? node.localRotation() : node.rotation();
-        float tolerance = kMovedEpsilon * (1.0f + maxAbs(p));
-        if (glm::all(glm::lessThan(glm::abs(p - b.lastPosition), Vec3(tolerance))) &&
-            std::abs(glm::dot(q, b.lastRotation)) > 1.0f - kMovedEpsilon)
-            continue;
-        // Moved by hand since the last write-back: the body jumps there.
-        btTransform t = transformOf(p, q);
-        body->setWorldTransform(t);
-        body->setInterpolationWorldTransform(t);
-        body->activate(true);
-        world.updateSingleAabb(body);
-        b.lastPosition = p;
-        b.lastRotation = q;
-    }
+}
+
+void PhysicsWorld::Impl::followNode(BodyRec& b) {
+    // A root node's local placement is its world placement: no matrix to rebuild.
+    const Node& node = *b.node;
+    bool root = node.parent() == nullptr;
+    Vec3 p = root ? node.localPosition() : node.position();
+    Quat q = root ? node.localRotation() : node.rotation();
+    float tolerance = kMovedEpsilon * (1.0f + maxAbs(p));
+    if (glm::all(glm::lessThan(glm::abs(p - b.lastPosition), Vec3(tolerance))) &&
+        std::abs(glm::dot(q, b.lastRotation)) > 1.0f - kMovedEpsilon)
+        return;
+    // Moved by hand since the last write-back: the body jumps there.
+    btTransform t = transformOf(p, q);
+    b.body->setWorldTransform(t);
+    b.body->setInterpolationWorldTransform(t);
+    b.body->activate(true);
+    world.updateSingleAabb(b.body);
+    b.lastPosition = p;
+    b.lastRotation = q;
+}
+
+void PhysicsWorld::Impl::pushPlacements() {
+    pushColliders();
+    for (int id : movingBodies)
+        followNode(bodies[static_cast<size_t>(id)]);
 }
 
 // --- PhysicsWorld ------------------------------------------------------------------------------
@@ -517,13 +571,15 @@ void PhysicsWorld::simulate(float step) {
     Impl& w = *impl_;
     if (step <= 0.0f) return;
     w.sync();
-    w.pushPlacements();
+    w.pushColliders();
 
-    // Bodies fast enough to pass through a thin trigger within one step are swept after it.
+    // Bodies moved by hand follow their nodes; bodies fast enough to pass through a thin
+    // trigger within one step are swept after it.
     w.sweeps.clear();
-    for (auto& b : w.bodies) {
-        btRigidBody* body = b.rb ? w.dynamicBody(b) : nullptr;
-        if (body == nullptr) continue;
+    for (int id : w.movingBodies) {
+        Impl::BodyRec& b = w.bodies[static_cast<size_t>(id)];
+        w.followNode(b);
+        btRigidBody* body = b.body;
         Impl::Sim& s = *w.sims[static_cast<size_t>(b.sim)];
         s.velocityBefore = fromBt(body->getLinearVelocity());
         if (s.sweepShape && body->getLinearVelocity().length() * step > s.sweepDistance)
@@ -532,13 +588,17 @@ void PhysicsWorld::simulate(float step) {
 
     w.world.stepSimulation(step, 0, step);
 
-    for (auto& b : w.bodies) {
-        btRigidBody* body = b.rb ? w.dynamicBody(b) : nullptr;
-        if (body == nullptr || !body->isActive()) continue;
-        const btTransform& t = body->getWorldTransform();
+    for (int id : w.movingBodies) {
+        Impl::BodyRec& b = w.bodies[static_cast<size_t>(id)];
+        if (!b.body->isActive()) continue;
+        const btTransform& t = b.body->getWorldTransform();
         b.lastPosition = fromBt(t.getOrigin());
-        b.lastRotation = fromBt(t.getRotation());
-        b.rb->node().setPositionAndRotation(b.lastPosition, b.lastRotation);
+        if (!(t.getBasis() == b.basis)) {
+            b.basis = t.getBasis();
+            b.basisRotation = fromBt(t.getRotation());
+        }
+        b.lastRotation = b.basisRotation;
+        b.node->setPositionAndRotation(b.lastPosition, b.lastRotation);
     }
 
     w.gatherPairs();
@@ -687,6 +747,7 @@ void PhysicsWorld::addBody(Rigidbody& rb) {
     Impl::BodyRec& b = w.bodies[static_cast<size_t>(id)];
     b = Impl::BodyRec{};
     b.rb = &rb;
+    b.node = &rb.node();
     b.kinematic = rb.isKinematic;
     rb.bodyId_ = id;
     ++w.liveBodies;

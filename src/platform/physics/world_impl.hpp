@@ -51,28 +51,31 @@ enum class SimKind : uint8_t { Static, Kinematic, Dynamic };
 
 struct PhysicsWorld::Impl {
     struct ColliderRec {
-        Collider* collider = nullptr;  // null while the slot is free
-        const Node* node = nullptr;    // the collider's node
-        Ref<Collider> ref;
-        uint32_t serial = 0;               // changes with every registration in this slot
-        uint64_t order = 0;                // the collider's creation index (contact order)
+        // Read every step (kept together at the front).
+        Collider* collider = nullptr;      // null while the slot is free
+        const Node* node = nullptr;        // the collider's node
+        Object* parent = nullptr;          // the object's parent when the owner was found
+        btCollisionObject* own = nullptr;  // its own sim's object (placed from its node)
         int body = -1;                     // owning body record, -1 when static
         int sim = -1;                      // the sim holding it, -1 until built
-        btCollisionObject* own = nullptr;  // its own sim's object (placed from its node)
-        bool ownStatic = false;
-        int child = 0;  // index within its sim
-        bool trigger = false;
         int layer = 0;
-        Object* parent = nullptr;  // the object's parent when the owner was found
+        bool trigger = false;
+        bool ownStatic = false;
+        int child = 0;       // index within its sim
+        uint64_t order = 0;  // the collider's creation index (contact order)
         ShapeKey key;
-        std::unique_ptr<btCollisionShape> shape;
         Mat4 placed{0.0f};  // node matrix last pushed (own sims only)
+        // Read on changes.
+        Ref<Collider> ref;
+        uint32_t serial = 0;  // changes with every registration in this slot
+        std::unique_ptr<btCollisionShape> shape;
     };
 
     struct BodyRec {
-        Rigidbody* rb = nullptr;  // null while the slot is free
-        std::vector<int> colliders;
-        int sim = -1;  // the dynamic sim, -1 while kinematic or not built
+        Rigidbody* rb = nullptr;      // null while the slot is free
+        Node* node = nullptr;         // the body's node
+        btRigidBody* body = nullptr;  // the dynamic Bullet body, null while kinematic or not built
+        int sim = -1;                 // its sim, -1 with it
         bool dirty = true;
         // What was applied to Bullet.
         bool kinematic = false;
@@ -81,14 +84,19 @@ struct PhysicsWorld::Impl {
         float mass = 1.0f;
         float drag = 0.0f;
         float angularDrag = 0.0f;
+        // Placement written back last, to notice nodes moved by hand.
+        Vec3 lastPosition{0.0f};
+        Quat lastRotation = identityRotation();
+        // The body's last written-back basis and its rotation: a body that did not turn
+        // needs no new rotation worked out.
+        btMatrix3x3 basis{0, 0, 0, 0, 0, 0, 0, 0, 0};
+        Quat basisRotation = identityRotation();
         // Kept while no Bullet body exists (and the kinematic velocity).
         Vec3 velocity{0.0f};
         Vec3 angular{0.0f};
         Vec3 force{0.0f};
         Vec3 torque{0.0f};
-        // Placement written back last, to notice nodes moved by hand.
-        Vec3 lastPosition{0.0f};
-        Quat lastRotation = identityRotation();
+        std::vector<int> colliders;
     };
 
     struct Sim {
@@ -175,11 +183,16 @@ struct PhysicsWorld::Impl {
     void destroySim(int simId);
     void buildNodeSim(int colliderId, SimKind kind, int bodyId);
     btTransform colliderPlacement(const ColliderRec& rec) const;
+    void setOwn(int colliderId, btCollisionObject* object);
     void sync();
+    bool shapeChanged(const ColliderRec& rec, const Collider& c) const;
     void pushPlacements();
+    void pushColliders();
+    /// Moves a dynamic body to its node when the node was moved by hand since the last step.
+    void followNode(BodyRec& b);
     bool simsInteract(const Sim& a, const Sim& b) const;
     static Sim* simOf(const btCollisionObject* o) { return static_cast<Sim*>(o->getUserPointer()); }
-    btRigidBody* dynamicBody(const BodyRec& b) const;
+    static btRigidBody* dynamicBody(const BodyRec& b) { return b.body; }
     float dampingFactor(float drag) const;
 
     // Pairs and delivery.
@@ -210,6 +223,10 @@ struct PhysicsWorld::Impl {
     std::vector<BodyRec> bodies;
     std::vector<int> freeBodies;
     size_t liveBodies = 0;
+    // Ids in slot order, the order every per-step pass has always gone in: colliders with a
+    // sim of their own (static and kinematic), bodies with a dynamic Bullet body.
+    std::vector<int> placedColliders;
+    std::vector<int> movingBodies;
     std::vector<std::unique_ptr<Sim>> sims;
     std::vector<int> freeSims;
     uint32_t nextSerial = 1;
