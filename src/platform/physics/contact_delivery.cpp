@@ -18,10 +18,11 @@ bool receives(const Object* o) {
     return o && o->activeInHierarchy() && !o->isDestroying();
 }
 
-Vec3 velocityOf(const btCollisionObject* o) {
+Vec3 velocityOf(const PhysicsWorld::Impl& w, const btCollisionObject* o) {
     // A contact's velocity is the one the bodies met with, before the solver stopped them.
     const auto* sim = PhysicsWorld::Impl::simOf(o);
-    if (sim && sim->kind == SimKind::Dynamic) return sim->velocityBefore;
+    if (sim && sim->kind == SimKind::Dynamic)
+        return w.bodies[static_cast<size_t>(sim->body)].velocityBefore;
     const btRigidBody* body = btRigidBody::upcast(o);
     return body ? fromBt(body->getLinearVelocity()) : Vec3(0.0f);
 }
@@ -120,7 +121,7 @@ void PhysicsWorld::Impl::gatherPairs() {
                 const btCollisionObject* oa =
                     colliders[static_cast<size_t>(pr.a)].sim == o0->getUserIndex() ? o0 : o1;
                 const btCollisionObject* ob = oa == o0 ? o1 : o0;
-                pr.relativeVelocity = velocityOf(oa) - velocityOf(ob);
+                pr.relativeVelocity = velocityOf(*this, oa) - velocityOf(*this, ob);
             }
         // A no-response point can outlive the overlap along the motion and delay the end by
         // steps; the next step finds the real ones again. A pair asleep on both sides is not

@@ -39,6 +39,17 @@ Vec3 worldScaleOf(const Node& node) {
     return s;
 }
 
+// Colliders, objects and bodies lie wherever the heap put them, and a Bullet step in between
+// leaves none of them in the cache: the per-step passes ask for the next ones early.
+constexpr size_t kFetchAhead = 8;
+
+void prefetchSpan(const void* p, size_t bytes) {
+    const char* c = static_cast<const char*>(p);
+    for (size_t off = 0; off < bytes; off += 64)
+        __builtin_prefetch(c + off);
+    __builtin_prefetch(c + bytes - 1);
+}
+
 void insertSorted(std::vector<int>& list, int id) {
     auto it = std::lower_bound(list.begin(), list.end(), id);
     if (it == list.end() || *it != id) list.insert(it, id);
@@ -131,6 +142,8 @@ bool PhysicsWorld::Impl::shapeChanged(const ColliderRec& rec, const Collider& c)
             sum += p.x + 3.0f * p.y + 7.0f * p.z;
     }
     if (count != k.pointCount || sum != k.pointSum) return true;
+    // The scale was checked at the last push and no scale above has changed since.
+    if (nodeUnchanged(rec)) return false;
     return worldScaleOf(*rec.node) != k.scale;
 }
 
@@ -316,6 +329,7 @@ void PhysicsWorld::Impl::buildNodeSim(int id, SimKind kind, int bodyId) {
     setOwn(id, s.object.get());
     rec.ownStatic = kind == SimKind::Static;
     rec.placed = rec.node->localToWorld();
+    rec.nodeChanges = rec.node->changeCount();
 }
 
 void PhysicsWorld::Impl::tearDownBody(int bodyId) {
@@ -346,6 +360,7 @@ void PhysicsWorld::Impl::buildBody(int bodyId) {
     BodyRec& b = bodies[static_cast<size_t>(bodyId)];
     Rigidbody& rb = *b.rb;
     b.dirty = false;
+    b.sweepDistance = -1.0f;
     b.kinematic = rb.isKinematic;
     b.gravity = rb.useGravity;
     b.freezeRotation = rb.freezeRotation;
@@ -409,7 +424,7 @@ void PhysicsWorld::Impl::buildBody(int bodyId) {
             btVector3 mn, mx;
             rec.shape->getAabb(btTransform::getIdentity(), mn, mx);
             btVector3 ext = (mx - mn) * 0.5f;
-            s.sweepDistance = std::min({ext.x(), ext.y(), ext.z()});
+            b.sweepDistance = std::min({ext.x(), ext.y(), ext.z()});
         }
     }
 
@@ -454,6 +469,11 @@ void PhysicsWorld::Impl::sync() {
     // Changes made to components since the last step.
     for (size_t i = 0; i < colliders.size(); ++i) {
         ColliderRec& rec = colliders[i];
+        if (i + 2 * kFetchAhead < colliders.size())
+            if (const Collider* c = colliders[i + 2 * kFetchAhead].collider) prefetchSpan(c, 96);
+        if (i + kFetchAhead < colliders.size())
+            if (const Collider* c = colliders[i + kFetchAhead].collider)
+                prefetchSpan(&c->object(), sizeof(Object));
         if (rec.collider == nullptr) continue;
         const Collider& c = *rec.collider;
         const Object& object = c.object();
@@ -485,6 +505,9 @@ void PhysicsWorld::Impl::sync() {
     refilterAll = false;
     for (size_t i = 0; i < bodies.size(); ++i) {
         BodyRec& b = bodies[i];
+        if (i + kFetchAhead < bodies.size())
+            if (const Rigidbody* rb = bodies[i + kFetchAhead].rb)
+                prefetchSpan(rb, sizeof(Rigidbody));
         if (b.rb == nullptr) continue;
         const Rigidbody& rb = *b.rb;
         if (rb.isKinematic != b.kinematic && !b.dirty) tearDownBody(static_cast<int>(i));
@@ -528,7 +551,9 @@ void PhysicsWorld::Impl::sync() {
 void PhysicsWorld::Impl::pushColliders() {
     for (int id : placedColliders) {
         ColliderRec& rec = colliders[static_cast<size_t>(id)];
+        if (nodeUnchanged(rec)) continue;
         const Mat4& m = rec.node->localToWorld();
+        rec.nodeChanges = rec.node->changeCount();
         if (m == rec.placed) continue;
         rec.placed = m;
         rec.own->setWorldTransform(colliderPlacement(rec));
@@ -580,9 +605,8 @@ void PhysicsWorld::simulate(float step) {
         Impl::BodyRec& b = w.bodies[static_cast<size_t>(id)];
         w.followNode(b);
         btRigidBody* body = b.body;
-        Impl::Sim& s = *w.sims[static_cast<size_t>(b.sim)];
-        s.velocityBefore = fromBt(body->getLinearVelocity());
-        if (s.sweepShape && body->getLinearVelocity().length() * step > s.sweepDistance)
+        b.velocityBefore = fromBt(body->getLinearVelocity());
+        if (b.sweepDistance >= 0.0f && body->getLinearVelocity().length() * step > b.sweepDistance)
             w.sweeps.push_back({b.sim, body->getWorldTransform()});
     }
 

@@ -17,6 +17,7 @@
 #include "platform/physics/collider.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/rigidbody.hpp"
+#include "platform/scene/node.hpp"
 
 namespace platform {
 
@@ -61,8 +62,9 @@ struct PhysicsWorld::Impl {
         int layer = 0;
         bool trigger = false;
         bool ownStatic = false;
-        int child = 0;       // index within its sim
-        uint64_t order = 0;  // the collider's creation index (contact order)
+        uint32_t nodeChanges = 0;  // the node's change count when `placed` was read
+        int child = 0;             // index within its sim
+        uint64_t order = 0;        // the collider's creation index (contact order)
         ShapeKey key;
         Mat4 placed{0.0f};  // node matrix last pushed (own sims only)
         // Read on changes.
@@ -84,6 +86,9 @@ struct PhysicsWorld::Impl {
         float mass = 1.0f;
         float drag = 0.0f;
         float angularDrag = 0.0f;
+        // Moves longer than this in one step are swept (negative: the body is never swept).
+        float sweepDistance = -1.0f;
+        Vec3 velocityBefore{0.0f};  // before the step's solve (what contacts report)
         // Placement written back last, to notice nodes moved by hand.
         Vec3 lastPosition{0.0f};
         Quat lastRotation = identityRotation();
@@ -110,8 +115,6 @@ struct PhysicsWorld::Impl {
         // Sweeping fast bodies against triggers.
         const btConvexShape* sweepShape = nullptr;
         btTransform sweepOffset = btTransform::getIdentity();
-        float sweepDistance = 0.0f;  // moves longer than this in one step are swept
-        Vec3 velocityBefore{0.0f};   // dynamic: before the step's solve (what contacts report)
 
         int colliderAt(int index) const {
             if (colliders.size() == 1 || index < 0 || index >= static_cast<int>(colliders.size()))
@@ -186,6 +189,10 @@ struct PhysicsWorld::Impl {
     void setOwn(int colliderId, btCollisionObject* object);
     void sync();
     bool shapeChanged(const ColliderRec& rec, const Collider& c) const;
+    /// An own sim's node has not changed since its placement was last pushed.
+    static bool nodeUnchanged(const ColliderRec& rec) {
+        return rec.own != nullptr && rec.node->changeCount() == rec.nodeChanges;
+    }
     void pushPlacements();
     void pushColliders();
     /// Moves a dynamic body to its node when the node was moved by hand since the last step.

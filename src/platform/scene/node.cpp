@@ -20,6 +20,7 @@ Node* Node::parent() const {
 
 void Node::invalidateTree() {
     dirty_ = true;
+    ++changes_;
     for (Object* c : owner_->children())
         c->node().invalidate();
 }

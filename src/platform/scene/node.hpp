@@ -1,6 +1,8 @@
 #pragma once
 // The placement of a scene object: local position, rotation and scale relative to the parent,
 // with a cached world matrix that is rebuilt lazily after any change up the hierarchy.
+#include <cstdint>
+
 #include "platform/math/types.hpp"
 
 namespace platform {
@@ -69,6 +71,11 @@ public:
     void translate(const Vec3& delta, bool worldSpace = false);
     void rotate(const Vec3& eulerDegrees, bool worldSpace = false);
 
+    /// Grows each time the world matrix goes stale (this node or an ancestor moved, turned,
+    /// scaled or changed parent). Read right after localToWorld(), it stays the same for as
+    /// long as that matrix and the local scales up the hierarchy do: a cheap "moved since?".
+    uint32_t changeCount() const { return changes_; }
+
     /// Marks this node's and its descendants' world matrices stale.
     void invalidate() {
         // A dirty node has only dirty descendants: a clean child would have cleaned it.
@@ -93,6 +100,7 @@ private:
     Vec3 localScale_{1.0f};
     mutable Mat4 world_{1.0f};
     mutable bool dirty_ = true;
+    uint32_t changes_ = 0;
 };
 
 }  // namespace platform
