@@ -107,6 +107,8 @@ void PhysicsWorld::Impl::gatherPairs() {
         Sim* s1 = simOf(o1);
         if (s0 == nullptr || s1 == nullptr) continue;
         bool trigger = s0->trigger || s1->trigger;
+        // Between two single colliders every point names the same pair: a trigger needs one.
+        bool onePair = trigger && s0->colliders.size() == 1 && s1->colliders.size() == 1;
         size_t before = current.size();
         for (int j = 0; j < points; ++j) {
             const btManifoldPoint& p = m->getContactPoint(j);
@@ -114,6 +116,7 @@ void PhysicsWorld::Impl::gatherPairs() {
             int c0 = s0->colliderAt(p.m_index0), c1 = s1->colliderAt(p.m_index1);
             if (c0 < 0 || c1 < 0 || c0 == c1) continue;
             addTouch(c0, c1, trigger ? nullptr : &p);  // c0 is on the manifold's body 0
+            if (onePair) break;
         }
         if (!trigger)
             for (size_t k = before; k < current.size(); ++k) {
@@ -147,8 +150,10 @@ void PhysicsWorld::Impl::sweepTriggers() {
 
 void PhysicsWorld::Impl::diffPairs() {
     // Stable: of two records of one pair (a sweep and a manifold), the first found is kept.
-    std::stable_sort(current.begin(), current.end(),
-                     [](const PairRec& x, const PairRec& y) { return x.key < y.key; });
+    // Bullet keeps its manifolds in the order they began, which is often the pairs' order.
+    auto byKey = [](const PairRec& x, const PairRec& y) { return x.key < y.key; };
+    if (!std::is_sorted(current.begin(), current.end(), byKey))
+        std::stable_sort(current.begin(), current.end(), byKey);
     size_t w = 0;
     for (size_t r = 0; r < current.size(); ++r) {
         if (w > 0 && current[w - 1].key == current[r].key) {
@@ -228,11 +233,11 @@ void PhysicsWorld::Impl::deliver(const Event& e) {
     // Every collider named by an event was in the world when the event was made. One that
     // has left the scene since (destroyed at once by a callback) stays in memory until the
     // end of the frame, so it is still handed out, but only to receivers that remain.
-    if (Object* oa = e.objectA.get(); receives(oa)) deliverSide(*oa, *e.rawB, e, 1.0f);
-    if (Object* ob = e.objectB.get(); receives(ob)) deliverSide(*ob, *e.rawA, e, -1.0f);
+    if (receives(e.objectA.get())) deliverSide(e.objectA, *e.rawB, e, 1.0f);
+    if (receives(e.objectB.get())) deliverSide(e.objectB, *e.rawA, e, -1.0f);
 }
 
-void PhysicsWorld::Impl::deliverSide(Object& receiver, Collider& other, const Event& e,
+void PhysicsWorld::Impl::deliverSide(const Ref<Object>& receiver, Collider& other, const Event& e,
                                      float sign) {
     if (!e.trigger) {
         collision.collider = &other;
@@ -245,10 +250,9 @@ void PhysicsWorld::Impl::deliverSide(Object& receiver, Collider& other, const Ev
             collision.contacts.push_back(cp);
         }
     }
-    Ref<Object> keep(&receiver);
-    size_t n = receiver.components().size();
+    size_t n = receiver.get()->components().size();
     for (size_t i = 0; i < n; ++i) {
-        Object* o = keep.get();
+        Object* o = receiver.get();
         if (!receives(o) || i >= o->components().size()) return;
         Component* c = o->components()[i].get();
         if (!c->isActiveAndEnabled()) continue;

@@ -213,7 +213,9 @@ struct PhysicsWorld::Impl {
     void endPairsOf(int colliderId);
     void deliverAll();
     void deliver(const Event& e);
-    void deliverSide(Object& receiver, Collider& other, const Event& e, float sign);
+    /// Calls the receiver's components; `receiver` is re-read after each (callbacks may
+    /// destroy it).
+    void deliverSide(const Ref<Object>& receiver, Collider& other, const Event& e, float sign);
 
     Engine& engine;
     btDefaultCollisionConfiguration config;
