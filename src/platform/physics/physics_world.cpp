@@ -564,7 +564,7 @@ void PhysicsWorld::Impl::pushColliders() {
 void PhysicsWorld::Impl::followNode(BodyRec& b) {
     // A root node's local placement is its world placement: no matrix to rebuild.
     const Node& node = *b.node;
-    bool root = node.parent() == nullptr;
+    bool root = node.object().parent() == nullptr;
     Vec3 p = root ? node.localPosition() : node.position();
     Quat q = root ? node.localRotation() : node.rotation();
     float tolerance = kMovedEpsilon * (1.0f + maxAbs(p));
