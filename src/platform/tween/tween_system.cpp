@@ -33,12 +33,22 @@ Color toColor(const Vec4& v) {
     return {v.x, v.y, v.z, v.w};
 }
 
+/// floor() of a value that is never negative, by truncation (the same value, without the
+/// rounding-mode dance floor() does on plain SSE2). Values past 2^23 are whole already.
+[[gnu::always_inline]] inline float floorNonNegative(float x) {
+    return x < 8388608.0f ? static_cast<float>(static_cast<int32_t>(x)) : x;
+}
+/// The same for doubles (whole past 2^52).
+inline double floorNonNegative(double x) {
+    return x < 4503599627370496.0 ? static_cast<double>(static_cast<int64_t>(x)) : x;
+}
+
 /// Punch curve at eased progress e: `vibrato` half swings, swing k reaching 1 - k/vibrato of
 /// the punch, every other swing on the far side scaled by the elasticity.
 [[gnu::always_inline]] inline float punchCurve(float e, float vibrato, float elasticity) {
     if (e <= 0.0f || e >= 1.0f) return 0.0f;
-    float x = e * vibrato;
-    float k = std::floor(x);
+    float x = e * vibrato;  // e is inside 0..1 here and vibrato at least 1
+    float k = floorNonNegative(x);
     float amplitude = 1.0f - k / vibrato;
     // A half sine wave by a rational approximation (within 0.2 %, exact at 0, 1/2 and 1):
     // no trigonometry in the per-frame path.
@@ -487,12 +497,8 @@ void TweenSystem::advance(float scaledDelta) {
     for (size_t r = 0; r < size; ++r) {
         // Targets sit all over the heap: ask for the one a few tweens ahead while this one
         // is computed, so that its node is in the cache by the time it is written.
-        if (r + kPrefetchAhead < n) [[likely]] {
-            const char* p = static_cast<const char*>(d[r + kPrefetchAhead].object);
-            __builtin_prefetch(p, 1);
-            __builtin_prefetch(p + 64, 1);
-            __builtin_prefetch(p + 128, 1);
-        }
+        if (r + kPrefetchAhead < n) [[likely]]
+            prefetchTarget(d[r + kPrefetchAhead]);
         if (r < n) [[likely]] {
             Tween& t = d[r];
             // The usual case inline: a started tween of a live target between its ends.
@@ -575,7 +581,8 @@ void TweenSystem::wrap(size_t i) {
             }
             return;
         }
-        double legs = std::floor((static_cast<double>(t.elapsed) + kEndSlack) / t.duration);
+        // Not negative: elapsed never is, and the duration is positive here.
+        double legs = floorNonNegative((static_cast<double>(t.elapsed) + kEndSlack) / t.duration);
         if (t.loops >= 0 && t.loopsDone + legs >= t.loops) {
             finish(i);
             return;
@@ -583,8 +590,11 @@ void TweenSystem::wrap(size_t i) {
         t.elapsed = std::max(0.0f, static_cast<float>(t.elapsed - legs * t.duration));
         // Endless loops only need the parity (which way a yoyo goes).
         double done = t.loopsDone + legs;
-        t.loopsDone =
-            t.loops < 0 ? static_cast<int32_t>(std::fmod(done, 2.0)) : static_cast<int32_t>(done);
+        // `done` is whole and not negative: below 2^53 its parity is that of its integer.
+        int32_t parity = done < 9007199254740992.0
+                             ? static_cast<int32_t>(static_cast<int64_t>(done) & 1)
+                             : static_cast<int32_t>(std::fmod(done, 2.0));
+        t.loopsDone = t.loops < 0 ? parity : static_cast<int32_t>(done);
     }
     float u = t.elapsed / t.duration;
     if (t.loopType == LoopType::Yoyo && (t.loopsDone & 1)) u = 1.0f - u;
@@ -660,6 +670,25 @@ void TweenSystem::unlink(uint32_t slot) {
         }
     }
     s.prev = s.next = kNone;
+}
+
+[[gnu::always_inline]] inline void TweenSystem::prefetchTarget(const Tween& t) {
+    // Only an address: the target may be gone, and a prefetch never faults.
+    const char* p = static_cast<const char*>(t.object);
+    if (p == nullptr) return;
+    if (!t.target.toComponent) {
+        // The node, first to last byte (it spans three cache lines at most, and its dirty
+        // flag, read by every setter, sits at its end).
+        const char* node =
+            reinterpret_cast<const char*>(&static_cast<const Object*>(t.object)->node());
+        __builtin_prefetch(node, 1);
+        __builtin_prefetch(node + 64, 1);
+        __builtin_prefetch(node + sizeof(Node) - 1, 1);
+    } else {
+        __builtin_prefetch(p, 1);
+        __builtin_prefetch(p + 64, 1);
+        __builtin_prefetch(p + 128, 1);
+    }
 }
 
 [[gnu::always_inline]] inline bool TweenSystem::alive(const Tween& t) const {
@@ -800,7 +829,7 @@ void TweenSystem::begin(size_t i) {
         case Kind::JumpLocal: {
             Vec3 p = Vec3(glm::mix(t.from, t.to, e));
             float x = u * t.param.y;
-            float f = x - std::floor(x);
+            float f = x - floorNonNegative(x);  // u and the hop count are never negative
             if (u >= 1.0f) f = 0.0f;
             p.y += t.param.x * 4.0f * f * (1.0f - f);
             if (t.kind == Kind::Jump) {

@@ -299,6 +299,8 @@ private:
     void unlink(uint32_t slot);
     bool targetAlive(const RefBase& target) const;
     bool alive(const Tween& t) const;
+    /// Hints the cache to fetch the target's memory ahead of its turn.
+    static void prefetchTarget(const Tween& t);
     static constexpr size_t kPrefetchAhead = 6;
     /// False for the stale copies an advance leaves behind while it compacts.
     bool isCurrent(size_t i) const { return slots_[dense_[i].slot].dense == i; }
