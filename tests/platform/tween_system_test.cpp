@@ -431,6 +431,19 @@ TEST_F(TweenTest, TweenOfADestroyedTargetIsDroppedWithoutCallback) {
     EXPECT_EQ(tweens().runningCount(), 0u);
 }
 
+TEST_F(TweenTest, TweenOfADestroyedTargetLeavesTheObjectInItsPlaceAlone) {
+    // The next object takes the destroyed one's slot and most likely its memory too.
+    Object& o = make("o");
+    TweenHandle h = tweens().moveX(o, 10.0f, 1.0f);
+    frames(1);
+    engine.scene().destroy(o);
+    frames(1);
+    Object& next = make("next", Vec3(-1.0f, 0.0f, 0.0f));
+    frames(3);
+    EXPECT_FALSE(h.isRunning());
+    expectNear(next.node().position(), Vec3(-1.0f, 0.0f, 0.0f), 0.0f);
+}
+
 TEST_F(TweenTest, CompletionCallbackMayStartAndKillTweensOnTheSameTarget) {
     Object& o = make("o");
     std::vector<std::string> order;

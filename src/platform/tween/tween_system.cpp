@@ -33,12 +33,22 @@ Color toColor(const Vec4& v) {
     return {v.x, v.y, v.z, v.w};
 }
 
+/// floor() of a value that is never negative, by truncation (the same value, without the
+/// rounding-mode dance floor() does on plain SSE2). Values past 2^23 are whole already.
+[[gnu::always_inline]] inline float floorNonNegative(float x) {
+    return x < 8388608.0f ? static_cast<float>(static_cast<int32_t>(x)) : x;
+}
+/// The same for doubles (whole past 2^52).
+inline double floorNonNegative(double x) {
+    return x < 4503599627370496.0 ? static_cast<double>(static_cast<int64_t>(x)) : x;
+}
+
 /// Punch curve at eased progress e: `vibrato` half swings, swing k reaching 1 - k/vibrato of
 /// the punch, every other swing on the far side scaled by the elasticity.
-float punchCurve(float e, float vibrato, float elasticity) {
+[[gnu::always_inline]] inline float punchCurve(float e, float vibrato, float elasticity) {
     if (e <= 0.0f || e >= 1.0f) return 0.0f;
-    float x = e * vibrato;
-    float k = std::floor(x);
+    float x = e * vibrato;  // e is inside 0..1 here and vibrato at least 1
+    float k = floorNonNegative(x);
     float amplitude = 1.0f - k / vibrato;
     // A half sine wave by a rational approximation (within 0.2 %, exact at 0, 1/2 and 1):
     // no trigonometry in the per-frame path.
@@ -83,7 +93,7 @@ struct Target {
 
 /// fromEuler (Z, then X, then Y) that skips the axes without a turn: one sine and cosine for
 /// the usual single-axis spin instead of three.
-Quat eulerTurn(const Vec3& degrees) {
+[[gnu::always_inline]] inline Quat eulerTurn(const Vec3& degrees) {
     constexpr float kHalfRad = 3.14159265358979f / 360.0f;
     Quat q = identityRotation();
     if (degrees.y != 0.0f) {
@@ -99,6 +109,15 @@ Quat eulerTurn(const Vec3& degrees) {
         q = q * Quat(std::cos(a), 0.0f, 0.0f, std::sin(a));
     }
     return q;
+}
+
+/// Node::setPosition without its call for the usual root node (same result).
+inline void setWorldPosition(Object* o, const Vec3& p) {
+    if (o->parent() == nullptr) {
+        o->node().setLocalPosition(p);
+    } else {
+        o->node().setPosition(p);
+    }
 }
 
 Vec3 mixAxes(const Vec3& current, const Vec4& from, const Vec4& to, float e, uint8_t axes) {
@@ -171,6 +190,10 @@ TweenHandle TweenSystem::create(Kind kind, const RefBase& target, float duration
 
     Tween t{};
     t.target = target;
+    t.object = target.id.empty() || target.registry == nullptr ? nullptr
+               : target.toComponent
+                   ? static_cast<void*>(target.registry->components.resolve(target.id))
+                   : static_cast<void*>(target.registry->objects.resolve(target.id));
     t.slot = slot;
     t.kind = kind;
     t.ease = kDefaultEase;
@@ -465,22 +488,48 @@ void TweenSystem::advance(float scaledDelta) {
 
     // One pass advances the tweens that existed at the start and closes the gaps left by
     // dead ones, keeping creation order. Tweens added by callbacks sit past `n` and only
-    // move down.
+    // move down. Only the full step runs user code (getters, setters, callbacks), which
+    // may grow the array: the loop takes a fresh view of it after one.
     const size_t n = dense_.size();
+    Tween* d = dense_.data();
+    size_t size = n;
     size_t w = 0;
-    for (size_t r = 0; r < dense_.size(); ++r) {
+    for (size_t r = 0; r < size; ++r) {
         // Targets sit all over the heap: ask for the one a few tweens ahead while this one
         // is computed, so that its node is in the cache by the time it is written.
-        if (r + kPrefetchAhead < n) prefetchTarget(dense_[r + kPrefetchAhead].target);
-        if (r < n) step(r, scaledDelta, unscaledDelta);
-        Tween& t = dense_[r];
-        if (t.flags & kDead) {
+        if (r + kPrefetchAhead < n) [[likely]]
+            prefetchTarget(d[r + kPrefetchAhead]);
+        if (r < n) [[likely]] {
+            Tween& t = d[r];
+            // The usual case inline: a started tween of a live target between its ends.
+            if ((t.flags & (kStarted | kDead)) == kStarted && t.kind != Kind::Value && alive(t))
+                [[likely]] {
+                float dt = (t.flags & kUnscaled) ? unscaledDelta : scaledDelta;
+                float elapsed = t.elapsed + dt;
+                t.elapsed = elapsed;
+                if (elapsed + kEndSlack < t.duration) [[likely]] {
+                    float u = elapsed / t.duration;
+                    if (t.loopType == LoopType::Yoyo && (t.loopsDone & 1)) u = 1.0f - u;
+                    apply(t, u);
+                } else {
+                    wrap(r);  // may complete and call back
+                    d = dense_.data();
+                    size = dense_.size();
+                }
+            } else {
+                step(r, scaledDelta, unscaledDelta);
+                d = dense_.data();
+                size = dense_.size();
+            }
+        }
+        Tween& t = d[r];
+        if (t.flags & kDead) [[unlikely]] {
             releaseSlot(t.slot);
             continue;
         }
-        if (w != r) {
-            dense_[w] = t;
-            slots_[dense_[w].slot].dense = static_cast<uint32_t>(w);
+        if (w != r) [[unlikely]] {
+            d[w] = t;
+            slots_[t.slot].dense = static_cast<uint32_t>(w);
         }
         ++w;
     }
@@ -512,7 +561,18 @@ inline void TweenSystem::step(size_t i, float scaledDelta, float unscaledDelta) 
 inline void TweenSystem::advanceBy(size_t i, float dt) {
     Tween& t = dense_[i];
     t.elapsed += dt;
-    if (t.elapsed + kEndSlack >= t.duration) {
+    if (t.elapsed + kEndSlack >= t.duration) [[unlikely]] {
+        wrap(i);
+        return;
+    }
+    float u = t.elapsed / t.duration;
+    if (t.loopType == LoopType::Yoyo && (t.loopsDone & 1)) u = 1.0f - u;
+    apply(t, u);
+}
+
+void TweenSystem::wrap(size_t i) {
+    Tween& t = dense_[i];
+    {
         if (t.duration <= 0.0f) {
             if (t.loops >= 0) {
                 finish(i);
@@ -521,7 +581,8 @@ inline void TweenSystem::advanceBy(size_t i, float dt) {
             }
             return;
         }
-        double legs = std::floor((static_cast<double>(t.elapsed) + kEndSlack) / t.duration);
+        // Not negative: elapsed never is, and the duration is positive here.
+        double legs = floorNonNegative((static_cast<double>(t.elapsed) + kEndSlack) / t.duration);
         if (t.loops >= 0 && t.loopsDone + legs >= t.loops) {
             finish(i);
             return;
@@ -529,8 +590,11 @@ inline void TweenSystem::advanceBy(size_t i, float dt) {
         t.elapsed = std::max(0.0f, static_cast<float>(t.elapsed - legs * t.duration));
         // Endless loops only need the parity (which way a yoyo goes).
         double done = t.loopsDone + legs;
-        t.loopsDone =
-            t.loops < 0 ? static_cast<int32_t>(std::fmod(done, 2.0)) : static_cast<int32_t>(done);
+        // `done` is whole and not negative: below 2^53 its parity is that of its integer.
+        int32_t parity = done < 9007199254740992.0
+                             ? static_cast<int32_t>(static_cast<int64_t>(done) & 1)
+                             : static_cast<int32_t>(std::fmod(done, 2.0));
+        t.loopsDone = t.loops < 0 ? parity : static_cast<int32_t>(done);
     }
     float u = t.elapsed / t.duration;
     if (t.loopType == LoopType::Yoyo && (t.loopsDone & 1)) u = 1.0f - u;
@@ -608,16 +672,31 @@ void TweenSystem::unlink(uint32_t slot) {
     s.prev = s.next = kNone;
 }
 
-inline void TweenSystem::prefetchTarget(const RefBase& target) const {
-    if (target.id.empty() || target.registry == nullptr) return;
-    const void* p = target.toComponent
-                        ? static_cast<const void*>(target.registry->components.resolve(target.id))
-                        : static_cast<const void*>(target.registry->objects.resolve(target.id));
-    if (p != nullptr) {
+[[gnu::always_inline]] inline void TweenSystem::prefetchTarget(const Tween& t) {
+    // Only an address: the target may be gone, and a prefetch never faults.
+    const char* p = static_cast<const char*>(t.object);
+    if (p == nullptr) return;
+    if (!t.target.toComponent) {
+        // The node, first to last byte (it spans three cache lines at most, and its dirty
+        // flag, read by every setter, sits at its end).
+        const char* node =
+            reinterpret_cast<const char*>(&static_cast<const Object*>(t.object)->node());
+        __builtin_prefetch(node, 1);
+        __builtin_prefetch(node + 64, 1);
+        __builtin_prefetch(node + sizeof(Node) - 1, 1);
+    } else {
         __builtin_prefetch(p, 1);
-        __builtin_prefetch(static_cast<const char*>(p) + 64, 1);
-        __builtin_prefetch(static_cast<const char*>(p) + 128, 1);
+        __builtin_prefetch(p + 64, 1);
+        __builtin_prefetch(p + 128, 1);
     }
+}
+
+[[gnu::always_inline]] inline bool TweenSystem::alive(const Tween& t) const {
+    const RefBase& r = t.target;
+    if (r.id.empty()) return true;
+    if (r.registry == nullptr) return false;
+    return r.toComponent ? r.registry->components.resolve(r.id) != nullptr
+                         : r.registry->objects.resolve(r.id) != nullptr;
 }
 
 inline bool TweenSystem::targetAlive(const RefBase& target) const {
@@ -708,14 +787,22 @@ void TweenSystem::begin(size_t i) {
     }
 }
 
-void TweenSystem::apply(Tween& t, float u) {
-    const float e = applyEase(t.ease, u);
-    Target ref{t.target};
+[[gnu::always_inline]] inline void TweenSystem::apply(Tween& t, float u) {
+    apply(t, u, applyEase(t.ease, u));
+}
+
+[[gnu::always_inline]] inline void TweenSystem::apply(Tween& t, float u, float e) {
+    struct {
+        void* p;
+        Object* object() const { return static_cast<Object*>(p); }
+        Component* component() const { return static_cast<Component*>(p); }
+    } ref{t.object};
     switch (t.kind) {
         case Kind::Move: {
-            Node& n = ref.object()->node();
-            n.setPosition(t.axes == 7 ? Vec3(glm::mix(t.from, t.to, e))
-                                      : mixAxes(n.position(), t.from, t.to, e, t.axes));
+            Object* o = ref.object();
+            setWorldPosition(o, t.axes == 7
+                                    ? Vec3(glm::mix(t.from, t.to, e))
+                                    : mixAxes(o->node().position(), t.from, t.to, e, t.axes));
             break;
         }
         case Kind::MoveLocal: {
@@ -742,11 +829,11 @@ void TweenSystem::apply(Tween& t, float u) {
         case Kind::JumpLocal: {
             Vec3 p = Vec3(glm::mix(t.from, t.to, e));
             float x = u * t.param.y;
-            float f = x - std::floor(x);
+            float f = x - floorNonNegative(x);  // u and the hop count are never negative
             if (u >= 1.0f) f = 0.0f;
             p.y += t.param.x * 4.0f * f * (1.0f - f);
             if (t.kind == Kind::Jump) {
-                ref.object()->node().setPosition(p);
+                setWorldPosition(ref.object(), p);
             } else {
                 ref.object()->node().setLocalPosition(p);
             }

@@ -229,6 +229,7 @@ private:
     // One tween: a plain record, moved freely during compaction.
     struct Tween {
         RefBase target;
+        void* object;  // what the target resolved to when the tween was made
         uint32_t slot;
         Kind kind;
         Ease ease;
@@ -282,10 +283,13 @@ private:
     void step(size_t i, float scaledDelta, float unscaledDelta);
     /// Moves started tween `i` on by `dt` seconds: loops, completion, value.
     void advanceBy(size_t i, float dt);
+    void wrap(size_t i);
     /// Takes the start value, turning a relative end value into an absolute one.
     void begin(size_t i);
     /// Writes the value for linear leg progress `u` (0..1) to the target.
     void apply(Tween& t, float u);
+    /// The same with the eased progress `e` already known.
+    void apply(Tween& t, float u, float e);
     /// Marks dead, unlinks from its target, bumps the generation (handles go stale).
     void markDead(Tween& t);
     /// Completes: end value, dead, callback.
@@ -294,8 +298,9 @@ private:
     void link(uint32_t slot, const TargetKey& key);
     void unlink(uint32_t slot);
     bool targetAlive(const RefBase& target) const;
+    bool alive(const Tween& t) const;
     /// Hints the cache to fetch the target's memory ahead of its turn.
-    void prefetchTarget(const RefBase& target) const;
+    static void prefetchTarget(const Tween& t);
     static constexpr size_t kPrefetchAhead = 6;
     /// False for the stale copies an advance leaves behind while it compacts.
     bool isCurrent(size_t i) const { return slots_[dense_[i].slot].dense == i; }
