@@ -194,6 +194,14 @@ TEST(LevelFile, ProblemsNameTheObjectAndTheRestStillLoads) {
         EXPECT_NE(problems[0].message.find(c.fragment), std::string::npos) << problems[0].message;
         ASSERT_TRUE(level);
         EXPECT_EQ(level->levelObjects.size(), c.kept) << c.text;
+
+        // A byte-order mark leaves the text to the full parser instead of the quick reader:
+        // the same problems, the same level.
+        auto quick = ParseLevel(c.text, f.e());
+        auto full = ParseLevel("\xef\xbb\xbf" + std::string(c.text), f.e());
+        EXPECT_EQ(full.describe("L.json"), quick.describe("L.json")) << c.text;
+        ASSERT_TRUE(full.level);
+        EXPECT_EQ(SaveLevel(*full.level), SaveLevel(*quick.level)) << c.text;
     }
     for (const char* whole : {"{", "[]", R"({"levels": []})", R"({"levelObjects": 3})"}) {
         std::vector<LevelFileProblem> problems;
