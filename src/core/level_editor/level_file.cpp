@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include <type_traits>
+#include <unordered_map>
 
 #include "platform/engine/engine.hpp"
 #include "platform/json/json_doc.hpp"
@@ -113,6 +114,26 @@ std::string checkParameters(platform::Engine& engine, const platform::Object& tp
     return problem;
 }
 
+// The answers of checkParameters while one file is read. A record tried on a fresh copy of a
+// template always gets the same answer, and a level repeats its records (a row of gates, a
+// line of obstacles): each is tried once per template.
+class ParameterChecks {
+public:
+    explicit ParameterChecks(platform::Engine& engine) : engine_(engine) {}
+    const std::string& check(const platform::Object& tpl, const std::string& json) {
+        auto& answers = byTemplate_[&tpl];
+        auto it = answers.find(json);
+        if (it == answers.end())
+            it = answers.emplace(json, checkParameters(engine_, tpl, json)).first;
+        return it->second;
+    }
+
+private:
+    platform::Engine& engine_;
+    std::unordered_map<const platform::Object*, std::unordered_map<std::string, std::string>>
+        byTemplate_;
+};
+
 template <class V>
 LevelFileResult readLevel(V doc, platform::Engine& engine) {
     const platform::TemplateLibrary& templates = engine.templates();
@@ -134,6 +155,7 @@ LevelFileResult readLevel(V doc, platform::Engine& engine) {
     }
     result.level = std::make_shared<LevelData>();
     result.level->levelObjects.reserve(list.size());
+    ParameterChecks checks(engine);
     list.forEachElement([&](size_t index, V item) {
         const int i = static_cast<int>(index);
         auto fail = [&](std::string message) {
@@ -182,7 +204,7 @@ LevelFileResult readLevel(V doc, platform::Engine& engine) {
             if (V c = item.find("ChildTransfrom"))
                 err = readTransform(c, lo.ChildTransfrom, "ChildTransfrom");
         if (err.empty()) {
-            std::string p = checkParameters(engine, *tpl, lo.ParametersJSON);
+            const std::string& p = checks.check(*tpl, lo.ParametersJSON);
             if (!p.empty()) err = fmt::format("ParametersJSON of \"{}\": {}", lo.templateName, p);
         }
         if (!err.empty()) {

@@ -271,70 +271,81 @@ private:
         return true;
     }
 
-    void digits() {
-        while (p_ != end_ && isDigit(*p_))
-            ++p_;
-    }
-
     // -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)? ; kinds as the full parser gives them: an
     // integer that fits 64 bits is signed when negative and unsigned otherwise; anything else
-    // is a double.
+    // is a double, rounded as strtod rounds it.
     bool number() {
         const char* first = p_;
         const bool negative = next('-');
         if (negative) ++p_;
         if (p_ == end_ || !isDigit(*p_)) return false;
+        // The digits are gathered while they are read; up to 19 always fit 64 bits.
+        uint64_t mantissa = 0;
+        int digitCount = 0;
+        auto gather = [&] {
+            for (; p_ != end_ && isDigit(*p_); ++p_, ++digitCount)
+                if (digitCount < 19) mantissa = mantissa * 10 + static_cast<uint64_t>(*p_ - '0');
+        };
         if (*p_ == '0') {
             ++p_;
+            ++digitCount;
         } else {
-            digits();
+            gather();
         }
         bool integer = true;
+        int fractionDigits = 0;
         if (next('.')) {
             integer = false;
             ++p_;
             if (p_ == end_ || !isDigit(*p_)) return false;
-            digits();
+            const int before = digitCount;
+            gather();
+            fractionDigits = digitCount - before;
         }
+        int exponent = 0;
         if (next('e') || next('E')) {
             integer = false;
             ++p_;
-            if (next('+') || next('-')) ++p_;
+            bool negativeExponent = false;
+            if (next('+') || next('-')) negativeExponent = *p_++ == '-';
             if (p_ == end_ || !isDigit(*p_)) return false;
-            digits();
+            for (; p_ != end_ && isDigit(*p_); ++p_)
+                if (exponent < 100000) exponent = exponent * 10 + (*p_ - '0');
+            if (negativeExponent) exponent = -exponent;
         }
         const char* last = p_;
-        if (integer && last - first <= 18) {
-            // Up to 18 digits fit a 64-bit integer whatever they are.
-            uint64_t v = 0;
-            for (const char* d = negative ? first + 1 : first; d != last; ++d)
-                v = v * 10 + static_cast<uint64_t>(*d - '0');
-            if (negative) {
-                push(Kind::Integer).i = -static_cast<int64_t>(v);
-            } else {
-                push(Kind::Unsigned).u = v;
+        const bool exact = digitCount <= 19;
+        if (integer && exact) {
+            if (!negative) {
+                push(Kind::Unsigned).u = mantissa;
+                return true;
             }
+            if (mantissa <= (uint64_t{1} << 63)) {
+                push(Kind::Integer).i = mantissa == 0 ? 0 : -static_cast<int64_t>(mantissa - 1) - 1;
+                return true;
+            }
+        } else if (integer) {
+            uint64_t v = 0;
+            auto r = std::from_chars(first, last, v);
+            if (!negative && r.ec == std::errc() && r.ptr == last) {
+                push(Kind::Unsigned).u = v;
+                return true;
+            }
+        }
+        // A double. A mantissa of at most 53 bits times or over an exact power of ten is
+        // rounded once, and so exactly as strtod rounds the whole text.
+        static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        const int scale = exponent - fractionDigits;
+        if (exact && mantissa <= (uint64_t{1} << 53) && scale >= -22 && scale <= 22) {
+            double d = static_cast<double>(mantissa);
+            d = scale < 0 ? d / kPowersOfTen[-scale] : d * kPowersOfTen[scale];
+            push(Kind::Float).f = negative ? -d : d;
             return true;
         }
-        if (integer) {
-            if (negative) {
-                int64_t v = 0;
-                auto r = std::from_chars(first, last, v);
-                if (r.ec == std::errc() && r.ptr == last) {
-                    push(Kind::Integer).i = v;
-                    return true;
-                }
-            } else {
-                uint64_t v = 0;
-                auto r = std::from_chars(first, last, v);
-                if (r.ec == std::errc() && r.ptr == last) {
-                    push(Kind::Unsigned).u = v;
-                    return true;
-                }
-            }
-        }
-        // Too long for 64 bits, or a fraction or an exponent. Results the full parser would
-        // round to infinity or towards zero with a range error are left to it.
+        // Results the full parser would round to infinity or towards zero with a range error
+        // are left to it.
         double d = 0.0;
         auto r = std::from_chars(first, last, d);
         if (r.ec != std::errc() || r.ptr != last || !std::isfinite(d)) return false;

@@ -296,8 +296,11 @@ inline JsonValue JsonValue::find(std::string_view key) const {
     if (!isObject()) return {};
     const size_t n = size();
     JsonValue m = first();
-    for (size_t i = 0; i < n; ++i, m = m.next())
-        if (m.key() == key) return m;
+    for (size_t i = 0; i < n; ++i, m = m.next()) {
+        const std::string_view k = m.key();
+        // Field names mostly differ in length or in their first letter.
+        if (k.size() == key.size() && (k.empty() || k[0] == key[0]) && k == key) return m;
+    }
     return {};
 }
 
