@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <type_traits>
@@ -38,11 +39,57 @@ std::string objectText(platform::JsonTreeValue j) {
     return j.tree().dump(4);
 }
 
+// The common case of a placement read straight from the quick reader's values: objects of
+// numbers in the float range. Anything else (a string, an object where a number should be)
+// is left to the record reader, which names the problem.
+bool readFloats(platform::JsonValue v, std::string_view names, float* out) {
+    if (!v.isObject()) return false;
+    bool ok = true;
+    v.forEachMember([&](std::string_view key, platform::JsonValue n) {
+        if (key.size() != 1) return;  // other keys are ignored, as the record reader does
+        const size_t i = names.find(key[0]);
+        if (i == std::string_view::npos) return;
+        // At or beyond halfway between the largest float and 2^128 a value would round to
+        // infinity: the record reader refuses it.
+        constexpr double kFloatOverflow = 0x1.ffffffp+127;
+        if (!n.isNumber() || std::abs(n.asDouble()) >= kFloatOverflow) {
+            ok = false;
+            return;
+        }
+        out[i] = static_cast<float>(n.asDouble());
+    });
+    return ok;
+}
+bool quickPlacement(platform::JsonValue j, TransformInfo& t) {
+    if (!j.isObject()) return false;
+    TransformInfo copy = t;
+    bool ok = true;
+    j.forEachMember([&](std::string_view key, platform::JsonValue v) {
+        if (!ok) return;
+        if (key == "LocalPosition") {
+            ok = readFloats(v, "xyz", &copy.LocalPosition.x);
+        } else if (key == "LocalRotation") {
+            float xyzw[4] = {copy.LocalRotation.x, copy.LocalRotation.y, copy.LocalRotation.z,
+                             copy.LocalRotation.w};
+            ok = readFloats(v, "xyzw", xyzw);
+            copy.LocalRotation = platform::Quat(xyzw[3], xyzw[0], xyzw[1], xyzw[2]);
+        } else if (key == "LocalScale") {
+            ok = readFloats(v, "xyz", &copy.LocalScale.x);
+        }
+    });
+    if (ok) t = copy;
+    return ok;
+}
+bool quickPlacement(platform::JsonTreeValue, TransformInfo&) {
+    return false;
+}
+
 // A placement through the record reader (present keys only, 32-bit float range checked).
 // Values are kept as written: the scene makes a rotation unit length when it places the
 // object, so a level read and written again is the same file.
 template <class V>
 std::string readTransform(V j, TransformInfo& t, std::string_view where) {
+    if (quickPlacement(j, t)) return {};
     TransformInfo copy = t;
     platform::LoadResult r = loadPlacement(copy, j);
     if (!r.ok) {

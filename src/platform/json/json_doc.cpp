@@ -63,6 +63,8 @@ private:
     using Span = JsonDoc::Span;
 
     void skipSpace() {
+        // Most tokens follow one another directly or after one space.
+        if (p_ == end_ || static_cast<unsigned char>(*p_) > ' ') return;
         while (p_ != end_) {
             const char c = *p_;
             if (c == ' ' || c == '\r' || c == '\t') {

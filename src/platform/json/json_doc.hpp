@@ -13,7 +13,9 @@
 // Readers written once for both trees take either a JsonValue (this one) or a JsonTreeValue
 // (a parseJson tree); the two have the same members.
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -116,7 +118,7 @@ private:
         Node() : u(0) {}
     };
     std::string_view view(const Span& s) const {
-        return (s.unescaped ? std::string_view(unescaped_) : text_).substr(s.offset, s.length);
+        return {(s.unescaped ? unescaped_.data() : text_.data()) + s.offset, s.length};
     }
 
     // The values in text order, each followed by its elements or members: the first ones in
@@ -131,8 +133,7 @@ private:
         const Node& operator[](size_t i) const { return data_[i]; }
         Node& emplace_back() {
             if (size_ == capacity_) grow(size_ * 2);
-            data_[size_] = Node();
-            return data_[size_++];
+            return *new (data_ + size_++) Node();
         }
         void clear() { size_ = 0; }
         void reserve(size_t n) {
@@ -148,9 +149,10 @@ private:
             data_ = heap_.data();
             capacity_ = n;
         }
-        Node inPlace_[kInPlace];
+        // Raw room: a node is made when it is added.
+        alignas(Node) std::byte inPlace_[kInPlace * sizeof(Node)];
         std::vector<Node> heap_;
-        Node* data_ = inPlace_;
+        Node* data_ = reinterpret_cast<Node*>(inPlace_);
         size_t size_ = 0;
         size_t capacity_ = kInPlace;
     };
