@@ -185,6 +185,11 @@ TEST(LevelFile, ProblemsNameTheObjectAndTheRestStillLoads) {
         {R"({"levelObjects": [{"Object": "Plain", "ChildTransfrom": {"LocalRotation": {"w": -1e39}}}]})",
          0, "ChildTransfrom.LocalRotation.w", 0},
         {R"({"levelObjects": [{"Object": "Plain", "RootTransfrom": []}]})", 0, "RootTransfrom", 0},
+        // Keys a placement does not have are ignored, a bad value is not.
+        {R"({"levelObjects": [{"Object": "Plain", "RootTransfrom": {"LocalPosition": {"x": 1,
+            "w": "no", "xx": []}, "Other": 5, "LocalScale": {"z": 2}}},
+            {"Object": "Plain", "ChildTransfrom": {"LocalScale": {"x": 1, "y": true}}}]})",
+         1, "ChildTransfrom.LocalScale.y: expected a number", 1},
     };
     for (const Case& c : cases) {
         std::vector<LevelFileProblem> problems;
