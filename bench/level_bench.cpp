@@ -57,31 +57,71 @@ std::string levelText(int objects) {
 
 }  // namespace
 
-// Parse a level file of N objects and build it (templates of 4 objects each, one renderer each).
-static void BM_LevelLoad(benchmark::State& state) {
-    platform::EngineConfig c;
-    c.echoLog = false;
-    platform::Engine e(c);
-    platform::Object& tpl = e.templates().create("BenchGate");
-    tpl.addComponent<BenchGate>();
-    for (const char* part : {"Model", "Label", "Plank"}) {
-        auto& o = e.scene().createStoredObject(part, &tpl);
-        o.addComponent<platform::MeshRenderer>();
+// The bench level's templates: 4 objects each, one renderer each, parameters on the root.
+struct LevelBench {
+    platform::Engine e{quietConfig()};
+    platform::Object* parent = nullptr;
+    LevelEditor* loader = nullptr;
+
+    static platform::EngineConfig quietConfig() {
+        platform::EngineConfig c;
+        c.echoLog = false;
+        return c;
     }
-    platform::Object& parent = e.scene().createObject("Level");
-    auto& loader = e.scene().createObject("Loader").addComponent<LevelEditor>();
-    loader.levelParent = platform::Ref<platform::Object>(parent);
+    LevelBench() {
+        platform::Object& tpl = e.templates().create("BenchGate");
+        tpl.addComponent<BenchGate>();
+        for (const char* part : {"Model", "Label", "Plank"}) {
+            auto& o = e.scene().createStoredObject(part, &tpl);
+            o.addComponent<platform::MeshRenderer>();
+        }
+        parent = &e.scene().createObject("Level");
+        loader = &e.scene().createObject("Loader").addComponent<LevelEditor>();
+        loader->levelParent = platform::Ref<platform::Object>(*parent);
+    }
+};
+
+// Parse a level file of N objects and build it.
+static void BM_LevelLoad(benchmark::State& state) {
+    LevelBench b;
     const std::string text = levelText(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        auto result = ParseLevel(text, e);
-        loader.SetLevelData(result.level);
-        loader.LoadData();
-        benchmark::DoNotOptimize(parent.childCount());
+        auto result = ParseLevel(text, b.e);
+        b.loader->SetLevelData(result.level);
+        b.loader->LoadData();
+        benchmark::DoNotOptimize(b.parent->childCount());
+        b.e.runFrame(1.0f / 60.0f);
     }
-    state.counters["objects"] = static_cast<double>(parent.childCount());
+    state.counters["objects"] = static_cast<double>(b.parent->childCount());
 }
 BENCHMARK(BM_LevelLoad)
     ->Arg(200)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+
+// The file reading alone: text to checked level records.
+static void BM_LevelRead(benchmark::State& state) {
+    LevelBench b;
+    const std::string text = levelText(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        auto result = ParseLevel(text, b.e);
+        benchmark::DoNotOptimize(result.level->levelObjects.size());
+        b.e.runFrame(1.0f / 60.0f);
+    }
+}
+BENCHMARK(BM_LevelRead)->Arg(200)->Unit(benchmark::kMillisecond);
+
+// The scene's part alone: a level already read, built again (a restart).
+static void BM_LevelBuild(benchmark::State& state) {
+    LevelBench b;
+    auto result = ParseLevel(levelText(static_cast<int>(state.range(0))), b.e);
+    b.loader->SetLevelData(result.level);
+    for (auto _ : state) {
+        b.loader->LoadData();
+        benchmark::DoNotOptimize(b.parent->childCount());
+        b.e.runFrame(1.0f / 60.0f);
+    }
+    state.counters["objects"] = static_cast<double>(b.parent->childCount());
+}
+BENCHMARK(BM_LevelBuild)->Arg(200)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,8 @@
 // The JSON records on arbitrary text, through every record the game reads from files: a load
 // never crashes, a refused load leaves the record as it was, and an accepted record saved,
-// loaded into a fresh one and saved again gives the same text.
+// loaded into a fresh one and saved again gives the same text. The quick JSON reader either
+// leaves a text to the full parser or reads it exactly as the full parser does, and a record
+// loads the same whichever of them read the text.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -37,9 +39,24 @@ void exercise(std::string_view text) {
     const std::string once = platform::saveRecord(record);
     if (!r) {
         if (r.message.empty()) fuzzing::broken("a refused load says nothing", text);
+        T viaTree{};
+        platform::JsonParseResult tree = platform::parseJson(text);
+        const std::string message =
+            tree.ok ? platform::loadRecordJson(viaTree, tree.value).message : tree.message;
+        if (message != r.message)
+            fuzzing::broken("a load is refused differently through the full parser", r.message,
+                            message);
         if (once != before) fuzzing::broken("a refused load changed the record", before, once);
         return;
     }
+    // The same load through the full parser alone.
+    T viaTree{};
+    platform::JsonParseResult tree = platform::parseJson(text);
+    if (!tree.ok) fuzzing::broken("a record loaded from text the full parser refuses", text);
+    platform::LoadResult r2 = platform::loadRecordJson(viaTree, tree.value);
+    if (!r2 || platform::saveRecord(viaTree) != once)
+        fuzzing::broken("a record loads differently through the full parser", once,
+                        platform::saveRecord(viaTree));
     T fresh{};
     platform::LoadResult back = platform::loadRecord(fresh, once);
     if (!back) fuzzing::broken("a saved record does not load", once, back.message);
@@ -47,10 +64,38 @@ void exercise(std::string_view text) {
     if (twice != once) fuzzing::broken("a saved record changes when loaded and saved", once, twice);
 }
 
+bool sameKinds(const platform::Json& a, const platform::Json& b) {
+    if (a.type() != b.type() || a.size() != b.size()) return false;
+    if (a.is_object()) {
+        for (auto ia = a.begin(), ib = b.begin(); ia != a.end(); ++ia, ++ib)
+            if (ia.key() != ib.key() || !sameKinds(*ia, *ib)) return false;
+    } else if (a.is_array()) {
+        for (size_t i = 0; i < a.size(); ++i)
+            if (!sameKinds(a[i], b[i])) return false;
+    }
+    return a == b;
+}
+
+// What the quick reader accepts, the full parser accepts and reads to the same tree, printed
+// the same.
+void compareReaders(std::string_view text) {
+    platform::JsonDoc doc;
+    if (!doc.parse(text)) return;
+    platform::JsonParseResult tree = platform::parseJson(text);
+    if (!tree.ok) fuzzing::broken("the quick reader accepts what the full parser refuses", text);
+    const std::string quick = platform::dumpJson(doc.root(), 1);
+    const std::string full = tree.value.dump(1);
+    if (quick != full) fuzzing::broken("the quick reader reads differently", quick, full);
+    // The text shows 1 and 1.0 apart but not an unsigned 1 from a signed one: the kinds too.
+    if (!sameKinds(platform::toJsonTree(doc.root()), tree.value))
+        fuzzing::broken("the quick reader's numbers are of other kinds", quick, full);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
+    compareReaders(text);
     exercise<Tarvok::Runner::MultiplierGate::PrefabData>(text);
     exercise<Tarvok::Runner::Obstacle::PrefabData>(text);
     exercise<Tarvok::Runner::SpeedModifier::PrefabData>(text);

@@ -185,6 +185,11 @@ TEST(LevelFile, ProblemsNameTheObjectAndTheRestStillLoads) {
         {R"({"levelObjects": [{"Object": "Plain", "ChildTransfrom": {"LocalRotation": {"w": -1e39}}}]})",
          0, "ChildTransfrom.LocalRotation.w", 0},
         {R"({"levelObjects": [{"Object": "Plain", "RootTransfrom": []}]})", 0, "RootTransfrom", 0},
+        // Keys a placement does not have are ignored, a bad value is not.
+        {R"({"levelObjects": [{"Object": "Plain", "RootTransfrom": {"LocalPosition": {"x": 1,
+            "w": "no", "xx": []}, "Other": 5, "LocalScale": {"z": 2}}},
+            {"Object": "Plain", "ChildTransfrom": {"LocalScale": {"x": 1, "y": true}}}]})",
+         1, "ChildTransfrom.LocalScale.y: expected a number", 1},
     };
     for (const Case& c : cases) {
         std::vector<LevelFileProblem> problems;
@@ -194,6 +199,14 @@ TEST(LevelFile, ProblemsNameTheObjectAndTheRestStillLoads) {
         EXPECT_NE(problems[0].message.find(c.fragment), std::string::npos) << problems[0].message;
         ASSERT_TRUE(level);
         EXPECT_EQ(level->levelObjects.size(), c.kept) << c.text;
+
+        // A byte-order mark leaves the text to the full parser instead of the quick reader:
+        // the same problems, the same level.
+        auto quick = ParseLevel(c.text, f.e());
+        auto full = ParseLevel("\xef\xbb\xbf" + std::string(c.text), f.e());
+        EXPECT_EQ(full.describe("L.json"), quick.describe("L.json")) << c.text;
+        ASSERT_TRUE(full.level);
+        EXPECT_EQ(SaveLevel(*full.level), SaveLevel(*quick.level)) << c.text;
     }
     for (const char* whole : {"{", "[]", R"({"levels": []})", R"({"levelObjects": 3})"}) {
         std::vector<LevelFileProblem> problems;

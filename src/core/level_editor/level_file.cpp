@@ -2,10 +2,14 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
+#include <type_traits>
+#include <unordered_map>
 
 #include "platform/engine/engine.hpp"
+#include "platform/json/json_doc.hpp"
 #include "platform/json/json_float.hpp"
 #include "platform/json/json_text.hpp"
 #include "platform/json/record.hpp"
@@ -20,12 +24,74 @@ namespace {
 using Json = platform::Json;
 using OJson = platform::Json;
 
+// Level files are read by the quick JSON reader; text it leaves alone (and malformed text) by
+// the full parser. Both give the same values, so the reading below is written once for both.
+platform::LoadResult loadPlacement(TransformInfo& t, platform::JsonValue j) {
+    return platform::loadRecordJson(t, j);
+}
+platform::LoadResult loadPlacement(TransformInfo& t, platform::JsonTreeValue j) {
+    return platform::loadRecordJson(t, j.tree());
+}
+std::string objectText(platform::JsonValue j) {
+    return platform::dumpJson(j, 4);
+}
+std::string objectText(platform::JsonTreeValue j) {
+    return j.tree().dump(4);
+}
+
+// The common case of a placement read straight from the quick reader's values: objects of
+// numbers in the float range. Anything else (a string, an object where a number should be)
+// is left to the record reader, which names the problem.
+bool readFloats(platform::JsonValue v, std::string_view names, float* out) {
+    if (!v.isObject()) return false;
+    bool ok = true;
+    v.forEachMember([&](std::string_view key, platform::JsonValue n) {
+        if (key.size() != 1) return;  // other keys are ignored, as the record reader does
+        const size_t i = names.find(key[0]);
+        if (i == std::string_view::npos) return;
+        // At or beyond halfway between the largest float and 2^128 a value would round to
+        // infinity: the record reader refuses it.
+        constexpr double kFloatOverflow = 0x1.ffffffp+127;
+        if (!n.isNumber() || std::abs(n.asDouble()) >= kFloatOverflow) {
+            ok = false;
+            return;
+        }
+        out[i] = static_cast<float>(n.asDouble());
+    });
+    return ok;
+}
+bool quickPlacement(platform::JsonValue j, TransformInfo& t) {
+    if (!j.isObject()) return false;
+    TransformInfo copy = t;
+    bool ok = true;
+    j.forEachMember([&](std::string_view key, platform::JsonValue v) {
+        if (!ok) return;
+        if (key == "LocalPosition") {
+            ok = readFloats(v, "xyz", &copy.LocalPosition.x);
+        } else if (key == "LocalRotation") {
+            float xyzw[4] = {copy.LocalRotation.x, copy.LocalRotation.y, copy.LocalRotation.z,
+                             copy.LocalRotation.w};
+            ok = readFloats(v, "xyzw", xyzw);
+            copy.LocalRotation = platform::Quat(xyzw[3], xyzw[0], xyzw[1], xyzw[2]);
+        } else if (key == "LocalScale") {
+            ok = readFloats(v, "xyz", &copy.LocalScale.x);
+        }
+    });
+    if (ok) t = copy;
+    return ok;
+}
+bool quickPlacement(platform::JsonTreeValue, TransformInfo&) {
+    return false;
+}
+
 // A placement through the record reader (present keys only, 32-bit float range checked).
 // Values are kept as written: the scene makes a rotation unit length when it places the
 // object, so a level read and written again is the same file.
-std::string readTransform(const Json& j, TransformInfo& t, const std::string& where) {
+template <class V>
+std::string readTransform(V j, TransformInfo& t, std::string_view where) {
+    if (quickPlacement(j, t)) return {};
     TransformInfo copy = t;
-    platform::LoadResult r = platform::loadRecordJson(copy, j);
+    platform::LoadResult r = loadPlacement(copy, j);
     if (!r.ok) {
         // Messages name the key inside the placement ("LocalScale.x: ..."), or the placement
         // itself when it is not an object ("(top level): ...").
@@ -39,30 +105,46 @@ std::string readTransform(const Json& j, TransformInfo& t, const std::string& wh
 }
 
 // Finds a level object's record: every kind keeps it in its field "Data".
+template <class V>
 class DataRecordFinder final : public platform::FieldVisitor {
 public:
-    explicit DataRecordFinder(const Json& json) : json_(json) {}
+    explicit DataRecordFinder(V json) : json_(json) {}
     std::vector<std::string> unknown;
     void onRecord(std::string_view name, platform::RecordAccess& record) override {
-        if (name == "Data") unknown = platform::unknownFieldKeys(record, json_);
+        if (name == "Data") unknown = keysOf(record);
     }
 
 private:
-    const Json& json_;
+    std::vector<std::string> keysOf(platform::RecordAccess& record) {
+        if constexpr (std::is_same_v<V, platform::JsonValue>) {
+            return platform::unknownFieldKeys(record, json_);
+        } else {
+            return platform::unknownFieldKeys(record, json_.tree());
+        }
+    }
+    V json_;
 };
+
+template <class V>
+std::string unknownKeysOf(platform::Component& component, V parsed) {
+    DataRecordFinder<V> finder(parsed);
+    component.visitFields(finder);
+    std::string out;
+    for (const std::string& u : finder.unknown)
+        out += (out.empty() ? "" : "; ") + u;
+    return out;
+}
 
 // Keys of the parameters that the kind's record does not have: loading ignores them, so a
 // mis-cased "hp" would leave the field as the template made it without a word.
 std::string unknownParameterKeys(ILevelObject& target, const std::string& json) {
     auto* component = dynamic_cast<platform::Component*>(&target);
+    if (component == nullptr) return {};
+    platform::JsonDoc doc;
+    if (doc.parse(json)) return unknownKeysOf(*component, doc.root());
     platform::JsonParseResult parsed = platform::parseJson(json);
-    if (component == nullptr || !parsed.ok) return {};
-    DataRecordFinder finder(parsed.value);
-    component->visitFields(finder);
-    std::string out;
-    for (const std::string& u : finder.unknown)
-        out += (out.empty() ? "" : "; ") + u;
-    return out;
+    if (!parsed.ok) return {};
+    return unknownKeysOf(*component, platform::JsonTreeValue(parsed.value));
 }
 
 // Tries the parameters on a stored (never live) copy of the template.
@@ -77,6 +159,110 @@ std::string checkParameters(platform::Engine& engine, const platform::Object& tp
     }
     engine.scene().destroyImmediate(probe);
     return problem;
+}
+
+// The answers of checkParameters while one file is read. A record tried on a fresh copy of a
+// template always gets the same answer, and a level repeats its records (a row of gates, a
+// line of obstacles): each is tried once per template.
+class ParameterChecks {
+public:
+    explicit ParameterChecks(platform::Engine& engine) : engine_(engine) {}
+    const std::string& check(const platform::Object& tpl, const std::string& json) {
+        auto& answers = byTemplate_[&tpl];
+        auto it = answers.find(json);
+        if (it == answers.end())
+            it = answers.emplace(json, checkParameters(engine_, tpl, json)).first;
+        return it->second;
+    }
+
+private:
+    platform::Engine& engine_;
+    std::unordered_map<const platform::Object*, std::unordered_map<std::string, std::string>>
+        byTemplate_;
+};
+
+template <class V>
+LevelFileResult readLevel(V doc, platform::Engine& engine) {
+    const platform::TemplateLibrary& templates = engine.templates();
+    LevelFileResult result;
+    if (!doc.isObject()) {
+        result.problems.push_back(
+            {-1, fmt::format("expected an object, found {}", doc.describe())});
+        return result;
+    }
+    V list = doc.find("levelObjects");
+    if (!list) {
+        result.problems.push_back({-1, "missing key levelObjects"});
+        return result;
+    }
+    if (!list.isArray()) {
+        result.problems.push_back(
+            {-1, fmt::format("levelObjects: expected an array, found {}", list.describe())});
+        return result;
+    }
+    result.level = std::make_shared<LevelData>();
+    result.level->levelObjects.reserve(list.size());
+    ParameterChecks checks(engine);
+    list.forEachElement([&](size_t index, V item) {
+        const int i = static_cast<int>(index);
+        auto fail = [&](std::string message) {
+            result.problems.push_back({i, std::move(message)});
+        };
+        if (!item.isObject()) {
+            fail(fmt::format("expected an object, found {}", item.describe()));
+            return;
+        }
+        LevelObject lo;
+        lo.fileIndex = i;
+        V name = item.find("Object");
+        if (!name || !name.isString()) {
+            fail("Object: expected the name of a template");
+            return;
+        }
+        lo.templateName = name.asString();
+        platform::Object* tpl = templates.find(lo.templateName);
+        if (tpl == nullptr) {
+            fail(fmt::format("unknown template \"{}\"", lo.templateName));
+            return;
+        }
+        lo.Object = platform::Ref<platform::Object>(tpl);
+        if (V a = item.find("ActiveSelf")) {
+            if (!a.isBool()) {
+                fail(fmt::format("ActiveSelf: expected a boolean, found {}", a.describe()));
+                return;
+            }
+            lo.ActiveSelf = a.asBool();
+        }
+        if (V p = item.find("ParametersJSON")) {
+            if (p.isString()) {
+                lo.ParametersJSON = p.asString();
+            } else if (p.isObject()) {
+                lo.ParametersJSON = objectText(p);
+            } else {
+                fail(fmt::format("ParametersJSON: expected a string or an object, found {}",
+                                 p.describe()));
+                return;
+            }
+        }
+        std::string err;
+        if (V r = item.find("RootTransfrom"))
+            err = readTransform(r, lo.RootTransfrom, "RootTransfrom");
+        if (err.empty())
+            if (V c = item.find("ChildTransfrom"))
+                err = readTransform(c, lo.ChildTransfrom, "ChildTransfrom");
+        if (err.empty()) {
+            const std::string& p = checks.check(*tpl, lo.ParametersJSON);
+            if (!p.empty()) err = fmt::format("ParametersJSON of \"{}\": {}", lo.templateName, p);
+        }
+        if (!err.empty()) {
+            fail(err);
+            // A parameter problem keeps the object (refused parameters leave its fields as the
+            // template made them; unknown keys are only ignored).
+            if (err.rfind("ParametersJSON", 0) != 0) return;
+        }
+        result.level->levelObjects.push_back(std::move(lo));
+    });
+    return result;
 }
 
 OJson transformJson(const TransformInfo& t) {
@@ -108,92 +294,15 @@ std::vector<std::string> LevelFileResult::describe(std::string_view fileName) co
 }
 
 LevelFileResult ParseLevel(std::string_view text, platform::Engine& engine) {
-    const platform::TemplateLibrary& templates = engine.templates();
-    LevelFileResult result;
+    platform::JsonDoc doc;
+    if (doc.parse(text)) return readLevel(doc.root(), engine);
     platform::JsonParseResult parsed = platform::parseJson(text);
     if (!parsed.ok) {
+        LevelFileResult result;
         result.problems.push_back({-1, parsed.message});
         return result;
     }
-    const Json& doc = parsed.value;
-    if (!doc.is_object()) {
-        result.problems.push_back(
-            {-1, fmt::format("expected an object, found {}", platform::describeJsonType(doc))});
-        return result;
-    }
-    auto list = doc.find("levelObjects");
-    if (list == doc.end()) {
-        result.problems.push_back({-1, "missing key levelObjects"});
-        return result;
-    }
-    if (!list->is_array()) {
-        result.problems.push_back({-1, fmt::format("levelObjects: expected an array, found {}",
-                                                   platform::describeJsonType(*list))});
-        return result;
-    }
-    result.level = std::make_shared<LevelData>();
-    int index = 0;
-    for (const Json& item : *list) {
-        const int i = index++;
-        auto fail = [&](std::string message) {
-            result.problems.push_back({i, std::move(message)});
-        };
-        if (!item.is_object()) {
-            fail(fmt::format("expected an object, found {}", platform::describeJsonType(item)));
-            continue;
-        }
-        LevelObject lo;
-        lo.fileIndex = i;
-        auto name = item.find("Object");
-        if (name == item.end() || !name->is_string()) {
-            fail("Object: expected the name of a template");
-            continue;
-        }
-        lo.templateName = name->get<std::string>();
-        platform::Object* tpl = templates.find(lo.templateName);
-        if (tpl == nullptr) {
-            fail(fmt::format("unknown template \"{}\"", lo.templateName));
-            continue;
-        }
-        lo.Object = platform::Ref<platform::Object>(tpl);
-        if (auto a = item.find("ActiveSelf"); a != item.end()) {
-            if (!a->is_boolean()) {
-                fail(fmt::format("ActiveSelf: expected a boolean, found {}",
-                                 platform::describeJsonType(*a)));
-                continue;
-            }
-            lo.ActiveSelf = a->get<bool>();
-        }
-        if (auto p = item.find("ParametersJSON"); p != item.end()) {
-            if (p->is_string()) {
-                lo.ParametersJSON = p->get<std::string>();
-            } else if (p->is_object()) {
-                lo.ParametersJSON = p->dump(4);
-            } else {
-                fail(fmt::format("ParametersJSON: expected a string or an object, found {}",
-                                 platform::describeJsonType(*p)));
-                continue;
-            }
-        }
-        std::string err;
-        if (auto r = item.find("RootTransfrom"); r != item.end())
-            err = readTransform(*r, lo.RootTransfrom, "RootTransfrom");
-        if (err.empty())
-            if (auto c = item.find("ChildTransfrom"); c != item.end())
-                err = readTransform(*c, lo.ChildTransfrom, "ChildTransfrom");
-        if (err.empty()) {
-            std::string p = checkParameters(engine, *tpl, lo.ParametersJSON);
-            if (!p.empty()) err = fmt::format("ParametersJSON of \"{}\": {}", lo.templateName, p);
-        }
-        if (!err.empty()) {
-            fail(err);
-            // A parameter problem keeps the object (refused parameters leave its fields as the
-            // template made them; unknown keys are only ignored).
-            if (err.rfind("ParametersJSON", 0) != 0) continue;
-        }
-        result.level->levelObjects.push_back(std::move(lo));
-    }
-    return result;
+    return readLevel(platform::JsonTreeValue(parsed.value), engine);
 }
 
 LevelFileResult LoadLevelFile(const std::string& path, platform::Engine& engine) {

@@ -58,6 +58,9 @@ public:
     virtual std::string SaveParameters() = 0;
     /// Takes the record from JSON text: present keys overwrite, missing keys keep their
     /// values. Returns an empty string, or what was wrong (the record is then unchanged).
+    /// The level reader tries each record of a file on a stored copy of its template, once
+    /// per template and text: on such a copy the answer depends on the text alone, and
+    /// nothing outside the copy changes.
     virtual std::string LoadParameters(const std::string& json) = 0;
 };
 

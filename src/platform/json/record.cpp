@@ -150,53 +150,76 @@ private:
 
 // --- loading -----------------------------------------------------------------------------------
 
+// Where a reader stands: a chain of keys and list indexes whose text ("SplinePoints[2].x") is
+// only made for a message. The chain's root is the top level, whose text is empty.
+struct KeyPath {
+    const KeyPath* parent = nullptr;
+    std::string_view key;
+    size_t index = 0;
+    bool indexed = false;
+
+    KeyPath member(std::string_view name) const { return {this, name, 0, false}; }
+    KeyPath element(size_t i) const { return {this, {}, i, true}; }
+    std::string text() const {
+        if (parent == nullptr) return {};
+        std::string p = parent->text();
+        if (indexed) return fmt::format("{}[{}]", p, index);
+        if (p.empty()) return std::string(key);
+        p += '.';
+        p += key;
+        return p;
+    }
+};
+
 struct LoadState {
     std::string error;
     bool failed() const { return !error.empty(); }
 };
 
+// Reads fields from a parsed value: V is a JsonValue (the quick reader's) or a JsonTreeValue.
+template <class V>
 class JsonReader final : public FieldVisitor {
 public:
     // Object mode: fields are looked up by name in `node`. Element mode: `node` is the value.
-    JsonReader(const Json& node, bool element, std::string path, LoadState& state)
-        : node_(node), element_(element), path_(std::move(path)), state_(state) {}
+    JsonReader(V node, bool element, const KeyPath& path, LoadState& state)
+        : node_(node), element_(element), path_(path), state_(state) {}
 
     void onValue(std::string_view n, bool& v) override {
-        if (const Json* j = find(n)) {
-            if (!j->is_boolean()) return fail(n, "expected true or false", *j);
-            v = j->get<bool>();
+        if (V j = find(n)) {
+            if (!j.isBool()) return fail(n, "expected true or false", j);
+            v = j.asBool();
         }
     }
     void onValue(std::string_view n, int32_t& v) override {
-        if (const Json* j = find(n)) readInt(n, *j, v);
+        if (V j = find(n)) readInt(n, j, v);
     }
     void onEnum(std::string_view n, int32_t& v, int32_t valueCount) override {
-        const Json* j = find(n);
-        if (j == nullptr) return;
+        V j = find(n);
+        if (!j) return;
         int32_t read = v;
-        readInt(n, *j, read);
+        readInt(n, j, read);
         if (state_.failed()) return;
         // A number the enumeration does not name would act as none of its values.
         if (valueCount >= 0 && (read < 0 || read >= valueCount)) {
-            state_.error =
-                fmt::format("{}: {} names no value (0 to {})", keyPath(n), read, valueCount - 1);
+            state_.error = fmt::format("{}: {} names no value (0 to {})", keyPath(n).text(), read,
+                                       valueCount - 1);
             return;
         }
         v = read;
     }
     void onValue(std::string_view n, float& v) override {
-        if (const Json* j = find(n)) readFloat(keyPath(n), *j, v);
+        if (V j = find(n)) readFloat(keyPath(n), j, v);
     }
     void onValue(std::string_view n, double& v) override {
-        if (const Json* j = find(n)) {
-            if (!j->is_number()) return fail(n, "expected a number", *j);
-            v = j->get<double>();
+        if (V j = find(n)) {
+            if (!j.isNumber()) return fail(n, "expected a number", j);
+            v = j.asDouble();
         }
     }
     void onValue(std::string_view n, std::string& v) override {
-        if (const Json* j = find(n)) {
-            if (!j->is_string()) return fail(n, "expected a string", *j);
-            v = j->get<std::string>();
+        if (V j = find(n)) {
+            if (!j.isString()) return fail(n, "expected a string", j);
+            v.assign(j.asString());
         }
     }
     void onValue(std::string_view n, Vec2& v) override { readFloats(n, {"x", "y"}, {&v.x, &v.y}); }
@@ -210,56 +233,54 @@ public:
         readFloats(n, {"r", "g", "b", "a"}, {&v.r, &v.g, &v.b, &v.a});
     }
     void onList(std::string_view n, ListAccess& list) override {
-        const Json* j = find(n);
+        V j = find(n);
         if (!j || !listHoldsData(list)) return;
-        if (!j->is_array()) return fail(n, "expected an array", *j);
-        std::string base = keyPath(n);
+        if (!j.isArray()) return fail(n, "expected an array", j);
+        const KeyPath base = keyPath(n);
         list.resize(0);
-        list.resize(j->size());
-        for (size_t i = 0; i < j->size() && !state_.failed(); ++i) {
-            JsonReader inner((*j)[i], true, fmt::format("{}[{}]", base, i), state_);
+        list.resize(j.size());
+        j.forEachElement([&](size_t i, V e) {
+            if (state_.failed()) return;
+            const KeyPath at = base.element(i);
+            JsonReader inner(e, true, at, state_);
             list.visitElement(i, inner);
-        }
+        });
     }
     void onRecord(std::string_view n, RecordAccess& record) override {
-        const Json* j = find(n);
+        V j = find(n);
         if (!j) return;
-        if (!j->is_object()) return fail(n, "expected an object", *j);
-        JsonReader inner(*j, false, keyPath(n), state_);
+        if (!j.isObject()) return fail(n, "expected an object", j);
+        const KeyPath at = keyPath(n);
+        JsonReader inner(j, false, at, state_);
         record.visitFields(inner);
     }
 
 private:
-    const Json* find(std::string_view n) const {
-        if (state_.failed()) return nullptr;
-        if (element_) return &node_;
-        auto it = node_.find(std::string(n));
-        return it == node_.end() ? nullptr : &*it;
+    V find(std::string_view n) const {
+        if (state_.failed()) return {};
+        if (element_) return node_;
+        return node_.find(n);
     }
-    std::string keyPath(std::string_view n) const {
-        if (element_) return path_;
-        if (path_.empty()) return std::string(n);
-        return fmt::format("{}.{}", path_, n);
-    }
-    void fail(std::string_view n, std::string_view problem, const Json& got) {
+    KeyPath keyPath(std::string_view n) const { return element_ ? path_ : path_.member(n); }
+    void fail(std::string_view n, std::string_view problem, V got) {
         failAt(keyPath(n), problem, got);
     }
-    void failAt(const std::string& path, std::string_view problem, const Json& got) {
-        state_.error = fmt::format("{}: {}, got {}", path.empty() ? "(top level)" : path, problem,
-                                   describeJsonType(got));
+    void failAt(const KeyPath& path, std::string_view problem, V got) {
+        const std::string p = path.text();
+        state_.error =
+            fmt::format("{}: {}, got {}", p.empty() ? "(top level)" : p, problem, got.describe());
     }
-    void readInt(std::string_view n, const Json& j, int32_t& v) {
-        if (j.is_number_integer()) {  // signed or unsigned
-            if (j.is_number_unsigned()
-                    ? j.get<uint64_t>() > INT32_MAX
-                    : (j.get<int64_t>() < INT32_MIN || j.get<int64_t>() > INT32_MAX))
+    void readInt(std::string_view n, V j, int32_t& v) {
+        if (j.isInteger()) {  // signed or unsigned
+            if (j.isUnsigned() ? j.asUnsigned() > INT32_MAX
+                               : (j.asInt() < INT32_MIN || j.asInt() > INT32_MAX))
                 return failAt(keyPath(n), "out of range for a 32-bit integer", j);
-            v = static_cast<int32_t>(j.get<int64_t>());
+            v = static_cast<int32_t>(j.asInt());
             return;
         }
-        if (j.is_number_float()) {
+        if (j.isFloat()) {
             // 3.0 is an integer written with a point; 3.5 is not.
-            double d = j.get<double>();
+            double d = j.asDouble();
             if (d != std::floor(d)) return failAt(keyPath(n), "expected an integer", j);
             if (d < INT32_MIN || d > INT32_MAX)
                 return failAt(keyPath(n), "out of range for a 32-bit integer", j);
@@ -268,9 +289,9 @@ private:
         }
         fail(n, "expected an integer", j);
     }
-    void readFloat(const std::string& path, const Json& j, float& v) {
-        if (!j.is_number()) return failAt(path, "expected a number", j);
-        double d = j.get<double>();
+    void readFloat(const KeyPath& path, V j, float& v) {
+        if (!j.isNumber()) return failAt(path, "expected a number", j);
+        double d = j.asDouble();
         // Halfway between the largest float and 2^128: anything at or beyond rounds to infinity.
         // (FLT_MAX itself prints as 3.4028235e+38, a little above FLT_MAX, and must read back.)
         constexpr double kFloatOverflow = 0x1.ffffffp+127;
@@ -280,24 +301,24 @@ private:
     }
     void readFloats(std::string_view n, std::initializer_list<const char*> keys,
                     std::initializer_list<float*> targets) {
-        const Json* j = find(n);
+        V j = find(n);
         if (!j) return;
-        if (!j->is_object()) {
+        if (!j.isObject()) {
             std::string expected = "expected an object with keys";
             for (const char* k : keys)
                 expected += fmt::format(" {}", k);
-            return fail(n, expected, *j);
+            return fail(n, expected, j);
         }
         // Components go into a copy first so a bad one leaves the whole value untouched.
-        std::vector<float> values;
-        for (float* t : targets)
-            values.push_back(*t);
-        std::string base = keyPath(n);
+        float values[4];
         size_t i = 0;
+        for (float* t : targets)
+            values[i++] = *t;
+        const KeyPath base = keyPath(n);
+        i = 0;
         for (const char* k : keys) {
-            auto it = j->find(k);
-            if (it != j->end()) {
-                readFloat(fmt::format("{}.{}", base, k), *it, values[i]);
+            if (V c = j.find(k)) {
+                readFloat(base.member(k), c, values[i]);
                 if (state_.failed()) return;
             }
             ++i;
@@ -307,20 +328,21 @@ private:
             *t = values[i++];
     }
 
-    const Json& node_;
+    V node_;
     bool element_;
-    std::string path_;
+    const KeyPath& path_;
     LoadState& state_;
 };
 
 // --- keys no field reads -----------------------------------------------------------------------
 
-// Walks a record beside a JSON value and lists the keys that name no field. Visiting a list
+// Walks a record beside a parsed value and lists the keys that name no field. Visiting a list
 // resizes it to the JSON array, so it runs on a copy of the record.
+template <class V>
 class KeyChecker final : public FieldVisitor {
 public:
-    KeyChecker(const Json& node, bool element, std::string path, std::vector<std::string>& out)
-        : node_(node), element_(element), path_(std::move(path)), out_(out) {}
+    KeyChecker(V node, bool element, const KeyPath& path, std::vector<std::string>& out)
+        : node_(node), element_(element), path_(path), out_(out) {}
 
     void onValue(std::string_view n, bool&) override { note(n); }
     void onValue(std::string_view n, int32_t&) override { note(n); }
@@ -335,92 +357,113 @@ public:
     void onList(std::string_view n, ListAccess& list) override {
         if (!listHoldsData(list)) return;
         note(n);
-        const Json* j = find(n);
-        if (j == nullptr || !j->is_array()) return;
-        std::string base = keyPath(n);
-        list.resize(j->size());
-        for (size_t i = 0; i < j->size(); ++i) {
-            KeyChecker inner((*j)[i], true, fmt::format("{}[{}]", base, i), out_);
+        V j = find(n);
+        if (!j || !j.isArray()) return;
+        const KeyPath base = keyPath(n);
+        list.resize(j.size());
+        j.forEachElement([&](size_t i, V e) {
+            const KeyPath at = base.element(i);
+            KeyChecker inner(e, true, at, out_);
             list.visitElement(i, inner);
-        }
+        });
     }
     void onRecord(std::string_view n, RecordAccess& record) override {
         note(n);
-        const Json* j = find(n);
-        if (j == nullptr || !j->is_object()) return;
-        KeyChecker inner(*j, false, keyPath(n), out_);
+        V j = find(n);
+        if (!j || !j.isObject()) return;
+        const KeyPath at = keyPath(n);
+        KeyChecker inner(j, false, at, out_);
         record.visitFields(inner);
         inner.reportUnread();
     }
 
     // After the record's fields were visited: the keys of this object that none of them named.
     void reportUnread() {
-        if (element_ || !node_.is_object()) return;
+        if (element_ || !node_.isObject()) return;
         std::vector<std::string_view> names(names_.begin(), names_.end());
         unread(names);
     }
 
 private:
-    const Json* find(std::string_view n) const {
-        if (element_) return &node_;
-        if (!node_.is_object()) return nullptr;
-        auto it = node_.find(std::string(n));
-        return it == node_.end() ? nullptr : &*it;
+    V find(std::string_view n) const {
+        if (element_) return node_;
+        return node_.find(n);
     }
-    std::string keyPath(std::string_view n) const {
-        if (element_) return path_;
-        if (path_.empty()) return std::string(n);
-        return fmt::format("{}.{}", path_, n);
-    }
+    KeyPath keyPath(std::string_view n) const { return element_ ? path_ : path_.member(n); }
     void note(std::string_view n) {
         if (!element_) names_.emplace_back(n);
     }
     void parts(std::string_view n, std::initializer_list<std::string_view> keys) {
         note(n);
-        const Json* j = find(n);
-        if (j == nullptr || !j->is_object()) return;
-        KeyChecker inner(*j, false, keyPath(n), out_);
+        V j = find(n);
+        if (!j || !j.isObject()) return;
+        const KeyPath at = keyPath(n);
+        KeyChecker inner(j, false, at, out_);
         inner.unread(std::vector<std::string_view>(keys));
     }
+    static bool sameButCase(std::string_view a, std::string_view b) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(a[i])) !=
+                std::tolower(static_cast<unsigned char>(b[i])))
+                return false;
+        return true;
+    }
     void unread(const std::vector<std::string_view>& known) {
-        auto lower = [](std::string_view t) {
-            std::string l(t);
-            for (char& c : l)
-                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            return l;
-        };
-        for (auto it = node_.begin(); it != node_.end(); ++it) {
-            const std::string& key = it.key();
-            bool found = false;
-            std::string_view sameButCase;
-            for (std::string_view k : known) {
-                if (k == key) found = true;
-                if (lower(k) == lower(key)) sameButCase = k;
-            }
-            if (found) continue;
-            std::string where = path_.empty() ? key : fmt::format("{}.{}", path_, key);
-            out_.push_back(sameButCase.empty() ? fmt::format("{}: unknown key", where)
-                                               : fmt::format("{}: unknown key (the key is \"{}\")",
-                                                             where, sameButCase));
-        }
+        node_.forEachMember([&](std::string_view key, V) {
+            for (std::string_view k : known)
+                if (k == key) return;
+            // The last field whose name differs only in case is the one named.
+            std::string_view likely;
+            for (std::string_view k : known)
+                if (sameButCase(k, key)) likely = k;
+            const std::string path = path_.text();
+            const std::string where =
+                path.empty() ? std::string(key) : fmt::format("{}.{}", path, key);
+            out_.push_back(likely.empty()
+                               ? fmt::format("{}: unknown key", where)
+                               : fmt::format("{}: unknown key (the key is \"{}\")", where, likely));
+        });
     }
 
-    const Json& node_;
+    V node_;
     bool element_;
-    std::string path_;
+    const KeyPath& path_;
     std::vector<std::string>& out_;
     std::vector<std::string> names_;
 };
 
-}  // namespace
-
-std::vector<std::string> unknownFieldKeys(RecordAccess& record, const Json& object) {
+template <class V>
+std::vector<std::string> unknownKeys(RecordAccess& record, V object) {
     std::vector<std::string> out;
-    if (!object.is_object()) return out;
-    KeyChecker checker(object, false, "", out);
+    if (!object.isObject()) return out;
+    const KeyPath top;
+    KeyChecker<V> checker(object, false, top, out);
     record.visitFields(checker);
     checker.reportUnread();
     return out;
+}
+
+template <class V>
+LoadResult loadFields(RecordAccess& record, V object) {
+    LoadState state;
+    if (!object.isObject()) {
+        return {false, fmt::format("(top level): expected an object, got {}", object.describe())};
+    }
+    const KeyPath top;
+    JsonReader<V> reader(object, false, top, state);
+    record.visitFields(reader);
+    if (state.failed()) return {false, state.error};
+    return {true, {}};
+}
+
+}  // namespace
+
+std::vector<std::string> unknownFieldKeys(RecordAccess& record, const Json& object) {
+    return unknownKeys(record, JsonTreeValue(object));
+}
+std::vector<std::string> unknownFieldKeys(RecordAccess& record, JsonValue object) {
+    return unknownKeys(record, object);
 }
 
 std::string saveFields(RecordAccess& record) {
@@ -430,15 +473,10 @@ std::string saveFields(RecordAccess& record) {
 }
 
 LoadResult loadFieldsInPlace(RecordAccess& record, const Json& object) {
-    LoadState state;
-    if (!object.is_object()) {
-        return {false,
-                fmt::format("(top level): expected an object, got {}", describeJsonType(object))};
-    }
-    JsonReader reader(object, false, "", state);
-    record.visitFields(reader);
-    if (state.failed()) return {false, state.error};
-    return {true, {}};
+    return loadFields(record, JsonTreeValue(object));
+}
+LoadResult loadFieldsInPlace(RecordAccess& record, JsonValue object) {
+    return loadFields(record, object);
 }
 
 }  // namespace platform

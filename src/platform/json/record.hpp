@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/json/json_doc.hpp"
 #include "platform/json/json_text.hpp"
 #include "platform/scene/fields.hpp"
 
@@ -36,12 +37,14 @@ std::string saveFields(RecordAccess& record);
 /// Overwrites the fields present in `object`. Writes as it goes: on failure the record may be
 /// half written, so callers load into a copy (loadRecord does).
 LoadResult loadFieldsInPlace(RecordAccess& record, const Json& object);
+LoadResult loadFieldsInPlace(RecordAccess& record, JsonValue object);
 
 /// The keys of `object` that no field of the record reads, inside nested records, lists and
 /// vectors too, one message each: "<key path>: unknown key", naming the field when only the
 /// case differs ("hp: unknown key (the key is \"HP\")"). Lists in `record` are resized to
 /// the arrays met, so pass a copy.
 std::vector<std::string> unknownFieldKeys(RecordAccess& record, const Json& object);
+std::vector<std::string> unknownFieldKeys(RecordAccess& record, JsonValue object);
 
 template <FieldRecord T>
 std::string saveRecord(T& record) {
@@ -59,8 +62,21 @@ LoadResult loadRecordJson(T& record, const Json& value) {
     return r;
 }
 
+/// The same from a value of the quick reader.
+template <FieldRecord T>
+LoadResult loadRecordJson(T& record, JsonValue value) {
+    T copy = record;
+    detail::RecordRef<T> access(copy);
+    LoadResult r = loadFieldsInPlace(access, value);
+    if (r.ok) record = std::move(copy);
+    return r;
+}
+
 template <FieldRecord T>
 LoadResult loadRecord(T& record, std::string_view text) {
+    // Most text takes the quick reader; the rest, and every malformed text, the full parser.
+    JsonDoc doc;
+    if (doc.parse(text)) return loadRecordJson(record, doc.root());
     JsonParseResult parsed = parseJson(text);
     if (!parsed.ok) return {false, parsed.message};
     return loadRecordJson(record, parsed.value);

@@ -1,6 +1,9 @@
 // Copies of objects and templates: structure first, then components, then references that
 // point inside the copied hierarchy are turned to the copy.
-#include <unordered_map>
+#include <algorithm>
+#include <cstddef>
+#include <memory_resource>
+#include <vector>
 
 #include "platform/debug/alloc_tally.hpp"
 #include "platform/scene/events.hpp"
@@ -10,16 +13,43 @@ namespace platform {
 
 namespace {
 
-struct SlotHash {
-    size_t operator()(const SlotId& id) const {
-        return (static_cast<size_t>(id.index) << 32) ^ id.generation;
+// The ids of an original hierarchy beside those of its copy. Hierarchies are mostly a handful
+// of objects, searched in a row; large ones are sorted once and searched by halves.
+class IdMap {
+public:
+    IdMap(std::pmr::memory_resource* memory, size_t n) : pairs_(memory) { pairs_.reserve(n); }
+    void add(SlotId from, SlotId to) { pairs_.push_back({from, to}); }
+    void seal() {
+        if (pairs_.size() <= kInARow) return;
+        std::sort(pairs_.begin(), pairs_.end(),
+                  [](const Pair& a, const Pair& b) { return before(a.from, b.from); });
     }
+    const SlotId* find(SlotId from) const {
+        if (pairs_.size() <= kInARow) {
+            for (const Pair& p : pairs_)
+                if (p.from == from) return &p.to;
+            return nullptr;
+        }
+        auto it = std::lower_bound(pairs_.begin(), pairs_.end(), from,
+                                   [](const Pair& p, SlotId id) { return before(p.from, id); });
+        return it != pairs_.end() && it->from == from ? &it->to : nullptr;
+    }
+
+private:
+    static constexpr size_t kInARow = 32;
+    struct Pair {
+        SlotId from;
+        SlotId to;
+    };
+    static bool before(SlotId a, SlotId b) {
+        return a.index != b.index ? a.index < b.index : a.generation < b.generation;
+    }
+    std::pmr::vector<Pair> pairs_;
 };
-using SlotMap = std::unordered_map<SlotId, SlotId, SlotHash>;
 
 class RemapVisitor final : public FieldVisitor {
 public:
-    RemapVisitor(Registry& registry, const SlotMap& objects, const SlotMap& components)
+    RemapVisitor(Registry& registry, const IdMap& objects, const IdMap& components)
         : registry_(registry), objects_(objects), components_(components) {}
 
     void onRef(std::string_view, RefBase& ref, std::string_view) override { remap(ref); }
@@ -36,41 +66,62 @@ public:
 private:
     void remap(RefBase& ref) {
         if (ref.registry != &registry_ || ref.id.empty()) return;
-        const SlotMap& map = ref.toComponent ? components_ : objects_;
-        auto it = map.find(ref.id);
-        if (it != map.end()) ref.id = it->second;
+        const IdMap& map = ref.toComponent ? components_ : objects_;
+        if (const SlotId* to = map.find(ref.id)) ref.id = *to;
     }
     Registry& registry_;
-    const SlotMap& objects_;
-    const SlotMap& components_;
+    const IdMap& objects_;
+    const IdMap& components_;
 };
+
+// Objects and components of a hierarchy, to size the lists of a copy.
+void countTree(const Object& o, size_t& objects, size_t& components) {
+    ++objects;
+    components += o.components().size();
+    for (const Object* c : o.children())
+        countTree(*c, objects, components);
+}
 
 }  // namespace
 
 Object& Scene::copyTree(const Object& original, Object* parent, bool stored,
                         const Placement* placement) {
-    SlotMap objectMap;
-    SlotMap componentMap;
-    std::vector<std::pair<const Object*, Object*>> pairs;
+    size_t objectCount = 0;
+    size_t componentCount = 0;
+    countTree(original, objectCount, componentCount);
+    // The copy's own bookkeeping lives on the stack for all but large hierarchies.
+    std::byte scratch[4096];
+    std::pmr::monotonic_buffer_resource memory(scratch, sizeof scratch);
+    IdMap objectMap(&memory, objectCount);
+    IdMap componentMap(&memory, componentCount);
+    std::pmr::vector<std::pair<const Object*, Object*>> pairs(&memory);
+    pairs.reserve(objectCount);
 
-    // 1. Structure, built as stored objects so that nothing wakes up half made.
-    std::function<Object&(const Object&, Object*)> build = [&](const Object& src,
-                                                               Object* dstParent) -> Object& {
-        Object& dst = newObject(src.name_, true, dstParent);
-        dst.layer_ = src.layer_;
-        dst.activeSelf_ = src.activeSelf_;
-        dst.node_.setLocal(src.node_.localPosition(), src.node_.localRotation(),
-                           src.node_.localScale());
-        objectMap.emplace(src.id_, dst.id_);
-        pairs.emplace_back(&src, &dst);
-        for (Object* c : src.children_)
-            if (!c->dying_) build(*c, &dst);
-        return dst;
-    };
-    Object& root = build(original, nullptr);
+    // 1. Structure, built as stored objects so that nothing wakes up half made: depth first,
+    // children in their order.
+    std::pmr::vector<std::pair<const Object*, Object*>> pending(&memory);  // original, parent
+    pending.reserve(objectCount);
+    pending.emplace_back(&original, nullptr);
+    while (!pending.empty()) {
+        auto [src, dstParent] = pending.back();
+        pending.pop_back();
+        Object& dst = newObject(src->name_, true, dstParent);
+        dst.layer_ = src->layer_;
+        dst.activeSelf_ = src->activeSelf_;
+        dst.node_.setLocal(src->node_.localPosition(), src->node_.localRotation(),
+                           src->node_.localScale());
+        dst.children_.reserve(src->children_.size());
+        dst.components_.reserve(src->components_.size());
+        objectMap.add(src->id_, dst.id_);
+        pairs.emplace_back(src, &dst);
+        for (auto it = src->children_.rbegin(); it != src->children_.rend(); ++it)
+            if (!(*it)->dying_) pending.emplace_back(*it, &dst);
+    }
+    Object& root = *pairs.front().second;
 
     // 2. Components.
-    std::vector<Component*> copied;
+    std::pmr::vector<Component*> copied(&memory);
+    copied.reserve(componentCount);
     for (auto& [src, dst] : pairs) {
         for (auto& c : src->components_) {
             if (c->destroyed_) continue;
@@ -80,12 +131,14 @@ Object& Scene::copyTree(const Object& original, Object* parent, bool stored,
             cc.creationIndex_ = 0;  // stored until it joins the live scene below
             cc.id_ = registry_.components.acquire(&cc);
             dst->components_.push_back(std::move(clone));
-            componentMap.emplace(c->id_, cc.id_);
+            componentMap.add(c->id_, cc.id_);
             copied.push_back(&cc);
         }
     }
 
     // 3. References into the copy.
+    objectMap.seal();
+    componentMap.seal();
     RemapVisitor remap(registry_, objectMap, componentMap);
     for (Component* c : copied)
         c->visitFields(remap);
@@ -110,7 +163,7 @@ Object& Scene::copyTree(const Object& original, Object* parent, bool stored,
         dst->activeInHierarchy_ =
             dst->activeSelf_ && (dst->parent_ == nullptr || dst->parent_->activeInHierarchy_);
     }
-    std::vector<Ref<Component>> wake;
+    std::pmr::vector<Ref<Component>> wake(&memory);
     wake.reserve(copied.size());
     for (Component* c : copied) {
         addToTypeList(*c);
