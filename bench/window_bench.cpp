@@ -183,26 +183,31 @@ double median(std::vector<double> v) {
 // One frame drawn and finished by the GL (glFinish): scene, labels and UI. Arguments: the
 // renderers in the level, and the spacing of its rows in tenths of a unit (8: a level as it
 // is played, most of it beyond the view; 1: all of it in view at once).
-// Counters: median_ms (median frame time), renderers looked at, items drawn, culled, and
-// draw_calls (the GL draws of the frame: scene, sky, labels and UI).
+// Counters: median_ms (median frame time), submit_ms (its median part before glFinish: our
+// code and the GL's work on the calling thread; a software rasterizer shades the pixels only
+// after it), renderers looked at, items drawn, culled, and draw_calls (the GL draws of the
+// frame: scene, sky, labels and UI).
 static void BM_WindowDrawLevel(benchmark::State& state) {
     Fixture f(static_cast<int>(state.range(0)), static_cast<float>(state.range(1)) / 10.0f);
     if (!f.window) {
         state.SkipWithError(("no window: " + f.error).c_str());
         return;
     }
-    std::vector<double> times;
+    std::vector<double> times, handed;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         f.window->draw();
+        const auto submitted = std::chrono::steady_clock::now();
         glFinish();
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const auto end = std::chrono::steady_clock::now();
+        const double seconds = std::chrono::duration<double>(end - start).count();
         state.SetIterationTime(seconds);
         times.push_back(seconds);
+        handed.push_back(std::chrono::duration<double>(submitted - start).count());
     }
     const DrawStats& s = f.window->renderer().lastStats();
     state.counters["median_ms"] = median(times) * 1e3;
+    state.counters["submit_ms"] = median(handed) * 1e3;
     state.counters["renderers"] = s.renderers;
     state.counters["items"] = s.items;
     state.counters["culled"] = s.culled;
