@@ -7,6 +7,7 @@
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 #include <stb/stb_image_write.h>
+#include <sys/resource.h>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -172,6 +173,16 @@ struct Fixture {
     }
 };
 
+/// CPU time of the whole process, every thread (the rasterizer's too), in seconds.
+double processCpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6;
+    };
+    return seconds(u.ru_utime) + seconds(u.ru_stime);
+}
+
 double median(std::vector<double> v) {
     if (v.empty()) return 0.0;
     std::sort(v.begin(), v.end());
@@ -183,26 +194,35 @@ double median(std::vector<double> v) {
 // One frame drawn and finished by the GL (glFinish): scene, labels and UI. Arguments: the
 // renderers in the level, and the spacing of its rows in tenths of a unit (8: a level as it
 // is played, most of it beyond the view; 1: all of it in view at once).
-// Counters: median_ms (median frame time), renderers looked at, items drawn, culled, and
-// draw_calls (the GL draws of the frame: scene, sky, labels and UI).
+// Counters: median_ms (median frame time), submit_ms (its median part before glFinish: our
+// code and the GL's work on the calling thread; a software rasterizer shades the pixels only
+// after it), cpu_ms (CPU time per frame of every thread of the process, which a busy machine
+// sways less than the wall clock), renderers looked at, items drawn, culled, and draw_calls (the GL
+// draws of the frame: scene, sky, labels and UI).
 static void BM_WindowDrawLevel(benchmark::State& state) {
     Fixture f(static_cast<int>(state.range(0)), static_cast<float>(state.range(1)) / 10.0f);
     if (!f.window) {
         state.SkipWithError(("no window: " + f.error).c_str());
         return;
     }
-    std::vector<double> times;
+    std::vector<double> times, handed;
+    const double cpuBefore = processCpuSeconds();
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         f.window->draw();
+        const auto submitted = std::chrono::steady_clock::now();
         glFinish();
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const auto end = std::chrono::steady_clock::now();
+        const double seconds = std::chrono::duration<double>(end - start).count();
         state.SetIterationTime(seconds);
         times.push_back(seconds);
+        handed.push_back(std::chrono::duration<double>(submitted - start).count());
     }
     const DrawStats& s = f.window->renderer().lastStats();
     state.counters["median_ms"] = median(times) * 1e3;
+    state.counters["submit_ms"] = median(handed) * 1e3;
+    state.counters["cpu_ms"] = (processCpuSeconds() - cpuBefore) /
+                               static_cast<double>(std::max<size_t>(times.size(), 1)) * 1e3;
     state.counters["renderers"] = s.renderers;
     state.counters["items"] = s.items;
     state.counters["culled"] = s.culled;
@@ -269,7 +289,7 @@ GLuint plainProgram() {
 
 }  // namespace
 
-// Argument: the cubes (in rows of 20). Counter: median_ms.
+// Argument: the cubes (in rows of 20). Counters: median_ms, cpu_ms (as for the level).
 static void BM_WindowInstancedCubes(benchmark::State& state) {
     std::string error;
     std::unique_ptr<Window> window = Window::open({}, error);
@@ -331,6 +351,7 @@ static void BM_WindowInstancedCubes(benchmark::State& state) {
     const Mat4 projection = glm::perspective(glm::radians(60.0f), px.x / px.y, 0.3f, 500.0f);
     const Mat4 viewProjection = projection * view;
     std::vector<double> times;
+    const double cpuBefore = processCpuSeconds();
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         glViewport(0, 0, static_cast<GLsizei>(px.x), static_cast<GLsizei>(px.y));
@@ -351,6 +372,8 @@ static void BM_WindowInstancedCubes(benchmark::State& state) {
         times.push_back(seconds);
     }
     state.counters["median_ms"] = median(times) * 1e3;
+    state.counters["cpu_ms"] = (processCpuSeconds() - cpuBefore) /
+                               static_cast<double>(std::max<size_t>(times.size(), 1)) * 1e3;
     if (const char* shot = std::getenv("TARVOK_BENCH_CUBES_SHOT")) {
         const auto w = static_cast<int>(px.x), h = static_cast<int>(px.y);
         const std::vector<uint8_t> rgba = GlRenderer::readPixels(w, h);

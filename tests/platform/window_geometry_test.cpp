@@ -2,8 +2,11 @@
 // render model (material looks, bars, culling, order), label placement and UI geometry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -36,40 +39,83 @@ const MeshKind kPrimitives[] = {MeshKind::Cube,     MeshKind::Sphere, MeshKind::
 
 // Every primitive: indices in range, unit normals, triangles wound counter-clockwise seen from
 // the side their normals face (else back-face culling would hide them), and the extent the
-// render model's bounds promise.
+// render model's bounds promise; closed but for the flat ones. Round primitives at every
+// detail level.
 TEST(WindowMeshes, PrimitivesAreClosedAroundTheirBoundsAndFaceOutwards) {
     for (MeshKind kind : kPrimitives) {
-        SCOPED_TRACE(static_cast<int>(kind));
-        const MeshData m = buildPrimitiveMesh(kind);
-        ASSERT_FALSE(m.indices.empty());
-        ASSERT_EQ(m.indices.size() % 3, 0u);
-        Vec3 lo(1e9f), hi(-1e9f);
-        for (const MeshVertex& v : m.vertices) {
-            EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
-            lo = glm::min(lo, v.position);
-            hi = glm::max(hi, v.position);
+        for (int detail = 0; detail < (isRound(kind) ? kDetailLevels : 1); ++detail) {
+            SCOPED_TRACE(static_cast<int>(kind) * 10 + detail);
+            const MeshData m = buildPrimitiveMesh(kind, detail);
+            ASSERT_FALSE(m.indices.empty());
+            ASSERT_EQ(m.indices.size() % 3, 0u);
+            Vec3 lo(1e9f), hi(-1e9f);
+            for (const MeshVertex& v : m.vertices) {
+                EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
+                lo = glm::min(lo, v.position);
+                hi = glm::max(hi, v.position);
+            }
+            Mesh mesh;
+            mesh.kind = kind;
+            const Bounds b = mesh.localBounds();
+            for (int a = 0; a < 3; ++a) {
+                EXPECT_NEAR(lo[a], b.min()[a], 1e-4f);
+                EXPECT_NEAR(hi[a], b.max()[a], 1e-4f);
+            }
+            int facingAway = 0;
+            // Closed: every edge, by its ends' positions, runs the other way in another triangle.
+            std::map<std::pair<std::array<long, 3>, std::array<long, 3>>, int> edges;
+            auto key = [](const Vec3& p) {
+                return std::array<long, 3>{std::lround(p.x * 1e4f), std::lround(p.y * 1e4f),
+                                           std::lround(p.z * 1e4f)};
+            };
+            for (size_t i = 0; i < m.indices.size(); i += 3) {
+                ASSERT_LT(m.indices[i + 2], m.vertices.size());
+                const MeshVertex &a = m.vertices[m.indices[i]], &b2 = m.vertices[m.indices[i + 1]],
+                                 &c = m.vertices[m.indices[i + 2]];
+                const Vec3 n = triangleNormal(a.position, b2.position, c.position);
+                if (n == Vec3(0.0f)) continue;  // a sliver at a pole
+                if (glm::dot(n, a.normal + b2.normal + c.normal) <= 0.0f) ++facingAway;
+                const Vec3 corners[3] = {a.position, b2.position, c.position};
+                for (int e = 0; e < 3; ++e) {
+                    ++edges[{key(corners[e]), key(corners[(e + 1) % 3])}];
+                    --edges[{key(corners[(e + 1) % 3]), key(corners[e])}];
+                }
+            }
+            EXPECT_EQ(facingAway, 0);
+            const bool flat = kind == MeshKind::Plane || kind == MeshKind::Quad;
+            int open = 0;
+            for (const auto& [edge, balance] : edges)
+                open += balance != 0;
+            if (!flat) {
+                EXPECT_EQ(open, 0);
+            }
         }
-        Mesh mesh;
-        mesh.kind = kind;
-        const Bounds b = mesh.localBounds();
-        for (int a = 0; a < 3; ++a) {
-            EXPECT_NEAR(lo[a], b.min()[a], 1e-4f);
-            EXPECT_NEAR(hi[a], b.max()[a], 1e-4f);
-        }
-        int facingAway = 0;
-        for (size_t i = 0; i < m.indices.size(); i += 3) {
-            ASSERT_LT(m.indices[i + 2], m.vertices.size());
-            const MeshVertex &a = m.vertices[m.indices[i]], &b2 = m.vertices[m.indices[i + 1]],
-                             &c = m.vertices[m.indices[i + 2]];
-            const Vec3 n = triangleNormal(a.position, b2.position, c.position);
-            if (n == Vec3(0.0f)) continue;  // a sliver at a pole
-            if (glm::dot(n, a.normal + b2.normal + c.normal) <= 0.0f) ++facingAway;
-        }
-        EXPECT_EQ(facingAway, 0);
     }
     // The quad faces a camera that looks along +z.
     EXPECT_EQ(buildPrimitiveMesh(MeshKind::Quad).vertices[0].normal, Vec3(0, 0, -1));
     EXPECT_TRUE(buildPrimitiveMesh(MeshKind::Custom).indices.empty());
+}
+
+// Round shapes small on the screen get fewer segments, never so few that the outline strays
+// half a pixel from the circle.
+TEST(WindowMeshes, DetailFollowsTheRadiusOnTheScreen) {
+    const struct {
+        float pixels;
+        int detail;
+    } cases[] = {{0, 2},  {3, 2},   {6.5f, 2}, {7, 1},   {14, 1},
+                 {15, 0}, {400, 0}, {-1, 2},   {NAN, 0}, {INFINITY, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(detailForRadius(c.pixels), c.detail) << c.pixels;
+    // A coarser level than the finest only where its outline stays within the tolerance.
+    for (float r = 0.0f; r < 60.0f; r += 0.25f) {
+        const int detail = detailForRadius(r);
+        const float segments = static_cast<float>(roundSegments(detail));
+        if (detail > 0) {
+            EXPECT_LE(r * (1.0f - std::cos(3.14159265f / segments)), kOutlinePixels) << r;
+        }
+    }
+    EXPECT_EQ(roundSegments(0), 16);  // as near shapes always were
+    EXPECT_EQ(roundSegments(99), roundSegments(kDetailLevels - 1));
 }
 
 TEST(WindowMeshes, CustomMeshesKeepOnlyWholeValidTriangles) {
@@ -214,6 +260,37 @@ TEST_F(DrawListFixture, BarsSpritesAndCustomMeshes) {
 
     bar.setBlendShapeWeight(0, 0.0f);
     EXPECT_EQ(items().size(), 2u);  // an empty bar shows only its backing
+}
+
+TEST_F(DrawListFixture, RoundShapesGetTheirDetailFromTheirSizeOnTheScreen) {
+    struct Case {
+        const char* name;
+        MeshKind kind;
+        Vec3 at;
+        float scale;
+        int detail;
+    };
+    // A unit sphere at 100 units is about 4 pixels across this 960 pixel high view.
+    const Case cases[] = {
+        {"near sphere", MeshKind::Sphere, {0, 0, 3}, 1, 0},
+        {"far sphere", MeshKind::Sphere, {0, 0, 100}, 1, 2},
+        {"far but large", MeshKind::Sphere, {0, 0, 100}, 20, 0},
+        {"middle capsule", MeshKind::Capsule, {0, 0, 40}, 1, 1},
+        {"far cylinder", MeshKind::Cylinder, {0, 0, 100}, 1, 2},
+        {"far cube", MeshKind::Cube, {0, 0, 100}, 1, 0},
+        {"across the near plane", MeshKind::Sphere, {0, 0, 0.5f}, 2, 0},
+    };
+    for (const Case& c : cases) {
+        MeshRenderer& r = box(c.name, c.at, {1, 1, 1, 1});
+        r.mesh.kind = c.kind;
+        r.node().setLocalScale(Vec3(c.scale));
+    }
+    for (const DrawItem& i : items()) {
+        const Case& c = *std::find_if(std::begin(cases), std::end(cases),
+                                      [&](const Case& k) { return i.renderer->name() == k.name; });
+        EXPECT_EQ(i.detail, c.detail) << c.name;
+    }
+    EXPECT_EQ(stats.items, static_cast<int>(std::size(cases)));
 }
 
 TEST_F(DrawListFixture, LabelsScaleWithDistanceAndHideBehind) {

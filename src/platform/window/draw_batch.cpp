@@ -18,6 +18,7 @@ BatchKey batchKeyOf(const DrawItem& item) {
     BatchKey key;
     key.kind = item.kind;
     key.mesh = item.kind == MeshKind::Custom ? item.mesh : nullptr;
+    key.detail = item.detail;
     key.extras = item.hasFill || item.hasBottomColor || item.stripeSpeed != 0.0f;
     key.doubleSided = item.doubleSided;
     return key;

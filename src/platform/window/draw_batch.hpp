@@ -24,6 +24,8 @@ struct BatchKey {
     MeshKind kind = MeshKind::Cube;
     /// The custom mesh (kind Custom only, else null).
     const Mesh* mesh = nullptr;
+    /// Detail level of a round primitive.
+    int detail = 0;
     /// Shaded with the extras (fill, bottom colour, stripes), see draw_list.hpp.
     bool extras = false;
     bool doubleSided = false;

@@ -13,6 +13,7 @@
 #include "platform/scene/node.hpp"
 #include "platform/scene/object.hpp"
 #include "platform/scene/scene.hpp"
+#include "platform/window/primitive_mesh.hpp"
 
 namespace platform {
 
@@ -74,6 +75,17 @@ bool Frustum::intersectsSphere(const Vec3& center, float radius) const {
     for (const Vec4& p : planes)
         if (glm::dot(Vec3(p), center) + p.w < -radius) return false;
     return true;
+}
+
+int detailFor(const Camera& camera, const Mat4& model, float depth, float boundsRadius) {
+    // The primitives are one unit across: half the largest scale is the radius of the round.
+    const float scale = std::max(
+        {glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+    const float nearest = depth - boundsRadius;
+    if (!(nearest > camera.nearClip)) return 0;
+    const float pixelsPerUnit =
+        camera.screenSize().y / (2.0f * std::tan(glm::radians(camera.fieldOfView) * 0.5f));
+    return detailForRadius(0.5f * scale * pixelsPerUnit / nearest);
 }
 
 std::vector<DrawItem> collectDrawItems(const Scene& scene, const Camera& camera, DrawStats* stats) {
@@ -141,6 +153,9 @@ void collectDrawItems(const Scene& scene, const Camera& camera, std::vector<Draw
                                 glm::scale(Mat4(1.0f), Vec3(1.0f, 0.85f, 0.85f)) *
                                 glm::translate(Mat4(1.0f), -c);
                 backing.transparent = backing.color.a < kOpaqueAlpha;
+                if (isRound(backing.kind))
+                    backing.detail =
+                        detailFor(camera, backing.model, backing.depth, glm::length(b.extents));
                 items.push_back(backing);
                 const float fill = barFill(skinned->blendShapes.front().weight);
                 if (fill <= 0.0f) continue;
@@ -156,6 +171,8 @@ void collectDrawItems(const Scene& scene, const Camera& camera, std::vector<Draw
             continue;
         item.transparent = item.color.a < kOpaqueAlpha;
         if (item.color.a <= 0.0f) continue;
+        if (isRound(item.kind))
+            item.detail = detailFor(camera, item.model, item.depth, glm::length(b.extents));
         items.push_back(item);
     }
     // Opaque near to far (the depth test then skips hidden pixels), transparent far to near.

@@ -41,6 +41,9 @@ struct DrawItem {
     bool doubleSided = false;
     /// Distance in front of the camera of the item's bounds centre, world units.
     float depth = 0.0f;
+    /// Detail level of a round primitive (see primitive_mesh.hpp), from its size on the
+    /// screen; 0 for every other shape.
+    int detail = 0;
     /// The world box of the renderer drawn.
     Bounds bounds;
 
@@ -81,6 +84,11 @@ struct DrawStats {
     int items = 0;
     int drawCalls = 0;  // draws the GL was asked for (the sky's included)
 };
+
+/// The detail level a round primitive needs drawn with `model` at `depth` (of its bounds
+/// centre, with `boundsRadius` the radius of its bounds) through `camera`: the finest for a
+/// shape near or across the camera's near plane.
+int detailFor(const Camera& camera, const Mat4& model, float depth, float boundsRadius);
 
 /// The draw items of every active and enabled renderer of `scene` seen by `camera`.
 std::vector<DrawItem> collectDrawItems(const Scene& scene, const Camera& camera,

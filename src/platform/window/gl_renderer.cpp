@@ -20,78 +20,109 @@ namespace platform {
 namespace {
 
 // Every draw is instanced: each instance brings its placement and its material values.
+// Lighting is worked out per vertex (one directional light, lambert, and an ambient term) and
+// carried across the triangle, so a pixel of a plain shape costs one interpolated colour.
 // Two switches pick the program: EXTRAS (fill, bottom colour, stripes, selected per
-// instance by its flags) and TWO_SIDED (faces seen from behind are lit from behind).
+// instance by its flags, worked out per pixel) and TWO_SIDED (faces seen from behind are lit
+// from behind).
 const char* kVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-layout(location = 2) in mat4 iModel;         // 2..5
-layout(location = 6) in mat3 iNormalMatrix;  // 6..8
-layout(location = 9) in vec4 iColor;
-layout(location = 10) in vec4 iEmission;     // rgb, and the flags: 1 fill, 2 bottom, 4 stripes
-layout(location = 11) in vec4 iBottom;       // rgb, and the stripes' speed
-layout(location = 12) in float iFillHeight;
+layout(location = 2) in vec4 iRow0;          // the model matrix's top three rows, 2..4
+layout(location = 3) in vec4 iRow1;
+layout(location = 4) in vec4 iRow2;
+layout(location = 5) in vec4 iColor;
+layout(location = 6) in vec4 iEmission;      // rgb, and the flags: 1 fill, 2 bottom, 4 stripes
+layout(location = 7) in vec4 iBottom;        // rgb, and the stripes' speed
+layout(location = 8) in float iFillHeight;
 uniform mat4 uViewProjection;
-out vec3 vNormal;
-flat out vec4 vColor;
-flat out vec3 vEmission;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
 #ifdef EXTRAS
+out vec3 vLight;
+#ifdef TWO_SIDED
+out vec3 vLightBack;
+#endif
 out float vLocalY;
 out float vWorldZ;
+flat out vec4 vColor;
+flat out vec3 vEmission;
 flat out int vFlags;
 flat out float vFillHeight;
 flat out vec4 vBottom;
+#else
+out vec4 vLit;
+#ifdef TWO_SIDED
+out vec4 vLitBack;
+#endif
 #endif
 void main() {
-    vec4 world = iModel * vec4(aPosition, 1.0);
-    vNormal = iNormalMatrix * aNormal;
-    vColor = iColor;
-    vEmission = iEmission.rgb;
+    vec4 p = vec4(aPosition, 1.0);
+    vec3 world = vec3(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p));
+    // The normal goes through the inverse transpose of the model's linear part: up to a
+    // factor, the cross products of its columns (turned round for a mirroring matrix).
+    vec3 c0 = vec3(iRow0.x, iRow1.x, iRow2.x);
+    vec3 c1 = vec3(iRow0.y, iRow1.y, iRow2.y);
+    vec3 c2 = vec3(iRow0.z, iRow1.z, iRow2.z);
+    vec3 c12 = cross(c1, c2);
+    vec3 n = c12 * aNormal.x + cross(c2, c0) * aNormal.y + cross(c0, c1) * aNormal.z;
+    n = normalize(dot(c0, c12) < 0.0 ? -n : n);
+    float facing = dot(n, -uLightDirection);
+    vec3 light = uAmbient + uLightColor * max(facing, 0.0);
 #ifdef EXTRAS
+    vLight = light;
+#ifdef TWO_SIDED
+    vLightBack = uAmbient + uLightColor * max(-facing, 0.0);
+#endif
     vLocalY = aPosition.y;
     vWorldZ = world.z;
+    vColor = iColor;
+    vEmission = iEmission.rgb;
     vFlags = int(iEmission.a);
     vFillHeight = iFillHeight;
     vBottom = iBottom;
+#else
+    vLit = vec4(iColor.rgb * light + iEmission.rgb, iColor.a);
+#ifdef TWO_SIDED
+    vLitBack = vec4(iColor.rgb * (uAmbient + uLightColor * max(-facing, 0.0)) + iEmission.rgb,
+                    iColor.a);
 #endif
-    gl_Position = uViewProjection * world;
+#endif
+    gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";
 
 const char* kFragmentShader = R"(
 precision mediump float;
-in vec3 vNormal;
-flat in vec4 vColor;
-flat in vec3 vEmission;
+out vec4 fragColor;
 #ifdef EXTRAS
+in vec3 vLight;
+#ifdef TWO_SIDED
+in vec3 vLightBack;
+#endif
 in float vLocalY;
 in float vWorldZ;
+flat in vec4 vColor;
+flat in vec3 vEmission;
 flat in int vFlags;
 flat in float vFillHeight;
 flat in vec4 vBottom;
 uniform vec2 uHeightRange;   // local y of the shape's bottom and top
 uniform float uTime;
-#endif
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-out vec4 fragColor;
 void main() {
-    vec3 n = normalize(vNormal);
 #ifdef TWO_SIDED
-    if (!gl_FrontFacing) n = -n;
+    vec3 light = gl_FrontFacing ? vLight : vLightBack;
+#else
+    vec3 light = vLight;
 #endif
     vec3 base = vColor.rgb;
-#ifdef EXTRAS
     if ((vFlags & 2) != 0) {
         float h = max(uHeightRange.y - uHeightRange.x, 1e-4);
         float t = clamp((vLocalY - uHeightRange.x) / h * 2.0, 0.0, 1.0);
         base = mix(vBottom.rgb, base, t);
     }
-#endif
-    float lambert = max(dot(n, -uLightDirection), 0.0);
-    vec3 c = base * (uAmbient + uLightColor * lambert);
-#ifdef EXTRAS
+    vec3 c = base * light;
     if ((vFlags & 1) != 0) {
         c = vLocalY > vFillHeight ? c * 0.3 : c * 1.15 + vec3(0.06);
     }
@@ -99,16 +130,27 @@ void main() {
         float s = fract(vWorldZ * 0.5 - uTime * vBottom.a);
         c += vec3(0.22) * step(0.75, s);
     }
-#endif
-    c += vEmission;
-    fragColor = vec4(c, vColor.a);
+    fragColor = vec4(c + vEmission, vColor.a);
 }
+#else
+in vec4 vLit;
+#ifdef TWO_SIDED
+in vec4 vLitBack;
+#endif
+void main() {
+#ifdef TWO_SIDED
+    fragColor = gl_FrontFacing ? vLit : vLitBack;
+#else
+    fragColor = vLit;
+#endif
+}
+#endif
 )";
 
 // The sky: one quad from the horizon up, each row coloured from a one-texel-wide strip.
 const char* kSkyVertexShader = R"(
 layout(location = 0) in vec2 aPosition;
-void main() { gl_Position = vec4(aPosition, 0.0, 1.0); }
+void main() { gl_Position = vec4(aPosition, 1.0, 1.0); }
 )";
 const char* kSkyFragmentShader = R"(
 precision mediump float;
@@ -121,8 +163,7 @@ void main() { fragColor = texelFetch(uRows, ivec2(0, int(gl_FragCoord.y)), 0); }
 
 /// Per instance, as the vertex shader reads it.
 struct GpuInstance {
-    float model[16];
-    float normalMatrix[9];
+    float rows[12];  // the model matrix's top three rows
     float color[4];
     float emission[4];
     float bottom[4];
@@ -158,30 +199,28 @@ size_t hashMesh(const Mesh& m) {
     return h;
 }
 
-/// Where the mesh VAOs read the instance attributes: locations 2..12 from the instance buffer.
+/// Where the mesh VAOs read the instance attributes: locations 2..8 from the instance buffer.
 void pointInstances(GLuint buffer, size_t firstInstance) {
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
     const auto stride = static_cast<GLsizei>(sizeof(GpuInstance));
     auto at = [firstInstance](size_t offset) {
         return reinterpret_cast<void*>(firstInstance * sizeof(GpuInstance) + offset);
     };
-    for (int c = 0; c < 4; ++c)
-        glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, stride,
-                              at(offsetof(GpuInstance, model) + c * 4 * sizeof(float)));
-    for (int c = 0; c < 3; ++c)
-        glVertexAttribPointer(6 + c, 3, GL_FLOAT, GL_FALSE, stride,
-                              at(offsetof(GpuInstance, normalMatrix) + c * 3 * sizeof(float)));
-    glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(GpuInstance, color)));
-    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(GpuInstance, emission)));
-    glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(GpuInstance, bottom)));
-    glVertexAttribPointer(12, 1, GL_FLOAT, GL_FALSE, stride, at(offsetof(GpuInstance, fillHeight)));
+    for (int r = 0; r < 3; ++r)
+        glVertexAttribPointer(2 + r, 4, GL_FLOAT, GL_FALSE, stride,
+                              at(offsetof(GpuInstance, rows) + r * 4 * sizeof(float)));
+    glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(GpuInstance, color)));
+    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(GpuInstance, emission)));
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(GpuInstance, bottom)));
+    glVertexAttribPointer(8, 1, GL_FLOAT, GL_FALSE, stride, at(offsetof(GpuInstance, fillHeight)));
 }
 
 GpuInstance instanceOf(const DrawItem& item) {
     GpuInstance in{};
-    std::copy_n(glm::value_ptr(item.model), 16, in.model);
-    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
-    std::copy_n(glm::value_ptr(normalMatrix), 9, in.normalMatrix);
+    // glm is column major: model[column][row].
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c)
+            in.rows[r * 4 + c] = item.model[c][r];
     in.color[0] = item.color.r;
     in.color[1] = item.color.g;
     in.color[2] = item.color.b;
@@ -241,6 +280,7 @@ uint32_t link(const char* defines, const char* vertex, const char* fragment, std
 struct GlRenderer::GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei count = 0;
+    GLenum indexType = GL_UNSIGNED_SHORT;
     float minY = -0.5f, maxY = 0.5f;
 
     explicit GpuMesh(const MeshData& data) {
@@ -261,16 +301,25 @@ struct GlRenderer::GpuMesh {
                      data.vertices.data(), GL_STATIC_DRAW);
         glGenBuffers(1, &ibo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
-                     data.indices.data(), GL_STATIC_DRAW);
+        if (data.vertices.size() <= 0x10000) {
+            // Half the index bytes to read for every vertex of every instance.
+            const std::vector<uint16_t> shorts(data.indices.begin(), data.indices.end());
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                         static_cast<GLsizeiptr>(shorts.size() * sizeof(uint16_t)), shorts.data(),
+                         GL_STATIC_DRAW);
+        } else {
+            indexType = GL_UNSIGNED_INT;
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                         static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+                         data.indices.data(), GL_STATIC_DRAW);
+        }
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                               reinterpret_cast<void*>(offsetof(MeshVertex, position)));
         glEnableVertexAttribArray(1);
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                               reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-        for (GLuint a = 2; a <= 12; ++a) {
+        for (GLuint a = 2; a <= 8; ++a) {
             glEnableVertexAttribArray(a);
             glVertexAttribDivisor(a, 1);
         }
@@ -338,14 +387,22 @@ bool GlRenderer::create() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glBindTexture(GL_TEXTURE_2D, 0);
     glGenBuffers(1, &instanceBuffer_);
-    for (int k = 0; k <= static_cast<int>(MeshKind::Quad); ++k)
-        primitives_.push_back(
-            std::make_unique<GpuMesh>(buildPrimitiveMesh(static_cast<MeshKind>(k))));
+    // Every shape at every detail level it has, at kind * kDetailLevels + detail.
+    for (int k = 0; k <= static_cast<int>(MeshKind::Quad); ++k) {
+        const auto kind = static_cast<MeshKind>(k);
+        for (int d = 0; d < kDetailLevels; ++d)
+            primitives_.push_back(d == 0 || isRound(kind)
+                                      ? std::make_unique<GpuMesh>(buildPrimitiveMesh(kind, d))
+                                      : nullptr);
+    }
     return true;
 }
 
 GlRenderer::GpuMesh* GlRenderer::meshFor(const DrawItem& item) {
-    if (item.kind != MeshKind::Custom) return primitives_[static_cast<size_t>(item.kind)].get();
+    if (item.kind != MeshKind::Custom) {
+        const int detail = isRound(item.kind) ? std::clamp(item.detail, 0, kDetailLevels - 1) : 0;
+        return primitives_[static_cast<size_t>(item.kind) * kDetailLevels + detail].get();
+    }
     if (item.mesh == nullptr) return nullptr;
     const size_t h = hashMesh(*item.mesh);
     for (CustomEntry& e : custom_) {
@@ -371,7 +428,6 @@ void GlRenderer::draw(const Scene& scene, const Camera* camera, const Vec2& pixe
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     stats_ = {};
     if (camera == nullptr || programs_[0].id == 0) return;
-    if (camera->skyTop.a > 0.0f) drawSky(*camera, pixels);
 
     collectDrawItems(scene, *camera, items_, &stats_);
     const Mat4 viewProjection = camera->projectionMatrix() * camera->viewMatrix();
@@ -386,13 +442,14 @@ void GlRenderer::draw(const Scene& scene, const Camera* camera, const Vec2& pixe
         instances_.push_back(instanceOf(items_[i]));
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     const size_t bytes = instances_.size() * sizeof(GpuInstance);
-    if (bytes > instanceCapacity_) {
-        instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
+    if (bytes > 0) {
+        instanceCapacity_ = std::max(bytes, instanceCapacity_);
+        // A fresh store every frame, so the GL need not wait for the last frame's draws to
+        // finish reading the old one.
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr,
                      GL_STREAM_DRAW);
-    }
-    if (bytes > 0)
         glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
+    }
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -403,9 +460,19 @@ void GlRenderer::draw(const Scene& scene, const Camera* camera, const Vec2& pixe
 
     bool blending = false;
     const Program* current = nullptr;
+    std::array<bool, kPrograms> lit{};
+    // The sky goes behind the opaque shapes and under the transparent ones: drawn between them
+    // with the depth test, it only colours the pixels nothing covers.
+    bool skyDrawn = false;
+    auto sky = [&] {
+        if (skyDrawn) return;
+        skyDrawn = true;
+        if (camera->skyTop.a > 0.0f && drawSky(*camera, pixels)) current = nullptr;
+    };
     for (const DrawBatch& b : batches) {
         GpuMesh* mesh = meshFor(items_[order[b.first]]);
         if (mesh == nullptr || mesh->count == 0) continue;
+        if (b.transparent) sky();
         if (b.transparent && !blending) {
             blending = true;
             glEnable(GL_BLEND);
@@ -416,21 +483,27 @@ void GlRenderer::draw(const Scene& scene, const Camera* camera, const Vec2& pixe
         if (&p != current) {
             current = &p;
             glUseProgram(p.id);
-            glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-            glUniform3f(p.lightDirection, light.direction.x, light.direction.y, light.direction.z);
-            glUniform3f(p.lightColor, light.color.r, light.color.g, light.color.b);
-            glUniform3f(p.ambient, light.ambient.r, light.ambient.g, light.ambient.b);
-            if (p.time >= 0) glUniform1f(p.time, seconds);
+            // A program keeps its uniforms: the frame's go in once.
+            if (!lit[&p - programs_.data()]) {
+                lit[&p - programs_.data()] = true;
+                glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+                glUniform3f(p.lightDirection, light.direction.x, light.direction.y,
+                            light.direction.z);
+                glUniform3f(p.lightColor, light.color.r, light.color.g, light.color.b);
+                glUniform3f(p.ambient, light.ambient.r, light.ambient.g, light.ambient.b);
+                if (p.time >= 0) glUniform1f(p.time, seconds);
+            }
         }
         if (p.heightRange >= 0) glUniform2f(p.heightRange, mesh->minY, mesh->maxY);
         if (b.key.doubleSided) glDisable(GL_CULL_FACE);
         glBindVertexArray(mesh->vao);
         pointInstances(instanceBuffer_, b.first);
-        glDrawElementsInstanced(GL_TRIANGLES, mesh->count, GL_UNSIGNED_INT, nullptr,
+        glDrawElementsInstanced(GL_TRIANGLES, mesh->count, mesh->indexType, nullptr,
                                 static_cast<GLsizei>(b.count));
         ++stats_.drawCalls;
         if (b.key.doubleSided) glEnable(GL_CULL_FACE);
     }
+    sky();
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -440,14 +513,14 @@ void GlRenderer::draw(const Scene& scene, const Camera* camera, const Vec2& pixe
     std::erase_if(custom_, [](const CustomEntry& e) { return !e.used; });
 }
 
-void GlRenderer::drawSky(const Camera& camera, const Vec2& pixels) {
+bool GlRenderer::drawSky(const Camera& camera, const Vec2& pixels) {
     // The horizon: where the level view direction meets the screen, as a point at infinity.
     Vec3 ahead = camera.node().forward();
     ahead.y = 0.0f;
-    if (glm::length(ahead) < 1e-4f) return;  // straight up or down: no horizon in sight
+    if (glm::length(ahead) < 1e-4f) return false;  // straight up or down: no horizon in sight
     const Vec4 clip =
         camera.projectionMatrix() * camera.viewMatrix() * Vec4(glm::normalize(ahead), 0.0f);
-    if (clip.w <= 1e-6f) return;
+    if (clip.w <= 1e-6f) return false;
     const float horizon = (clip.y / clip.w * 0.5f + 0.5f) * pixels.y;
     // Bands from the horizon up, fine enough that no step shows. The colour reaches the top
     // half a screen above the horizon. The rows' colours go into a strip texture (redone
@@ -455,7 +528,7 @@ void GlRenderer::drawSky(const Camera& camera, const Vec2& pixels) {
     constexpr int kBands = 48;
     const float span = pixels.y * 0.5f;
     const float from = std::max(horizon, 0.0f);
-    if (from >= pixels.y) return;
+    if (from >= pixels.y) return false;
     const Color& low = camera.background;
     const Color& high = camera.skyTop;
     const int height = static_cast<int>(pixels.y);
@@ -491,7 +564,10 @@ void GlRenderer::drawSky(const Camera& camera, const Vec2& pixels) {
         glBindBuffer(GL_ARRAY_BUFFER, skyBuffer_);
         glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof quad, quad);
     }
-    glDisable(GL_DEPTH_TEST);
+    // On the far plane: only where the depth is still the clear's.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glUseProgram(skyProgram_);
@@ -502,7 +578,10 @@ void GlRenderer::drawSky(const Camera& camera, const Vec2& pixels) {
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     glBindVertexArray(0);
     glBindTexture(GL_TEXTURE_2D, 0);
+    glEnable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
     ++stats_.drawCalls;
+    return true;
 }
 
 std::vector<uint8_t> GlRenderer::readPixels(int width, int height) {

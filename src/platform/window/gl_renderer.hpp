@@ -46,8 +46,9 @@ public:
     static std::vector<uint8_t> readPixels(int width, int height);
 
 private:
-    /// The sky from the horizon up, from the camera's background to its sky top.
-    void drawSky(const Camera& camera, const Vec2& pixels);
+    /// The sky from the horizon up, from the camera's background to its sky top, where no
+    /// opaque shape is; false when none of it is in sight (nothing was drawn).
+    bool drawSky(const Camera& camera, const Vec2& pixels);
     struct GpuMesh;
     GpuMesh* meshFor(const DrawItem& item);
 

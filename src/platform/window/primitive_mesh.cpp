@@ -1,5 +1,6 @@
 #include "platform/window/primitive_mesh.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -8,8 +9,14 @@ namespace platform {
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
-constexpr int kSegments = 16;  // around a round shape
-constexpr int kRings = 10;     // pole to pole of a sphere
+
+/// Around a round shape, and pole to pole of a sphere (even, so that a capsule's equator is a
+/// ring), per detail level.
+struct Tessellation {
+    int segments;
+    int rings;
+};
+constexpr Tessellation kTessellation[kDetailLevels] = {{16, 10}, {12, 6}, {8, 4}};
 
 /// Appends a triangle, turning it so that it winds counter-clockwise seen from outside
 /// (from the side its vertices' normals point to).
@@ -51,22 +58,23 @@ MeshData cube() {
 
 /// A sphere of `radius` whose upper half is lifted by `lift` and lower half lowered by it
 /// (a capsule when lift > 0).
-MeshData roundShape(float radius, float lift) {
+MeshData roundShape(float radius, float lift, Tessellation t) {
+    const int segments = t.segments, rings = t.rings;
     MeshData m;
     // Rings from the top pole to the bottom; the equator is doubled for a capsule so that the
     // two halves can be pulled apart.
     std::vector<float> phis;
-    for (int r = 0; r <= kRings; ++r) {
-        phis.push_back(kPi * r / kRings);
-        if (lift > 0.0f && r == kRings / 2) phis.push_back(kPi * r / kRings);
+    for (int r = 0; r <= rings; ++r) {
+        phis.push_back(kPi * r / rings);
+        if (lift > 0.0f && r == rings / 2) phis.push_back(kPi * r / rings);
     }
     const int rows = static_cast<int>(phis.size());
     for (int r = 0; r < rows; ++r) {
         const float phi = phis[r];
-        const bool upper = lift > 0.0f ? r <= kRings / 2 : phi <= kPi * 0.5f;
+        const bool upper = lift > 0.0f ? r <= rings / 2 : phi <= kPi * 0.5f;
         const float dy = lift > 0.0f ? (upper ? lift : -lift) : 0.0f;
-        for (int s = 0; s <= kSegments; ++s) {
-            const float theta = 2.0f * kPi * s / kSegments;
+        for (int s = 0; s <= segments; ++s) {
+            const float theta = 2.0f * kPi * s / segments;
             Vec3 n{std::sin(phi) * std::cos(theta), std::cos(phi), std::sin(phi) * std::sin(theta)};
             // The poles' normal is exactly up or down.
             if (r == 0) n = {0, 1, 0};
@@ -74,9 +82,9 @@ MeshData roundShape(float radius, float lift) {
             addVertex(m, n * radius + Vec3(0, dy, 0), n);
         }
     }
-    const uint32_t stride = kSegments + 1;
+    const uint32_t stride = segments + 1;
     for (int r = 0; r + 1 < rows; ++r) {
-        for (int s = 0; s < kSegments; ++s) {
+        for (int s = 0; s < segments; ++s) {
             uint32_t a = r * stride + s, b = a + 1, c = a + stride, d = c + 1;
             if (r != 0) addTriangle(m, a, c, b);
             if (r + 2 != rows) addTriangle(m, b, c, d);
@@ -85,16 +93,16 @@ MeshData roundShape(float radius, float lift) {
     return m;
 }
 
-MeshData cylinder() {
+MeshData cylinder(int segments) {
     MeshData m;
     const float radius = 0.5f, half = 1.0f;
-    for (int s = 0; s <= kSegments; ++s) {
-        const float theta = 2.0f * kPi * s / kSegments;
+    for (int s = 0; s <= segments; ++s) {
+        const float theta = 2.0f * kPi * s / segments;
         Vec3 n{std::cos(theta), 0, std::sin(theta)};
         addVertex(m, n * radius + Vec3(0, half, 0), n);
         addVertex(m, n * radius - Vec3(0, half, 0), n);
     }
-    for (int s = 0; s < kSegments; ++s) {
+    for (int s = 0; s < segments; ++s) {
         uint32_t a = 2 * s, b = a + 1, c = a + 2, d = a + 3;
         addTriangle(m, a, b, c);
         addTriangle(m, c, b, d);
@@ -103,11 +111,11 @@ MeshData cylinder() {
         const Vec3 n{0, y > 0 ? 1.0f : -1.0f, 0};
         uint32_t center = addVertex(m, {0, y, 0}, n);
         uint32_t first = static_cast<uint32_t>(m.vertices.size());
-        for (int s = 0; s <= kSegments; ++s) {
-            const float theta = 2.0f * kPi * s / kSegments;
+        for (int s = 0; s <= segments; ++s) {
+            const float theta = 2.0f * kPi * s / segments;
             addVertex(m, {std::cos(theta) * radius, y, std::sin(theta) * radius}, n);
         }
-        for (int s = 0; s < kSegments; ++s)
+        for (int s = 0; s < segments; ++s)
             addTriangle(m, center, first + s, first + s + 1);
     }
     return m;
@@ -123,16 +131,37 @@ Vec3 triangleNormal(const Vec3& a, const Vec3& b, const Vec3& c) {
     return length > 1e-12f ? n / length : Vec3(0.0f);
 }
 
-MeshData buildPrimitiveMesh(MeshKind kind) {
+int roundSegments(int detail) {
+    return kTessellation[std::clamp(detail, 0, kDetailLevels - 1)].segments;
+}
+
+int detailForRadius(float pixelRadius) {
+    // An inscribed polygon of n sides strays r (1 - cos(pi / n)) inside the circle of radius r.
+    int detail = 0;
+    for (int d = 1; d < kDetailLevels; ++d) {
+        const float stray =
+            pixelRadius * (1.0f - std::cos(kPi / static_cast<float>(roundSegments(d))));
+        if (!(stray <= kOutlinePixels)) break;  // also NaN
+        detail = d;
+    }
+    return detail;
+}
+
+bool isRound(MeshKind kind) {
+    return kind == MeshKind::Sphere || kind == MeshKind::Capsule || kind == MeshKind::Cylinder;
+}
+
+MeshData buildPrimitiveMesh(MeshKind kind, int detail) {
+    const Tessellation t = kTessellation[std::clamp(detail, 0, kDetailLevels - 1)];
     switch (kind) {
         case MeshKind::Cube:
             return cube();
         case MeshKind::Sphere:
-            return roundShape(0.5f, 0.0f);
+            return roundShape(0.5f, 0.0f, t);
         case MeshKind::Capsule:
-            return roundShape(0.5f, 0.5f);
+            return roundShape(0.5f, 0.5f, t);
         case MeshKind::Cylinder:
-            return cylinder();
+            return cylinder(t.segments);
         case MeshKind::Plane: {
             MeshData m;
             addFace(m, {0, 0, 0}, {5, 0, 0}, {0, 0, 5}, {0, 1, 0});

@@ -23,9 +23,22 @@ struct MeshData {
     std::vector<uint32_t> indices;
 };
 
-/// The vertex data of a built-in primitive, in local units (see mesh.hpp for the sizes).
+/// Round primitives (sphere, capsule, cylinder) come in detail levels: 0 the finest, each next
+/// one with fewer segments around, for shapes small on the screen. A level is used only while
+/// its outline stays within kOutlinePixels of the true circle, so the picture does not change.
+constexpr int kDetailLevels = 3;
+constexpr float kOutlinePixels = 0.5f;
+bool isRound(MeshKind kind);
+/// Segments around a round primitive at `detail` (clamped to the levels there are).
+int roundSegments(int detail);
+/// The coarsest detail level whose outline strays at most kOutlinePixels from a circle
+/// `pixelRadius` pixels in radius (0 for a radius that is not a number).
+int detailForRadius(float pixelRadius);
+
+/// The vertex data of a built-in primitive, in local units (see mesh.hpp for the sizes), round
+/// ones at `detail` (clamped to the levels there are; other shapes have one level).
 /// Custom gives no data: use buildCustomMesh.
-MeshData buildPrimitiveMesh(MeshKind kind);
+MeshData buildPrimitiveMesh(MeshKind kind, int detail = 0);
 
 /// A custom mesh with flat normals (each triangle its own three vertices). Triangles with an
 /// index out of range, or no area, are left out; an index list that is not a multiple of three
