@@ -92,8 +92,7 @@ void Scene::attachComponent(Object& object, Component& c) {
         return;
     }
     addToTypeList(c);
-    c.creationIndex_ = nextCreationIndex_++;
-    dispatch_.push_back(c.id_);
+    joinDispatch(c);
     if (!object.activeInHierarchy_) return;
     Ref<Component> self(&c);
     if (!c.awakened_) {
@@ -139,7 +138,7 @@ void Scene::addToTypeList(Component& c) {
     size_t li;
     if (it == typeIndex_.end()) {
         li = typeLists_.size();
-        typeLists_.push_back({t, {}});
+        typeLists_.push_back({t, c.typeKey(), {}});
         typeIndex_.emplace(t, li);
     } else {
         li = it->second;
@@ -158,6 +157,14 @@ void Scene::removeFromTypeList(Component& c) {
     items[i] = items.back();
     items[i]->typeListIndex_ = i;
     items.pop_back();
+}
+
+void Scene::joinDispatch(Component& c) {
+    c.creationIndex_ = nextCreationIndex_++;
+    const uint8_t phases = c.framePhases();
+    if (phases & kFixedUpdatePhase) fixedUpdates_.push_back(c.id_);
+    if (phases & kUpdatePhase) updates_.push_back(c.id_);
+    if (phases & kLateUpdatePhase) lateUpdates_.push_back(c.id_);
 }
 
 // --- activation -------------------------------------------------------------------------
@@ -224,28 +231,26 @@ void Scene::runStarts() {
     }
 }
 
-void Scene::runFixedUpdates() {
-    size_t n = dispatch_.size();
+void Scene::runPhase(const std::vector<SlotId>& list, void (Component::*callback)()) {
+    // Components added meanwhile wait for the next frame; the list only grows until the end
+    // of the frame, so indices stay put.
+    const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = registry_.components.resolve(dispatch_[i]);
-        if (c && c->active_ && c->started_) c->fixedUpdate();
+        Component* c = registry_.components.resolve(list[i]);
+        if (c && c->active_ && c->started_) (c->*callback)();
     }
+}
+
+void Scene::runFixedUpdates() {
+    runPhase(fixedUpdates_, &Component::fixedUpdate);
 }
 
 void Scene::runUpdates() {
-    size_t n = dispatch_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = registry_.components.resolve(dispatch_[i]);
-        if (c && c->active_ && c->started_) c->update();
-    }
+    runPhase(updates_, &Component::update);
 }
 
 void Scene::runLateUpdates() {
-    size_t n = dispatch_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = registry_.components.resolve(dispatch_[i]);
-        if (c && c->active_ && c->started_) c->lateUpdate();
-    }
+    runPhase(lateUpdates_, &Component::lateUpdate);
 }
 
 // --- destruction ------------------------------------------------------------------------
@@ -384,7 +389,7 @@ void Scene::flushDestroyed(float scaledDelta) {
     graveyard_.clear();
     componentGraveyard_.clear();
     if (dispatchDirty_) {
-        std::erase_if(dispatch_, [&](SlotId id) { return !registry_.components.valid(id); });
+        pruneDispatch();
         dispatchDirty_ = false;
     }
 }
@@ -407,7 +412,14 @@ void Scene::destroyAllLive() {
     startQueue_.clear();
     graveyard_.clear();
     componentGraveyard_.clear();
-    std::erase_if(dispatch_, [&](SlotId id) { return !registry_.components.valid(id); });
+    pruneDispatch();
+}
+
+void Scene::pruneDispatch() {
+    auto gone = [&](SlotId id) { return !registry_.components.valid(id); };
+    std::erase_if(fixedUpdates_, gone);
+    std::erase_if(updates_, gone);
+    std::erase_if(lateUpdates_, gone);
 }
 
 Object* Scene::find(std::string_view name) const {
