@@ -133,15 +133,12 @@ void Scene::setComponentEnabled(Component& c, bool enabled) {
 }
 
 void Scene::addToTypeList(Component& c) {
-    std::type_index t(typeid(c));
-    auto it = typeIndex_.find(t);
-    size_t li;
-    if (it == typeIndex_.end()) {
-        li = typeLists_.size();
-        typeLists_.push_back({t, c.typeKey(), {}});
-        typeIndex_.emplace(t, li);
-    } else {
-        li = it->second;
+    const uint32_t key = c.typeKey();
+    if (key >= listOfKey_.size()) listOfKey_.resize(key + 1, kNoList);
+    uint32_t& li = listOfKey_[key];
+    if (li == kNoList) {
+        li = static_cast<uint32_t>(typeLists_.size());
+        typeLists_.push_back({key, {}});
     }
     auto& items = typeLists_[li].items;
     c.typeListIndex_ = items.size();
@@ -149,9 +146,9 @@ void Scene::addToTypeList(Component& c) {
 }
 
 void Scene::removeFromTypeList(Component& c) {
-    auto it = typeIndex_.find(std::type_index(typeid(c)));
-    if (it == typeIndex_.end()) return;
-    auto& items = typeLists_[it->second].items;
+    const uint32_t key = c.typeKey();
+    if (key >= listOfKey_.size() || listOfKey_[key] == kNoList) return;
+    auto& items = typeLists_[listOfKey_[key]].items;
     size_t i = c.typeListIndex_;
     if (i >= items.size() || items[i] != &c) return;
     items[i] = items.back();

@@ -2,6 +2,7 @@
 // The scene: owns every object (live and stored), dispatches the component lifecycle and
 // destroys objects at the end of the frame.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -83,7 +84,6 @@ public:
 private:
     friend class Object;
     struct TypeList {
-        std::type_index type;
         uint32_t key;  // the type's Component::typeKey()
         std::vector<Component*> items;
     };
@@ -140,8 +140,10 @@ private:
     std::vector<std::vector<Ref<Object>>> treeScratch_;
     std::vector<std::unique_ptr<Object>> graveyard_;
     std::vector<std::unique_ptr<Component>> componentGraveyard_;
-    std::unordered_map<std::type_index, size_t> typeIndex_;
     std::vector<TypeList> typeLists_;
+    // The index in typeLists_ of each type's list, by type key (kNoList for none yet).
+    static constexpr uint32_t kNoList = UINT32_MAX;
+    std::vector<uint32_t> listOfKey_;
     bool dispatchDirty_ = false;
 };
 
