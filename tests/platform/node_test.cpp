@@ -1,6 +1,8 @@
 // Node placement: world and local conversions, re-parenting, look-at.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/engine/engine.hpp"
 #include "platform/scene/scene.hpp"
 
@@ -68,4 +70,83 @@ TEST(Node, LookAtAndEulerRoundTrip) {
     }
     // A positive turn about up brings forward to the right.
     expectNear(fromEuler({0, 90, 0}) * kForward, kRight);
+}
+
+namespace {
+// World rotation and scale worked out from the local values alone, as the node defines them.
+Quat rotationFromLocals(const Object& o) {
+    Quat q = o.node().localRotation();
+    for (const Object* p = o.parent(); p; p = p->parent())
+        q = p->node().localRotation() * q;
+    return glm::normalize(q);
+}
+Vec3 scaleFromLocals(const Object& o) {
+    Vec3 s = o.node().localScale();
+    for (const Object* p = o.parent(); p; p = p->parent())
+        s *= p->node().localScale();
+    return s;
+}
+}  // namespace
+
+TEST(Node, CachedWorldValuesFollowEveryChangeAboveThem) {
+    Engine e;
+    Scene& s = e.scene();
+    Object& g = s.createObject("g");
+    Object& p = s.createObject("p", &g);
+    Object& c = s.createObject("c", &p);
+    Object& other = s.createObject("other");
+    other.node().setLocal({0, 1, 0}, fromEuler({0, 0, 30}), {0.5f, 3, 1});
+    c.node().setLocal({1, 2, 3}, fromEuler({5, 10, 15}), {1.5f, 1, 2});
+
+    // Each step changes something, then reads the world rotation and scale of one node only,
+    // so that the next change finds the nodes above and beside it with their values unread.
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        const Object& read;
+    };
+    const Step steps[] = {
+        {"first read", [] {}, c},
+        {"grandparent scaled",
+         [&] {
+             g.node().setLocalScale({2, 3, 4});
+         },
+         c},
+        {"grandparent turned",
+         [&] {
+             g.node().setLocalEulerAngles({0, 40, 0});
+         },
+         c},
+        {"parent moved, turned and scaled",
+         [&] {
+             p.node().setLocal({4, 0, 0}, fromEuler({20, 0, 0}), {0.25f, 1, 8});
+         },
+         c},
+        {"moved under an unread parent", [&] { c.setParent(&other, false); }, c},
+        {"its new parent turned",
+         [&] {
+             other.node().setLocalEulerAngles({90, 0, 0});
+         },
+         c},
+        {"back, keeping its world placement", [&] { c.setParent(&p, true); }, c},
+        {"parent read", [] {}, p},
+        {"grandparent scaled again",
+         [&] {
+             g.node().setLocalScale({1, 0.5f, 1});
+         },
+         c},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        EXPECT_EQ(step.read.node().lossyScale(), scaleFromLocals(step.read));
+        EXPECT_EQ(step.read.node().rotation(), rotationFromLocals(step.read));
+    }
+    for (const Object* o : {&c, &p, &g, &other}) {
+        EXPECT_EQ(o->node().lossyScale(), scaleFromLocals(*o)) << o->name();
+        EXPECT_EQ(o->node().rotation(), rotationFromLocals(*o)) << o->name();
+        const Vec3 at = o->parent() ? o->parent()->node().transformPoint(o->node().localPosition())
+                                    : o->node().localPosition();
+        expectNear(o->node().position(), at);
+    }
 }

@@ -37,31 +37,40 @@ std::pair<float, float> Span(const platform::Object& o, const platform::BoxColli
     return {n.transformPoint(box->center).x, std::abs(box->size.x * n.lossyScale().x) * 0.5f};
 }
 
-std::vector<TrackThing> Gather(const platform::Scene& scene) {
-    std::vector<TrackThing> out;
-    for (MultiplierGate* g : scene.findObjectsOfType<MultiplierGate>()) {
-        if (g->sinking()) continue;
+// Gates, obstacles, money and finish capsules within reach of a player at `playerZ` (the lane
+// choice ignores the others, so they are not measured).
+void Gather(const platform::Scene& scene, float playerZ, const LaneChoiceSettings& settings,
+            std::vector<TrackThing>& out) {
+    scene.forEachObjectOfType<MultiplierGate>([&](MultiplierGate* g) {
+        if (g->sinking()) return;
+        const float z = g->node().position().z;
+        if (!InReach(z, playerZ, settings)) return;
         auto [x, half] = Span(g->object(), g->Collider.get(), 1.3f);
         const float value =
             g->Data.Type == MultiplierGate::PowerType::FIRERATE ? g->Data.value : 0.0f;
-        out.push_back({TrackThing::Kind::Gate, x, half, g->node().position().z, value});
-    }
-    for (Runner::Obstacle* o : scene.findObjectsOfType<Runner::Obstacle>()) {
+        out.push_back({TrackThing::Kind::Gate, x, half, z, value});
+    });
+    scene.forEachObjectOfType<Runner::Obstacle>([&](Runner::Obstacle* o) {
+        const float z = o->node().position().z;
+        if (!InReach(z, playerZ, settings)) return;
         auto [x, half] = Span(o->object(), o->getComponent<platform::BoxCollider>(), 0.8f);
-        out.push_back({TrackThing::Kind::Obstacle, x, half, o->node().position().z, 0.0f});
-    }
-    for (Runner::Money* m : scene.findObjectsOfType<Runner::Money>()) {
+        out.push_back({TrackThing::Kind::Obstacle, x, half, z, 0.0f});
+    });
+    scene.forEachObjectOfType<Runner::Money>([&](Runner::Money* m) {
+        const float z = m->node().position().z;
+        if (!InReach(z, playerZ, settings)) return;
         auto [x, half] = Span(m->object(), m->getComponent<platform::BoxCollider>(), 0.5f);
-        out.push_back({TrackThing::Kind::Money, x, half, m->node().position().z, 0.0f});
-    }
-    for (Runner::FinishCapsule* c : scene.findObjectsOfType<Runner::FinishCapsule>()) {
-        if (c->HP <= 0.0f) continue;
+        out.push_back({TrackThing::Kind::Money, x, half, z, 0.0f});
+    });
+    scene.forEachObjectOfType<Runner::FinishCapsule>([&](Runner::FinishCapsule* c) {
+        if (c->HP <= 0.0f) return;
+        const float z = c->node().position().z;
+        if (!InReach(z, playerZ, settings)) return;
         auto [x, half] = Span(c->object(), c->getComponent<platform::BoxCollider>(), 1.0f);
-        out.push_back({TrackThing::Kind::Target, x, half, c->node().position().z, 0.0f});
-    }
+        out.push_back({TrackThing::Kind::Target, x, half, z, 0.0f});
+    });
     GatherBallTargets(scene, out);
     GatherCardGates(scene, out);
-    return out;
 }
 
 }  // namespace
@@ -113,21 +122,23 @@ void Autopilot::update() {
     // The open grid cells count as the body too. The guns sit side by side across it and fire
     // straight ahead, so the bullets fly along the body's lane.
     float lo = bodyX - half, hi = bodyX + half;
-    for (Runner::GridController* cell :
-         player->object().getComponentsInChildren<Runner::GridController>()) {
-        const float cx = cell->node().position().x;
-        lo = std::min(lo, cx - 0.4f);
-        hi = std::max(hi, cx + 0.4f);
-    }
+    player->object().forEachComponentInChildren<Runner::GridController>(
+        [&](Runner::GridController* cell) {
+            const float cx = cell->node().position().x;
+            lo = std::min(lo, cx - 0.4f);
+            hi = std::max(hi, cx + 0.4f);
+        });
     bodyX = 0.5f * (lo + hi);
     half = 0.5f * (hi - lo);
     // The clamp bounds the local x; the body reaches as far, shifted by its offset.
     const float offset = bodyX - pn.localPosition().x, clamp = std::abs(player->swipeClamp);
-    std::vector<TrackThing> things = Gather(scene());
+    const float playerZ = pn.position().z;
+    std::vector<TrackThing>& things = things_;
+    things.clear();
+    Gather(scene(), playerZ, settings, things);
     const Aim aim{bodyX, offset - clamp, offset + clamp, maxSideSpeed};
     GatherEnemies(scene(), *player, aim, things);
-    target_ =
-        ChooseLane(bodyX, pn.position().z, half, offset - clamp, offset + clamp, things, settings);
+    target_ = ChooseLane(bodyX, playerZ, half, offset - clamp, offset + clamp, things, settings);
     target_ = skill_.steer(target_, offset - clamp, offset + clamp, engine().time().time);
     const float worldX = bodyX;
 
@@ -142,7 +153,9 @@ void Autopilot::update() {
     const float dx = (target_ - worldX);
     const float pixels = std::clamp(dx * 12.0f, -maxSideSpeed, maxSideSpeed);
     finger_.x += pixels;
-    if (std::abs(finger_.x - RestPoint().x) > engine().screenSize().x * 0.4f) {
+    // Every rest point lies on the middle of the screen.
+    const float restX = engine().screenSize().x * 0.5f;
+    if (std::abs(finger_.x - restX) > engine().screenSize().x * 0.4f) {
         Release();  // lift and put the thumb down again in the middle next frame
         return;
     }

@@ -3,6 +3,8 @@
 // play it holds one finger on the screen and slides it sideways, so that the player's own
 // swipe steering carries it to the lane chosen by ChooseLane. It never moves the player
 // itself. At the placement stop it drags cards (placement_pilot.hpp).
+#include <vector>
+
 #include "content/autopilot/lane_choice.hpp"
 #include "content/autopilot/placement_pilot.hpp"
 #include "content/autopilot/skill.hpp"
@@ -44,6 +46,7 @@ private:
     PlacementPilot placement_;
     bool down_ = false;
     platform::Vec2 finger_{0.0f};
+    std::vector<TrackThing> things_;  // what it sees this frame, kept for its storage
 };
 
 }  // namespace Tarvok::Content

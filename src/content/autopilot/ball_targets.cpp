@@ -22,24 +22,23 @@ constexpr float kGridWorth = 24.0f;
 }  // namespace
 
 void GatherBallTargets(const platform::Scene& scene, std::vector<TrackThing>& out) {
-    for (Runner::CrackedBallController* b :
-         scene.findObjectsOfType<Runner::CrackedBallController>()) {
-        if (b->broken()) continue;
+    scene.forEachObjectOfType<Runner::CrackedBallController>([&](Runner::CrackedBallController* b) {
+        if (b->broken()) return;
         const platform::Vec3 p = b->node().position();
         out.push_back({TrackThing::Kind::Prize, p.x, kBallHalfWidth, p.z, kBallWeight});
-    }
-    for (Runner::CardSM* c : scene.findObjectsOfType<Runner::CardSM>()) {
+    });
+    scene.forEachObjectOfType<Runner::CardSM>([&](Runner::CardSM* c) {
         // Only cards lying on the track; once on their way to the side they are out of reach.
         auto* ground = dynamic_cast<const Runner::OnGroud*>(c->currentStateObject().get());
-        if (ground == nullptr || ground->moving()) continue;
+        if (ground == nullptr || ground->moving()) return;
         const platform::Vec3 p = c->node().position();
         out.push_back({TrackThing::Kind::Prize, p.x, kCardHalfWidth, p.z, kCardWeight});
-    }
-    for (Runner::CollectibleGrid* g : scene.findObjectsOfType<Runner::CollectibleGrid>()) {
-        if (g->collected()) continue;
+    });
+    scene.forEachObjectOfType<Runner::CollectibleGrid>([&](Runner::CollectibleGrid* g) {
+        if (g->collected()) return;
         const platform::Vec3 p = g->node().position();
         out.push_back({TrackThing::Kind::Money, p.x, kGridHalfWidth, p.z, kGridWorth});
-    }
+    });
 }
 
 }  // namespace Tarvok::Content

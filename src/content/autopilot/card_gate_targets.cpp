@@ -28,12 +28,12 @@ float CardGateWorth(Runner::CardSM::CardType kind, float value, bool weaponHasKi
 void GatherCardGates(const platform::Scene& scene, std::vector<TrackThing>& out) {
     bool has[Runner::CardSM::kCardTypeCount] = {};
     if (auto* player = scene.findObjectOfType<Runner::PlayerSM>())
-        for (Runner::CardSM* c : player->object().getComponentsInChildren<Runner::CardSM>()) {
+        player->object().forEachComponentInChildren<Runner::CardSM>([&](Runner::CardSM* c) {
             const auto k = static_cast<int>(c->cardType);
             if (k >= 0 && k < Runner::CardSM::kCardTypeCount) has[k] = true;
-        }
-    for (Runner::CardGateController* g : scene.findObjectsOfType<Runner::CardGateController>()) {
-        if (g->passed()) continue;
+        });
+    scene.forEachObjectOfType<Runner::CardGateController>([&](Runner::CardGateController* g) {
+        if (g->passed()) return;
         const platform::Vec3 p = g->node().position();
         float half = kGateHalfWidth;
         if (auto* box = g->getComponent<platform::BoxCollider>())
@@ -43,7 +43,7 @@ void GatherCardGates(const platform::Scene& scene, std::vector<TrackThing>& out)
         const bool known = k >= 0 && k < Runner::CardSM::kCardTypeCount && has[k];
         out.push_back({TrackThing::Kind::Gate, p.x, half, p.z,
                        CardGateWorth(kind, g->Data.cardValue, known)});
-    }
+    });
 }
 
 }  // namespace Tarvok::Content

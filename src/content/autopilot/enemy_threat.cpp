@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/scene/scene.hpp"
 #include "player/player_sm.hpp"
@@ -83,25 +84,27 @@ bool CanShootDown(float enemyX, float health, float ahead, float closingSpeed, c
 
 void GatherEnemies(const platform::Scene& scene, const Tools::Runner::PlayerSM& player,
                    const Aim& aim, std::vector<TrackThing>& out) {
-    const FirePower power = MeasureFirePower(player);
+    // Measured only when an enemy needs judging: most of a level has none about.
+    std::optional<FirePower> power;
     const float playerZ = player.node().position().z;
     const float playerSpeed = std::max(player.initSpeed(), 0.0f);
-    for (Runner::EnemyController* e : scene.findObjectsOfType<Runner::EnemyController>()) {
-        if (e->isDead) continue;  // a rag doll touches nothing
+    scene.forEachObjectOfType<Runner::EnemyController>([&](Runner::EnemyController* e) {
+        if (e->isDead) return;  // a rag doll touches nothing
         const platform::Vec3 at = e->node().position();
         if (e->sinking()) {
             out.push_back({TrackThing::Kind::Obstacle, at.x, kEnemyHalfWidth, at.z, 0.0f});
-            continue;
+            return;
         }
         float own = 0.0f;
         if (e->CanMove())
             if (const platform::SplineFollower* f = e->follower.get())
                 own = std::abs(f->followSpeed);
+        if (!power) power = MeasureFirePower(player);
         const bool killable =
-            CanShootDown(at.x, e->currentHealth, at.z - playerZ, playerSpeed + own, aim, power);
+            CanShootDown(at.x, e->currentHealth, at.z - playerZ, playerSpeed + own, aim, *power);
         out.push_back({killable ? TrackThing::Kind::Enemy : TrackThing::Kind::Obstacle, at.x,
                        kEnemyHalfWidth, at.z, e->currentHealth});
-    }
+    });
 }
 
 }  // namespace Tarvok::Content

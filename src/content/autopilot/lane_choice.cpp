@@ -1,27 +1,31 @@
 #include "content/autopilot/lane_choice.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
+#include <memory_resource>
 
 namespace Tarvok::Content {
 
 namespace {
 
-// Things still count until they are this far behind the player (their depth and its).
-constexpr float kBehind = 1.5f;
+// A thing within reach, with what does not depend on the lane worked out once.
+struct Near {
+    const TrackThing* thing;
+    float dz;  // how far ahead of the player
+    float w;   // its weight for the distance
+};
 
-float ScoreLane(float x, float playerX, float playerZ, float playerHalfWidth,
-                const std::vector<TrackThing>& things, const LaneChoiceSettings& s) {
+float ScoreLane(float x, float playerX, float playerHalfWidth, const std::pmr::vector<Near>& near,
+                const LaneChoiceSettings& s) {
     float score = 0.0f;
     // Targets about to be alongside: a lane that meets none of them threads the gaps between
     // them and slips through the finish without ending the run.
     bool nearTargets = false, meetsTarget = false;
-    for (const TrackThing& t : things) {
-        const float dz = t.z - playerZ;
-        if (dz < -kBehind || dz > s.lookAhead) continue;
-        // Nearer things matter more: there is less time to change lanes for them, and what
-        // stands right ahead must not lose to a prize far beyond it.
-        const float w = std::exp(-std::max(dz, 0.0f) / s.falloff);
+    for (const Near& n : near) {
+        const TrackThing& t = *n.thing;
+        const float dz = n.dz, w = n.w;
         const float gap = std::abs(x - t.x);
         const bool touches = gap < t.halfWidth + playerHalfWidth;
         switch (t.kind) {
@@ -85,17 +89,35 @@ float ScoreLane(float x, float playerX, float playerZ, float playerHalfWidth,
 
 }  // namespace
 
+bool InReach(float z, float playerZ, const LaneChoiceSettings& s) {
+    const float dz = z - playerZ;
+    return !(dz < -kBehind || dz > s.lookAhead);
+}
+
 float ChooseLane(float playerX, float playerZ, float playerHalfWidth, float minX, float maxX,
                  const std::vector<TrackThing>& things, const LaneChoiceSettings& s) {
     if (maxX < minX) std::swap(minX, maxX);
+    // Every lane is scored against the same few things within reach: pick them out once, in
+    // their order, on the stack unless there are very many.
+    std::array<std::byte, 4096> buffer;
+    std::pmr::monotonic_buffer_resource arena(buffer.data(), buffer.size());
+    std::pmr::vector<Near> near(&arena);
+    near.reserve(std::min<size_t>(things.size(), buffer.size() / sizeof(Near)));
+    for (const TrackThing& t : things) {
+        if (!InReach(t.z, playerZ, s)) continue;
+        const float dz = t.z - playerZ;
+        // Nearer things matter more: there is less time to change lanes for them, and what
+        // stands right ahead must not lose to a prize far beyond it.
+        near.push_back({&t, dz, std::exp(-std::max(dz, 0.0f) / s.falloff)});
+    }
     const float step = s.laneStep > 0.01f ? s.laneStep : 0.25f;
     float best = std::clamp(playerX, minX, maxX);
-    float bestScore = ScoreLane(best, playerX, playerZ, playerHalfWidth, things, s);
+    float bestScore = ScoreLane(best, playerX, playerHalfWidth, near, s);
     const int n = static_cast<int>(std::floor((maxX - minX) / step + 1e-4f));
     for (int i = 0; i <= n; ++i) {
         const float x = std::min(minX + step * static_cast<float>(i), maxX);
-        const float score = ScoreLane(x, playerX, playerZ, playerHalfWidth, things, s) -
-                            s.travelCost * std::abs(x - playerX);
+        const float score =
+            ScoreLane(x, playerX, playerHalfWidth, near, s) - s.travelCost * std::abs(x - playerX);
         if (score > bestScore + 1e-4f) {
             best = x;
             bestScore = score;

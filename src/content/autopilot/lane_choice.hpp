@@ -32,6 +32,13 @@ struct LaneChoiceSettings {
     float closeRange = 5.0f;
 };
 
+/// Things still count until they are this far behind the player (their depth and its).
+inline constexpr float kBehind = 1.5f;
+
+/// Whether a thing at world z counts for a player at playerZ: from kBehind behind it up to
+/// lookAhead in front (ChooseLane ignores the rest).
+bool InReach(float z, float playerZ, const LaneChoiceSettings& settings);
+
 /// The x in [minX, maxX] (where the player's body can go) that runs through the best of what lies
 /// ahead: FIRERATE gates worth their value (negative ones cost as much), clear of obstacles, over
 /// money, lined up with prizes and with enemies it can shoot down, and otherwise with the most

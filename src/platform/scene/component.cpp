@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
 
@@ -25,6 +26,13 @@ Component* RefBase::component() const {
 }
 
 namespace detail {
+uint32_t typeKeyOf(const std::type_info& type) {
+    static std::unordered_map<std::type_index, uint32_t> keys;
+    auto [it, added] = keys.try_emplace(std::type_index(type), 0);
+    if (added) it->second = static_cast<uint32_t>(keys.size());
+    return it->second;
+}
+
 const char* demangledName(const char* mangled) {
     // Names are interned: the returned pointer stays valid for the program's life.
     static std::unordered_map<const char*, std::string> cache;

@@ -13,10 +13,15 @@
 //
 // Every concrete component derives through ComponentOf<Derived, Base> so that copies of an
 // object can copy it, and lists its fields once in visitFields.
+#include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
+#include <vector>
 
 #include "platform/routine/routine.hpp"
 #include "platform/scene/fields.hpp"
@@ -30,6 +35,26 @@ class Scene;
 class Engine;
 class Collider;
 struct Collision;
+
+namespace detail {
+/// Numbers concrete component types from 1 in the order they are first asked about.
+uint32_t typeKeyOf(const std::type_info& type);
+inline constexpr std::ptrdiff_t kCastUnknown = PTRDIFF_MIN;
+inline constexpr std::ptrdiff_t kCastNone = PTRDIFF_MIN + 1;
+/// Per target type, by type key: the offset of the T inside that type, or one of the above.
+template <class T>
+struct CastTable {
+    static inline std::vector<std::ptrdiff_t> offsets;
+};
+}  // namespace detail
+
+/// The per-frame callbacks, as bits: the ones a component type overrides (framePhases()).
+enum FramePhase : uint8_t {
+    kFixedUpdatePhase = 1,
+    kUpdatePhase = 2,
+    kLateUpdatePhase = 4,
+    kAllFramePhases = 7,
+};
 
 class Component {
 public:
@@ -100,6 +125,15 @@ public:
     /// Lists the component's fields (see fields.hpp).
     virtual void visitFields(FieldVisitor& /*v*/) {}
     virtual std::unique_ptr<Component> clone() const = 0;
+    /// Which of fixedUpdate, update and lateUpdate the concrete type overrides (FramePhase
+    /// bits): the scene calls only those, as the others do nothing. ComponentOf answers it.
+    virtual uint8_t framePhases() const { return kAllFramePhases; }
+
+    /// A small number for the concrete type, the same for every component of that type.
+    uint32_t typeKey() const {
+        if (typeKey_ == 0) typeKey_ = detail::typeKeyOf(typeid(*this));
+        return typeKey_;
+    }
 
 private:
     friend class Object;
@@ -115,7 +149,67 @@ private:
     bool destroyed_ = false;
     bool queuedForStart_ = false;
     size_t typeListIndex_ = 0;
+    mutable uint32_t typeKey_ = 0;
 };
+
+namespace detail {
+/// The offset of the T inside components of the type with `key`, or kCastNone; `sample` is
+/// one of them, cast only the first time the pair is asked about.
+template <class T>
+std::ptrdiff_t castOffset(uint32_t key, Component* sample) {
+    std::vector<std::ptrdiff_t>& table = CastTable<T>::offsets;
+    if (key >= table.size()) table.resize(key + 1, kCastUnknown);
+    std::ptrdiff_t& offset = table[key];
+    if (offset == kCastUnknown) {
+        T* t = dynamic_cast<T*>(sample);
+        offset =
+            t == nullptr ? kCastNone : reinterpret_cast<char*>(t) - reinterpret_cast<char*>(sample);
+    }
+    return offset;
+}
+}  // namespace detail
+
+/// `c` as a T (dynamic_cast<T*>), answered from a table after the first cast of each concrete
+/// type: the offset of the T inside a type never changes. Null for null.
+template <class T>
+T* componentCast(Component* c) {
+    using U = std::remove_cv_t<T>;
+    if constexpr (std::is_same_v<U, Component>) {
+        return c;
+    } else {
+        if (c == nullptr) return nullptr;
+        const uint32_t key = c->typeKey();
+        const std::vector<std::ptrdiff_t>& table = detail::CastTable<U>::offsets;
+        const std::ptrdiff_t offset = key < table.size() && table[key] != detail::kCastUnknown
+                                          ? table[key]
+                                          : detail::castOffset<U>(key, c);
+        if (offset == detail::kCastNone) return nullptr;
+        return reinterpret_cast<U*>(reinterpret_cast<char*>(c) + offset);
+    }
+}
+template <class T>
+const T* componentCast(const Component* c) {
+    return componentCast<const T>(const_cast<Component*>(c));
+}
+
+namespace detail {
+using FrameCallback = void (Component::*)();
+// Whether D leaves a frame callback as Component's own (empty) one: naming it on D then names
+// Component's. A type that hides the name behind other overloads, or behind a private
+// declaration, reads as overriding it, which only costs an empty call.
+template <class D>
+constexpr bool keepsFixedUpdate = requires {
+    { &D::fixedUpdate } -> std::same_as<FrameCallback>;
+};
+template <class D>
+constexpr bool keepsUpdate = requires {
+    { &D::update } -> std::same_as<FrameCallback>;
+};
+template <class D>
+constexpr bool keepsLateUpdate = requires {
+    { &D::lateUpdate } -> std::same_as<FrameCallback>;
+};
+}  // namespace detail
 
 /// Supplies clone() for a concrete component type: `class Gate : public ComponentOf<Gate>`.
 template <class Derived, class Base = Component>
@@ -124,6 +218,15 @@ public:
     using Base::Base;
     std::unique_ptr<Component> clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+    uint8_t framePhases() const override {
+        // A type derived further without ComponentOf may override more than Derived does.
+        if (typeid(*this) != typeid(Derived)) return kAllFramePhases;
+        uint8_t phases = 0;
+        if (!detail::keepsFixedUpdate<Derived>) phases |= kFixedUpdatePhase;
+        if (!detail::keepsUpdate<Derived>) phases |= kUpdatePhase;
+        if (!detail::keepsLateUpdate<Derived>) phases |= kLateUpdatePhase;
+        return phases;
     }
 };
 

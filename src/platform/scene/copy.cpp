@@ -169,8 +169,7 @@ Object& Scene::copyTree(const Object& original, Object* parent, bool stored,
         addToTypeList(*c);
         // Each copy joins the scene now, in hierarchy order: it never keeps its original's
         // place (a stored template's 0, or a live original's own index).
-        c->creationIndex_ = nextCreationIndex_++;
-        dispatch_.push_back(c->id_);
+        joinDispatch(*c);
         wake.emplace_back(c);
     }
     for (auto& r : wake) {

@@ -19,10 +19,16 @@ Node* Node::parent() const {
 }
 
 void Node::invalidateTree() {
-    dirty_ = true;
+    stale_ = kAllStale;
+    wholeTreeStale_ = true;
     ++changes_;
     for (Object* c : owner_->children())
         c->node().invalidate();
+}
+
+void Node::markUsed() const {
+    for (const Node* n = this; n != nullptr && n->wholeTreeStale_; n = n->parent())
+        n->wholeTreeStale_ = false;
 }
 
 void Node::setLocal(const Vec3& p, const Quat& q, const Vec3& s) {
@@ -33,12 +39,13 @@ void Node::setLocal(const Vec3& p, const Quat& q, const Vec3& s) {
 }
 
 const Mat4& Node::localToWorld() const {
-    if (dirty_) {
+    if (stale_ & kMatrixStale) {
         Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
                      glm::scale(Mat4(1.0f), localScale_);
         Node* p = parent();
         world_ = p ? p->localToWorld() * local : local;
-        dirty_ = false;
+        stale_ &= ~kMatrixStale;
+        markUsed();
     }
     return world_;
 }
@@ -52,17 +59,29 @@ Vec3 Node::position() const {
 }
 
 Quat Node::rotation() const {
-    Quat q = localRotation_;
-    for (Node* p = parent(); p; p = p->parent())
-        q = p->localRotation_ * q;
-    return glm::normalize(q);
+    if (stale_ & kRotationStale) {
+        // Multiplied up from the node itself, as it always was: the parent's cached rotation
+        // would round differently.
+        Quat q = localRotation_;
+        for (Node* p = parent(); p; p = p->parent())
+            q = p->localRotation_ * q;
+        worldRotation_ = glm::normalize(q);
+        stale_ &= ~kRotationStale;
+        markUsed();
+    }
+    return worldRotation_;
 }
 
 Vec3 Node::lossyScale() const {
-    Vec3 s = localScale_;
-    for (Node* p = parent(); p; p = p->parent())
-        s *= p->localScale_;
-    return s;
+    if (stale_ & kScaleStale) {
+        Vec3 s = localScale_;
+        for (Node* p = parent(); p; p = p->parent())
+            s *= p->localScale_;
+        worldScale_ = s;
+        stale_ &= ~kScaleStale;
+        markUsed();
+    }
+    return worldScale_;
 }
 
 void Node::setPosition(const Vec3& p) {

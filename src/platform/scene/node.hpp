@@ -1,6 +1,7 @@
 #pragma once
 // The placement of a scene object: local position, rotation and scale relative to the parent,
-// with a cached world matrix that is rebuilt lazily after any change up the hierarchy.
+// with a cached world matrix, rotation and scale, each rebuilt lazily after any change up the
+// hierarchy.
 #include <cstdint>
 
 #include "platform/math/types.hpp"
@@ -71,15 +72,16 @@ public:
     void translate(const Vec3& delta, bool worldSpace = false);
     void rotate(const Vec3& eulerDegrees, bool worldSpace = false);
 
-    /// Grows each time the world matrix goes stale (this node or an ancestor moved, turned,
+    /// Grows each time the world placement goes stale (this node or an ancestor moved, turned,
     /// scaled or changed parent). Read right after localToWorld(), it stays the same for as
     /// long as that matrix and the local scales up the hierarchy do: a cheap "moved since?".
     uint32_t changeCount() const { return changes_; }
 
-    /// Marks this node's and its descendants' world matrices stale.
+    /// Marks this node's and its descendants' world placement stale.
     void invalidate() {
-        // A dirty node has only dirty descendants: a clean child would have cleaned it.
-        if (!dirty_) invalidateTree();
+        // Nothing below a wholly stale node was worked out since it went stale: working out
+        // any of a node's cached values marks it and its ancestors used (markUsed).
+        if (!wholeTreeStale_) invalidateTree();
     }
 
     /// `q` when it is unit length (the usual case, at no cost), else normalised; a zero
@@ -91,7 +93,14 @@ public:
     }
 
 private:
+    enum Stale : uint8_t {
+        kMatrixStale = 1,
+        kRotationStale = 2,
+        kScaleStale = 4,
+        kAllStale = 7,
+    };
     void invalidateTree();
+    void markUsed() const;
     static Quat normalizedRotation(const Quat& q, float len2);
 
     Object* owner_;
@@ -99,7 +108,10 @@ private:
     Quat localRotation_ = identityRotation();
     Vec3 localScale_{1.0f};
     mutable Mat4 world_{1.0f};
-    mutable bool dirty_ = true;
+    mutable Quat worldRotation_ = identityRotation();
+    mutable Vec3 worldScale_{1.0f};
+    mutable uint8_t stale_ = kAllStale;   // Stale bits of the cached values above
+    mutable bool wholeTreeStale_ = true;  // this node and all below it: every value stale
     uint32_t changes_ = 0;
 };
 

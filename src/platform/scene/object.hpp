@@ -120,7 +120,7 @@ template <class T>
 T* Object::getComponent() const {
     for (auto& c : components_)
         if (!c->destroyed_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = componentCast<T>(c.get())) return t;
     return nullptr;
 }
 
@@ -129,7 +129,7 @@ std::vector<T*> Object::getComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
         if (!c->destroyed_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = componentCast<T>(c.get())) out.push_back(t);
     return out;
 }
 
@@ -138,7 +138,7 @@ bool Object::walkDown(bool includeInactive, F&& f) const {
     if (!includeInactive && !activeInHierarchy_) return false;
     for (auto& c : components_)
         if (!c->destroyed_)
-            if (auto* t = dynamic_cast<T*>(c.get()))
+            if (auto* t = componentCast<T>(c.get()))
                 if (f(t)) return true;
     for (Object* child : children_)
         if (!child->destroying_ && child->template walkDown<T>(includeInactive, f)) return true;

@@ -92,8 +92,7 @@ void Scene::attachComponent(Object& object, Component& c) {
         return;
     }
     addToTypeList(c);
-    c.creationIndex_ = nextCreationIndex_++;
-    dispatch_.push_back(c.id_);
+    joinDispatch(c);
     if (!object.activeInHierarchy_) return;
     Ref<Component> self(&c);
     if (!c.awakened_) {
@@ -134,15 +133,12 @@ void Scene::setComponentEnabled(Component& c, bool enabled) {
 }
 
 void Scene::addToTypeList(Component& c) {
-    std::type_index t(typeid(c));
-    auto it = typeIndex_.find(t);
-    size_t li;
-    if (it == typeIndex_.end()) {
-        li = typeLists_.size();
-        typeLists_.push_back({t, {}});
-        typeIndex_.emplace(t, li);
-    } else {
-        li = it->second;
+    const uint32_t key = c.typeKey();
+    if (key >= listOfKey_.size()) listOfKey_.resize(key + 1, kNoList);
+    uint32_t& li = listOfKey_[key];
+    if (li == kNoList) {
+        li = static_cast<uint32_t>(typeLists_.size());
+        typeLists_.push_back({key, {}});
     }
     auto& items = typeLists_[li].items;
     c.typeListIndex_ = items.size();
@@ -150,14 +146,22 @@ void Scene::addToTypeList(Component& c) {
 }
 
 void Scene::removeFromTypeList(Component& c) {
-    auto it = typeIndex_.find(std::type_index(typeid(c)));
-    if (it == typeIndex_.end()) return;
-    auto& items = typeLists_[it->second].items;
+    const uint32_t key = c.typeKey();
+    if (key >= listOfKey_.size() || listOfKey_[key] == kNoList) return;
+    auto& items = typeLists_[listOfKey_[key]].items;
     size_t i = c.typeListIndex_;
     if (i >= items.size() || items[i] != &c) return;
     items[i] = items.back();
     items[i]->typeListIndex_ = i;
     items.pop_back();
+}
+
+void Scene::joinDispatch(Component& c) {
+    c.creationIndex_ = nextCreationIndex_++;
+    const uint8_t phases = c.framePhases();
+    if (phases & kFixedUpdatePhase) fixedUpdates_.push_back(c.id_);
+    if (phases & kUpdatePhase) updates_.push_back(c.id_);
+    if (phases & kLateUpdatePhase) lateUpdates_.push_back(c.id_);
 }
 
 // --- activation -------------------------------------------------------------------------
@@ -224,28 +228,26 @@ void Scene::runStarts() {
     }
 }
 
-void Scene::runFixedUpdates() {
-    size_t n = dispatch_.size();
+void Scene::runPhase(const std::vector<SlotId>& list, void (Component::*callback)()) {
+    // Components added meanwhile wait for the next frame; the list only grows until the end
+    // of the frame, so indices stay put.
+    const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = registry_.components.resolve(dispatch_[i]);
-        if (c && c->active_ && c->started_) c->fixedUpdate();
+        Component* c = registry_.components.resolve(list[i]);
+        if (c && c->active_ && c->started_) (c->*callback)();
     }
+}
+
+void Scene::runFixedUpdates() {
+    runPhase(fixedUpdates_, &Component::fixedUpdate);
 }
 
 void Scene::runUpdates() {
-    size_t n = dispatch_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = registry_.components.resolve(dispatch_[i]);
-        if (c && c->active_ && c->started_) c->update();
-    }
+    runPhase(updates_, &Component::update);
 }
 
 void Scene::runLateUpdates() {
-    size_t n = dispatch_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = registry_.components.resolve(dispatch_[i]);
-        if (c && c->active_ && c->started_) c->lateUpdate();
-    }
+    runPhase(lateUpdates_, &Component::lateUpdate);
 }
 
 // --- destruction ------------------------------------------------------------------------
@@ -384,7 +386,7 @@ void Scene::flushDestroyed(float scaledDelta) {
     graveyard_.clear();
     componentGraveyard_.clear();
     if (dispatchDirty_) {
-        std::erase_if(dispatch_, [&](SlotId id) { return !registry_.components.valid(id); });
+        pruneDispatch();
         dispatchDirty_ = false;
     }
 }
@@ -407,7 +409,14 @@ void Scene::destroyAllLive() {
     startQueue_.clear();
     graveyard_.clear();
     componentGraveyard_.clear();
-    std::erase_if(dispatch_, [&](SlotId id) { return !registry_.components.valid(id); });
+    pruneDispatch();
+}
+
+void Scene::pruneDispatch() {
+    auto gone = [&](SlotId id) { return !registry_.components.valid(id); };
+    std::erase_if(fixedUpdates_, gone);
+    std::erase_if(updates_, gone);
+    std::erase_if(lateUpdates_, gone);
 }
 
 Object* Scene::find(std::string_view name) const {

@@ -2,6 +2,7 @@
 // The scene: owns every object (live and stored), dispatches the component lifecycle and
 // destroys objects at the end of the frame.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -83,7 +84,7 @@ public:
 private:
     friend class Object;
     struct TypeList {
-        std::type_index type;
+        uint32_t key;  // the type's Component::typeKey()
         std::vector<Component*> items;
     };
 
@@ -96,6 +97,11 @@ private:
     void destroyTree(Object& object);
     void releaseTree(Object& object);
     void addToTypeList(Component& c);
+    /// Gives `c` its creation index and its place in the lists of the phases it overrides.
+    void joinDispatch(Component& c);
+    void runPhase(const std::vector<SlotId>& list, void (Component::*callback)());
+    /// Drops released components from the phase lists.
+    void pruneDispatch();
     void removeFromTypeList(Component& c);
     struct Placement {
         Vec3 position;
@@ -104,8 +110,6 @@ private:
     Object& copyTree(const Object& original, Object* parent, bool stored,
                      const Placement* placement);
 
-    template <class T>
-    void forEachOfType(bool includeInactive, const std::function<bool(T*)>& f) const;
     /// Calls `f(T*)` for every component that is a T until it returns true; true if it did.
     template <class T, class F>
     bool visitOfType(bool includeInactive, F&& f) const;
@@ -117,7 +121,9 @@ private:
     size_t liveObjects_ = 0;
     uint64_t objectsCreated_ = 0;
 
-    std::vector<SlotId> dispatch_;  // live components in creation order
+    // Live components in creation order, one list per frame phase, each holding only the
+    // components whose type overrides that phase's callback.
+    std::vector<SlotId> fixedUpdates_, updates_, lateUpdates_;
     uint64_t nextCreationIndex_ = 1;
     std::vector<SlotId> startQueue_;
     std::vector<SlotId> destroyQueue_;  // objects
@@ -134,42 +140,30 @@ private:
     std::vector<std::vector<Ref<Object>>> treeScratch_;
     std::vector<std::unique_ptr<Object>> graveyard_;
     std::vector<std::unique_ptr<Component>> componentGraveyard_;
-    std::unordered_map<std::type_index, size_t> typeIndex_;
     std::vector<TypeList> typeLists_;
-    // Per queried type, by type list: whether the list's type is one, and the offset of that
-    // base inside it. Lists never change their type, so an answer holds for the scene's life.
-    struct TypeMatch {
-        bool known = false;
-        bool is = false;
-        std::ptrdiff_t offset = 0;
-    };
-    mutable std::unordered_map<std::type_index, std::vector<TypeMatch>> typeMatches_;
+    // The index in typeLists_ of each type's list, by type key (kNoList for none yet).
+    static constexpr uint32_t kNoList = UINT32_MAX;
+    std::vector<uint32_t> listOfKey_;
     bool dispatchDirty_ = false;
 };
 
 template <class T, class F>
 bool Scene::visitOfType(bool includeInactive, F&& f) const {
-    std::vector<TypeMatch>& matches = typeMatches_[std::type_index(typeid(T))];
-    if (matches.size() < typeLists_.size()) matches.resize(typeLists_.size());
-    for (size_t i = 0; i < typeLists_.size(); ++i) {
-        const TypeList& list = typeLists_[i];
+    using U = std::remove_cv_t<T>;
+    const std::vector<std::ptrdiff_t>& table = detail::CastTable<U>::offsets;
+    for (const TypeList& list : typeLists_) {
         if (list.items.empty()) continue;
-        TypeMatch& m = matches[i];
-        if (!m.known) {
-            // Every item of a list has the same type, so one cast tells for all of them and
-            // gives the offset of the T inside each.
-            Component* first = list.items.front();
-            T* t = dynamic_cast<T*>(first);
-            m.known = true;
-            m.is = t != nullptr;
-            if (t != nullptr)
-                m.offset = reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(first);
-        }
-        if (!m.is) continue;
+        // Every item of a list has the same type, so the first tells for all of them and
+        // gives the offset of the T inside each.
+        const std::ptrdiff_t offset =
+            list.key < table.size() && table[list.key] != detail::kCastUnknown
+                ? table[list.key]
+                : detail::castOffset<U>(list.key, list.items.front());
+        if (offset == detail::kCastNone) continue;
         for (Component* c : list.items) {
             if (c->destroyed_) continue;
             if (!includeInactive && !c->object().activeInHierarchy()) continue;
-            if (f(reinterpret_cast<T*>(reinterpret_cast<char*>(c) + m.offset))) return true;
+            if (f(reinterpret_cast<U*>(reinterpret_cast<char*>(c) + offset))) return true;
         }
     }
     return false;
@@ -184,14 +178,9 @@ void Scene::forEachObjectOfType(F&& f, bool includeInactive) const {
 }
 
 template <class T>
-void Scene::forEachOfType(bool includeInactive, const std::function<bool(T*)>& f) const {
-    visitOfType<T>(includeInactive, f);
-}
-
-template <class T>
 T* Scene::findObjectOfType(bool includeInactive) const {
     T* found = nullptr;
-    forEachOfType<T>(includeInactive, [&](T* t) {
+    visitOfType<T>(includeInactive, [&](T* t) {
         found = t;
         return true;
     });
@@ -201,7 +190,7 @@ T* Scene::findObjectOfType(bool includeInactive) const {
 template <class T>
 std::vector<T*> Scene::findObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
-    forEachOfType<T>(includeInactive, [&](T* t) {
+    visitOfType<T>(includeInactive, [&](T* t) {
         out.push_back(t);
         return false;
     });
