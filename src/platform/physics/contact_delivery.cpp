@@ -146,8 +146,20 @@ void PhysicsWorld::Impl::sweepTriggers() {
 
 void PhysicsWorld::Impl::diffPairs() {
     // Stable: of two records of one pair (a sweep and a manifold), the first found is kept.
-    std::stable_sort(current.begin(), current.end(),
-                     [](const PairRec& x, const PairRec& y) { return x.key < y.key; });
+    // Sorted by key and then by place found, through kept lists (a stable sort takes a heap
+    // buffer each time).
+    pairOrder.resize(current.size());
+    for (uint32_t i = 0; i < pairOrder.size(); ++i)
+        pairOrder[i] = i;
+    std::sort(pairOrder.begin(), pairOrder.end(), [&](uint32_t x, uint32_t y) {
+        const PairKey& kx = current[x].key;
+        const PairKey& ky = current[y].key;
+        return kx < ky || (!(ky < kx) && x < y);
+    });
+    pairSorted.clear();
+    for (uint32_t i : pairOrder)
+        pairSorted.push_back(current[i]);
+    current.swap(pairSorted);
     size_t w = 0;
     for (size_t r = 0; r < current.size(); ++r) {
         if (w > 0 && current[w - 1].key == current[r].key) {

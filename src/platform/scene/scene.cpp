@@ -173,13 +173,21 @@ void Scene::refreshActive(Object& o, bool parentActive, std::vector<Object*>& ch
 }
 
 void Scene::updateActive(Object& object) {
-    std::vector<Object*> changed;
+    std::vector<Object*>& changed = changedScratch_;
+    changed.clear();
     bool parentActive = object.parent_ == nullptr || object.parent_->activeInHierarchy_;
     refreshActive(object, parentActive, changed);
     if (object.stored_ || changed.empty()) return;
 
-    // Callbacks may restructure the tree: hold the changed objects by id.
-    std::vector<Ref<Object>> refs(changed.begin(), changed.end());
+    // Callbacks may restructure the tree: hold the changed objects by id. The list comes from
+    // a pool, as callbacks may switch other objects meanwhile.
+    std::vector<Ref<Object>> refs;
+    if (!treeScratch_.empty()) {
+        refs = std::move(treeScratch_.back());
+        treeScratch_.pop_back();
+        refs.clear();
+    }
+    refs.assign(changed.begin(), changed.end());
     for (auto& r : refs) {
         Object* o = r.get();
         if (o == nullptr || o->dying_) continue;
@@ -202,6 +210,8 @@ void Scene::updateActive(Object& object) {
             engine_->routines().stopObject(*o);
         }
     }
+    refs.clear();
+    treeScratch_.push_back(std::move(refs));
 }
 
 // --- lifecycle passes -------------------------------------------------------------------

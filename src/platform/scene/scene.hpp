@@ -131,7 +131,8 @@ private:
     // being destroyed: kept so that a steady frame reuses their storage.
     std::vector<SlotId> startScratch_, destroyScratch_, componentDestroyScratch_;
     std::vector<Delayed> delayedScratch_;
-    std::vector<std::vector<Ref<Object>>> treeScratch_;
+    std::vector<std::vector<Ref<Object>>> treeScratch_;  // also the lists of activation changes
+    std::vector<Object*> changedScratch_;
     std::vector<std::unique_ptr<Object>> graveyard_;
     std::vector<std::unique_ptr<Component>> componentGraveyard_;
     std::unordered_map<std::type_index, size_t> typeIndex_;
