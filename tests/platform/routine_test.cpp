@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "platform/engine/engine.hpp"
-#include "platform/routine/frame_pool.hpp"
+#include "platform/memory/block_pool.hpp"
 #include "platform/routine/scheduler.hpp"
 #include "platform/scene/scene.hpp"
 
@@ -231,16 +231,16 @@ TEST(Routines, FramesOfEndedRoutinesServeNewOnesWithoutSharing) {
     EXPECT_EQ(intact, started);
     EXPECT_EQ(f.e.routines().runningCount(), 0u);
 
-    if (!RoutineFramePool::pooling()) GTEST_SKIP() << "sanitizer build: frames are not pooled";
+    if (!BlockPool::pooling()) GTEST_SKIP() << "sanitizer build: frames are not pooled";
     // Ended frames wait on the lists; a new routine of a pooled size takes one of them, one
     // above the pooled sizes never does.
-    const size_t idle = RoutineFramePool::idleBlocks();
+    const size_t idle = BlockPool::idleBlocks();
     EXPECT_GT(idle, 0u);
     int sink = 0;
     f.host->startRoutine(holdsItsLocals<200>(1, 3, sink, sink));
-    EXPECT_EQ(RoutineFramePool::idleBlocks(), idle - 1);
+    EXPECT_EQ(BlockPool::idleBlocks(), idle - 1);
     f.host->startRoutine(holdsItsLocals<4000>(1, 3, sink, sink));
-    EXPECT_EQ(RoutineFramePool::idleBlocks(), idle - 1);
+    EXPECT_EQ(BlockPool::idleBlocks(), idle - 1);
     f.host->stopAllRoutines();
-    EXPECT_EQ(RoutineFramePool::idleBlocks(), idle);
+    EXPECT_EQ(BlockPool::idleBlocks(), idle);
 }

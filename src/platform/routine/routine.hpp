@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <exception>
 
-#include "platform/routine/frame_pool.hpp"
+#include "platform/memory/block_pool.hpp"
 
 namespace platform {
 
@@ -32,10 +32,10 @@ public:
         RoutineWait wait = RoutineWait::None;
         float secondsLeft = 0.0f;
 
-        // Frames come from the pool of ended ones (frame_pool.hpp).
-        static void* operator new(size_t size) { return RoutineFramePool::allocate(size); }
+        // Frames come from the pool of ended ones (block_pool.hpp).
+        static void* operator new(size_t size) { return BlockPool::allocate(size); }
         static void operator delete(void* frame, size_t size) noexcept {
-            RoutineFramePool::release(frame, size);
+            BlockPool::release(frame, size);
         }
 
         Routine get_return_object() {

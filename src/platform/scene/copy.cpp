@@ -1,6 +1,9 @@
 // Copies of objects and templates: structure first, then components, then references that
 // point inside the copied hierarchy are turned to the copy.
-#include <unordered_map>
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "platform/debug/alloc_tally.hpp"
 #include "platform/scene/events.hpp"
@@ -10,16 +13,20 @@ namespace platform {
 
 namespace {
 
-struct SlotHash {
-    size_t operator()(const SlotId& id) const {
-        return (static_cast<size_t>(id.index) << 32) ^ id.generation;
-    }
-};
-using SlotMap = std::unordered_map<SlotId, SlotId, SlotHash>;
+using IdMap = std::vector<std::pair<SlotId, SlotId>>;
+
+uint64_t keyOf(SlotId id) {
+    return (static_cast<uint64_t>(id.index) << 32) | id.generation;
+}
+
+void sortByOriginal(IdMap& map) {
+    std::sort(map.begin(), map.end(),
+              [](const auto& x, const auto& y) { return keyOf(x.first) < keyOf(y.first); });
+}
 
 class RemapVisitor final : public FieldVisitor {
 public:
-    RemapVisitor(Registry& registry, const SlotMap& objects, const SlotMap& components)
+    RemapVisitor(Registry& registry, const IdMap& objects, const IdMap& components)
         : registry_(registry), objects_(objects), components_(components) {}
 
     void onRef(std::string_view, RefBase& ref, std::string_view) override { remap(ref); }
@@ -36,41 +43,57 @@ public:
 private:
     void remap(RefBase& ref) {
         if (ref.registry != &registry_ || ref.id.empty()) return;
-        const SlotMap& map = ref.toComponent ? components_ : objects_;
-        auto it = map.find(ref.id);
-        if (it != map.end()) ref.id = it->second;
+        const IdMap& map = ref.toComponent ? components_ : objects_;
+        const uint64_t key = keyOf(ref.id);
+        auto it = std::lower_bound(map.begin(), map.end(), key,
+                                   [](const auto& e, uint64_t k) { return keyOf(e.first) < k; });
+        if (it != map.end() && it->first == ref.id) ref.id = it->second;
     }
     Registry& registry_;
-    const SlotMap& objects_;
-    const SlotMap& components_;
+    const IdMap& objects_;
+    const IdMap& components_;
 };
 
 }  // namespace
 
 Object& Scene::copyTree(const Object& original, Object* parent, bool stored,
                         const Placement* placement) {
-    SlotMap objectMap;
-    SlotMap componentMap;
-    std::vector<std::pair<const Object*, Object*>> pairs;
+    // The lists of this copy come from a pool and go back to it: a copy made in an awake
+    // below takes lists of its own.
+    CopyScratch scratch;
+    if (!copyScratch_.empty()) {
+        scratch = std::move(copyScratch_.back());
+        copyScratch_.pop_back();
+    }
+    IdMap& objectMap = scratch.objects;
+    IdMap& componentMap = scratch.components;
+    auto& pairs = scratch.pairs;
+    std::vector<Component*>& copied = scratch.copied;
+    std::vector<Ref<Component>>& wake = scratch.wake;
+    objectMap.clear();
+    componentMap.clear();
+    pairs.clear();
+    copied.clear();
+    wake.clear();
 
     // 1. Structure, built as stored objects so that nothing wakes up half made.
-    std::function<Object&(const Object&, Object*)> build = [&](const Object& src,
-                                                               Object* dstParent) -> Object& {
+    auto build = [&](auto& self, const Object& src, Object* dstParent) -> Object& {
         Object& dst = newObject(src.name_, true, dstParent);
         dst.layer_ = src.layer_;
         dst.activeSelf_ = src.activeSelf_;
         dst.node_.setLocal(src.node_.localPosition(), src.node_.localRotation(),
                            src.node_.localScale());
-        objectMap.emplace(src.id_, dst.id_);
+        dst.components_.reserve(src.components_.size());
+        dst.children_.reserve(src.children_.size());
+        objectMap.emplace_back(src.id_, dst.id_);
         pairs.emplace_back(&src, &dst);
         for (Object* c : src.children_)
-            if (!c->dying_) build(*c, &dst);
+            if (!c->dying_) self(self, *c, &dst);
         return dst;
     };
-    Object& root = build(original, nullptr);
+    Object& root = build(build, original, nullptr);
 
     // 2. Components.
-    std::vector<Component*> copied;
     for (auto& [src, dst] : pairs) {
         for (auto& c : src->components_) {
             if (c->destroyed_) continue;
@@ -80,12 +103,14 @@ Object& Scene::copyTree(const Object& original, Object* parent, bool stored,
             cc.creationIndex_ = 0;  // stored until it joins the live scene below
             cc.id_ = registry_.components.acquire(&cc);
             dst->components_.push_back(std::move(clone));
-            componentMap.emplace(c->id_, cc.id_);
+            componentMap.emplace_back(c->id_, cc.id_);
             copied.push_back(&cc);
         }
     }
 
     // 3. References into the copy.
+    sortByOriginal(objectMap);
+    sortByOriginal(componentMap);
     RemapVisitor remap(registry_, objectMap, componentMap);
     for (Component* c : copied)
         c->visitFields(remap);
@@ -94,8 +119,10 @@ Object& Scene::copyTree(const Object& original, Object* parent, bool stored,
     if (stored) {
         if (parent) linkChild(parent, root);
         if (placement) root.node_.setPositionAndRotation(placement->position, placement->rotation);
-        std::vector<Object*> ignored;
+        std::vector<Object*>& ignored = changedScratch_;
+        ignored.clear();
         refreshActive(root, parent == nullptr || parent->activeInHierarchy_, ignored);
+        copyScratch_.push_back(std::move(scratch));
         return root;
     }
     for (auto& [src, dst] : pairs) {
@@ -110,8 +137,6 @@ Object& Scene::copyTree(const Object& original, Object* parent, bool stored,
         dst->activeInHierarchy_ =
             dst->activeSelf_ && (dst->parent_ == nullptr || dst->parent_->activeInHierarchy_);
     }
-    std::vector<Ref<Component>> wake;
-    wake.reserve(copied.size());
     for (Component* c : copied) {
         addToTypeList(*c);
         // Each copy joins the scene now, in hierarchy order: it never keeps its original's
@@ -131,6 +156,7 @@ Object& Scene::copyTree(const Object& original, Object* parent, bool stored,
         }
         if (r && c->enabled_ && !c->active_ && o.activeInHierarchy_) activateComponent(*c);
     }
+    copyScratch_.push_back(std::move(scratch));
     return root;
 }
 

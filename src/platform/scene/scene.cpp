@@ -57,9 +57,9 @@ Object& Scene::createStoredObject(std::string name, Object* parent) {
 
 void Scene::linkChild(Object* parent, Object& child, int index) {
     child.parent_ = parent;
-    std::vector<Object*>& list = parent          ? parent->children_
-                                 : child.stored_ ? child.children_
-                                                 : roots_;
+    PooledVector<Object*>& list = parent          ? parent->children_
+                                  : child.stored_ ? child.children_
+                                                  : roots_;
     if (parent == nullptr && child.stored_) {
         // Stored roots are kept by the template library, not in the scene's root list.
         child.node_.invalidate();
@@ -75,7 +75,7 @@ void Scene::linkChild(Object* parent, Object& child, int index) {
 
 void Scene::unlinkChild(Object& child) {
     if (child.parent_ == nullptr && child.stored_) return;
-    std::vector<Object*>& list = child.parent_ ? child.parent_->children_ : roots_;
+    PooledVector<Object*>& list = child.parent_ ? child.parent_->children_ : roots_;
     // Searched from the back: short-lived objects (bullets, effects) are the newest.
     auto it = std::find(list.rbegin(), list.rend(), &child);
     if (it != list.rend()) list.erase(std::next(it).base());

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/scene/object.hpp"
@@ -49,7 +50,7 @@ public:
     /// released at the end of the frame, so a component may destroy its own object safely.
     void destroyImmediate(Object& object);
 
-    const std::vector<Object*>& roots() const { return roots_; }
+    const PooledVector<Object*>& roots() const { return roots_; }
     /// First active live object with this name (depth first over the roots).
     Object* find(std::string_view name) const;
 
@@ -113,7 +114,7 @@ private:
     Engine* engine_;
     Registry registry_;
     std::vector<std::unique_ptr<Object>> owned_;  // every object, by slot index
-    std::vector<Object*> roots_;
+    PooledVector<Object*> roots_;
     size_t liveObjects_ = 0;
     uint64_t objectsCreated_ = 0;
 
@@ -132,6 +133,15 @@ private:
     std::vector<SlotId> startScratch_, destroyScratch_, componentDestroyScratch_;
     std::vector<Delayed> delayedScratch_;
     std::vector<std::vector<Ref<Object>>> treeScratch_;  // also the lists of activation changes
+    // The lists of a copy in progress (copy.cpp): originals' ids to their copies', the objects
+    // made, the components copied and to wake.
+    struct CopyScratch {
+        std::vector<std::pair<SlotId, SlotId>> objects, components;
+        std::vector<std::pair<const Object*, Object*>> pairs;
+        std::vector<Component*> copied;
+        std::vector<Ref<Component>> wake;
+    };
+    std::vector<CopyScratch> copyScratch_;
     std::vector<Object*> changedScratch_;
     std::vector<std::unique_ptr<Object>> graveyard_;
     std::vector<std::unique_ptr<Component>> componentGraveyard_;

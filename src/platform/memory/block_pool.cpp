@@ -1,4 +1,4 @@
-#include "platform/routine/frame_pool.hpp"
+#include "platform/memory/block_pool.hpp"
 
 #include <array>
 #include <new>
@@ -19,7 +19,7 @@ constexpr bool kPooling = true;
 constexpr bool kPooling = true;
 #endif
 
-constexpr size_t kClasses = RoutineFramePool::kLargestPooled / RoutineFramePool::kGranule;
+constexpr size_t kClasses = BlockPool::kLargestPooled / BlockPool::kGranule;
 
 // An idle block holds the link to the next one of its class.
 struct FreeBlock {
@@ -36,8 +36,8 @@ struct FreeLists {
     ~FreeLists();
 };
 
-// Set once the thread's lists are gone: a frame ended later than that (a routine kept by an
-// object that outlives the thread's locals) goes straight back to the heap.
+// Set once the thread's lists are gone: a block given back later than that (by an object that
+// outlives the thread's locals) goes straight back to the heap.
 thread_local bool tListsGone = false;
 
 FreeLists::~FreeLists() {
@@ -58,12 +58,12 @@ FreeLists& lists() {
 
 // Class c holds blocks of (c + 1) * kGranule bytes.
 size_t classOf(size_t size) {
-    return size == 0 ? 0 : (size - 1) / RoutineFramePool::kGranule;
+    return size == 0 ? 0 : (size - 1) / BlockPool::kGranule;
 }
 
 }  // namespace
 
-void* RoutineFramePool::allocate(size_t size) {
+void* BlockPool::allocate(size_t size) {
     if (!kPooling || size > kLargestPooled || tListsGone) return ::operator new(size);
     const size_t c = classOf(size);
     FreeLists& l = lists();
@@ -75,25 +75,25 @@ void* RoutineFramePool::allocate(size_t size) {
     return ::operator new((c + 1) * kGranule);
 }
 
-void RoutineFramePool::release(void* frame, size_t size) noexcept {
-    if (frame == nullptr) return;
+void BlockPool::release(void* block, size_t size) noexcept {
+    if (block == nullptr) return;
     if (!kPooling || size > kLargestPooled || tListsGone) {
-        ::operator delete(frame);
+        ::operator delete(block);
         return;
     }
     FreeLists& l = lists();
-    auto* b = static_cast<FreeBlock*>(frame);
+    auto* b = static_cast<FreeBlock*>(block);
     const size_t c = classOf(size);
     b->next = l.heads[c];
     l.heads[c] = b;
     ++l.idle;
 }
 
-size_t RoutineFramePool::idleBlocks() {
+size_t BlockPool::idleBlocks() {
     return lists().idle;
 }
 
-bool RoutineFramePool::pooling() {
+bool BlockPool::pooling() {
     return kPooling;
 }
 
