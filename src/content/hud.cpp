@@ -4,6 +4,7 @@
 #include "content/hud_feel.hpp"
 #include "content/hud_flow.hpp"
 #include "content/level_progress.hpp"
+#include "content/ui_parts.hpp"
 #include "core/main/fps_display.hpp"
 #include "core/main/game_data.hpp"
 #include "core/main/level_manager.hpp"
@@ -59,14 +60,7 @@ Object& fullScreen(platform::Engine& e, Object& parent, const char* name) {
     return o;
 }
 
-platform::UIText& text(Object& o, const std::string& s, float size, Color color = Color::white()) {
-    auto& t = o.addComponent<platform::UIText>();
-    t.text = s;
-    t.fontSize = size;
-    t.color = color;
-    t.raycastTarget = false;
-    return t;
-}
+using UiParts::Text;
 
 platform::UIImage& image(Object& o, Color color) {
     auto& i = o.addComponent<platform::UIImage>();
@@ -79,7 +73,7 @@ Object& labelled(platform::Engine& e, Object& parent, const char* name, const Pl
     Object& o = element(e, parent, name, p);
     image(o, back);
     Object& label = element(e, o, "Label", {kCenter, kCenter, {0, 0}, p.size});
-    text(label, caption, fontSize);
+    Text(label, caption, fontSize);
     return o;
 }
 
@@ -103,7 +97,7 @@ void SwipeHint(platform::Engine& e, Object& parent) {
     for (float side : {-1.0f, 1.0f}) {
         Object& arrow = element(e, track, side < 0 ? "Left" : "Right",
                                 {kCenter, kCenter, {side * 300.0f, 4}, {60, 80}});
-        text(arrow, side < 0 ? "<" : ">", 64, {1, 1, 1, 0.8f});
+        Text(arrow, side < 0 ? "<" : ">", 64, {1, 1, 1, 0.8f});
     }
     Object& finger = element(e, track, "Finger", {kCenter, kCenter, {-200, 0}, {84, 84}});
     auto& fingerImage = image(finger, {1, 1, 1, 0.9f});
@@ -146,13 +140,13 @@ Object& BuildHud(platform::Engine& e, Main::LevelManager& lm, Main::GameData& da
     auto& startButton = start.addComponent<platform::UIButton>();
     startButton.onClick.addPersistent(lmRef, [](Main::LevelManager& m) { m.StartGame(); });
     Object& hint = element(e, start, "Hint", {kBottom, kBottom, {0, 110}, {900, 110}});
-    text(hint, "Tap to start", 70, {1, 1, 1, 0.95f});
+    Text(hint, "Tap to start", 70, {1, 1, 1, 0.95f});
     SwipeHint(e, start);
     flow.startPanel = Ref<Object>(start);
 
     // Level and money.
     Object& level = element(e, canvasObject, "LevelText", {kTop, kTop, {0, -50}, {400, 100}});
-    ui.levelText = Ref<platform::UIText>(text(level, "Level 1", 72));
+    ui.levelText = Ref<platform::UIText>(Text(level, "Level 1", 72));
     Object& moneyBack =
         element(e, canvasObject, "Money", {kTopRight, kTopRight, {-30, -45}, {300, 100}});
     image(moneyBack, {0.10f, 0.12f, 0.18f, 0.75f}).raycastTarget = false;
@@ -173,7 +167,7 @@ Object& BuildHud(platform::Engine& e, Main::LevelManager& lm, Main::GameData& da
     fillImage.fillMethod = platform::FillMethod::Horizontal;
     fillImage.setFillAmount(0.0f);
     progress.addComponent<LevelProgress>().fill = Ref<platform::UIImage>(fillImage);
-    auto& moneyText = text(money, "0", 58, {0.80f, 1.0f, 0.82f, 1});
+    auto& moneyText = Text(money, "0", 58, {0.80f, 1.0f, 0.82f, 1});
     moneyText.alignment = platform::TextAnchor::MiddleRight;
     ui.moneyText = Ref<platform::UIText>(moneyText);
 
@@ -193,7 +187,7 @@ Object& BuildHud(platform::Engine& e, Main::LevelManager& lm, Main::GameData& da
     image(fpsPanel, {0, 0, 0, 0.55f}).raycastTarget = false;
     Object& fpsLabel = element(e, fpsPanel, "FPSText", {kCenter, kCenter, {0, 0}, {220, 110}});
     auto& fpsDisplay = fpsPanel.addComponent<Tools::FPSDisplay>();
-    fpsDisplay.fpsText = Ref<platform::UIText>(text(fpsLabel, "", 32));
+    fpsDisplay.fpsText = Ref<platform::UIText>(Text(fpsLabel, "", 32));
     ui.fpsPanel = Ref<Object>(fpsPanel);
     Ref<Object> fpsPanelRef(fpsPanel);
     fps.onValueChanged.addPersistent(dataRef, [fpsPanelRef](Main::GameData& d, bool on) {
@@ -237,7 +231,7 @@ Object& BuildHud(platform::Engine& e, Main::LevelManager& lm, Main::GameData& da
         Object& panel = fullScreen(e, canvasObject, name);
         image(panel, {0, 0, 0, 0.45f});
         Object& t = element(e, panel, "Title", {kCenter, kCenter, {0, 260}, {900, 160}});
-        text(t, title, 96, color);
+        Text(t, title, 96, color);
         Object& b = labelled(e, panel, "Button", {kCenter, kCenter, {0, -160}, {480, 150}}, color,
                              button, 64);
         b.addComponent<platform::UIButton>().onClick.addPersistent(

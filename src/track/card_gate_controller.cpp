@@ -18,6 +18,7 @@
 #include "track/gate_rules.hpp"
 #include "track/multiplier_gate.hpp"
 #include "track/player_contact.hpp"
+#include "track/track_path.hpp"
 #include "track/track_stats.hpp"
 #include "weapon/projectile.hpp"
 
@@ -31,8 +32,7 @@ platform::SkinnedRenderer* Bar(const platform::Ref<platform::Object>& gateBar) {
 }  // namespace
 
 platform::SplinePath* CardGateController::Path() const {
-    platform::SplineFollower* f = PathFollower.get();
-    return f ? f->spline.get() : nullptr;
+    return TrackPath::Of(PathFollower);
 }
 
 float CardGateController::fill() const {
@@ -57,9 +57,7 @@ void CardGateController::SetCard() {
 void CardGateController::SetPathFollower() {
     platform::SplineFollower* f = PathFollower.get();
     if (f == nullptr) return;
-    // The path stays where it was placed while the gate moves along it.
-    if (platform::SplinePath* path = Path(); path && path->object().isChildOf(object()))
-        path->object().setParent(object().parent(), true);
+    TrackPath::LeaveInPlace(object(), Path());
     f->follow = Data.canMove;
 }
 
@@ -147,36 +145,16 @@ platform::Routine CardGateController::DisableGate() {
 }
 
 platform::Routine CardGateController::PrepareToEscapeFromPlayer() {
-    PlayerSM* found = scene().findObjectOfType<PlayerSM>();
-    if (found == nullptr) co_return;
-    platform::Ref<PlayerSM> player(found);
-    for (;;) {
-        PlayerSM* p = player.get();
-        if (p == nullptr) co_return;
-        if (glm::distance(node().position(), p->node().position()) <= Data.PlayerDistance) break;
-        co_await platform::NextPhysicsStep{};
-    }
-    platform::SplineFollower* f = PathFollower.get();
-    if (f == nullptr) co_return;
-    f->wrapMode = platform::SplineWrap::Clamp;
-    f->followMode = platform::SplineFollowMode::Uniform;
-    f->followSpeed = player->speed;  // taken once
-    f->follow = true;
-    escaping_ = true;
+    return TrackPath::RunAwayFromPlayer(*this, PathFollower, Data.PlayerDistance, escaping_);
 }
 
 std::string CardGateController::SaveParameters() {
-    if (platform::SplinePath* path = Path()) Data.SplinePoints = path->getPoints();
-    return platform::saveRecord(Data);
+    return TrackPath::Save(Data, Path());
 }
 
 std::string CardGateController::LoadParameters(const std::string& json) {
-    std::string problem;
-    if (!json.empty()) problem = platform::loadRecord(Data, json).message;
-    if (problem.empty()) problem = CheckCardGateRecord(Data);
-    if (slotId().empty()) return problem;  // a detached copy (the level check tries records)
-    if (platform::SplinePath* path = Path()) path->setPoints(Data.SplinePoints);
-    return problem;
+    // A detached copy is one the level check tries records on.
+    return TrackPath::Load(Data, json, CheckCardGateRecord, slotId().empty(), Path());
 }
 
 std::string CheckCardGateRecord(const CardGateController::PrefabData& data) {

@@ -15,6 +15,7 @@
 #include "player/player_sm.hpp"
 #include "tools/number_text.hpp"
 #include "track/ball_rules.hpp"
+#include "track/track_path.hpp"
 #include "track/track_stats.hpp"
 #include "weapon/projectile.hpp"
 
@@ -23,8 +24,7 @@ namespace Tarvok::Runner {
 using namespace BallRules;
 
 platform::SplinePath* CrackedBallController::Path() const {
-    platform::SplineFollower* f = PathFollower.get();
-    return f ? f->spline.get() : nullptr;
+    return TrackPath::Of(PathFollower);
 }
 
 void CrackedBallController::start() {
@@ -53,29 +53,12 @@ void CrackedBallController::SetCard() {
 void CrackedBallController::SetPathFollower() {
     platform::SplineFollower* f = PathFollower.get();
     if (f == nullptr) return;
-    // The path stays where it was placed while the ball moves along it.
-    if (platform::SplinePath* path = Path(); path && path->object().isChildOf(object()))
-        path->object().setParent(object().parent(), true);
+    TrackPath::LeaveInPlace(object(), Path());
     f->follow = Data.canMove;
 }
 
 platform::Routine CrackedBallController::PrepareToEscapeFromPlayer() {
-    PlayerSM* found = scene().findObjectOfType<PlayerSM>();
-    if (found == nullptr) co_return;
-    platform::Ref<PlayerSM> player(found);
-    for (;;) {
-        PlayerSM* p = player.get();
-        if (p == nullptr) co_return;
-        if (glm::distance(node().position(), p->node().position()) <= Data.PlayerDistance) break;
-        co_await platform::NextPhysicsStep{};
-    }
-    platform::SplineFollower* f = PathFollower.get();
-    if (f == nullptr) co_return;
-    f->wrapMode = platform::SplineWrap::Clamp;
-    f->followMode = platform::SplineFollowMode::Uniform;
-    f->followSpeed = player->speed;  // taken once
-    f->follow = true;
-    escaping_ = true;
+    return TrackPath::RunAwayFromPlayer(*this, PathFollower, Data.PlayerDistance, escaping_);
 }
 
 void CrackedBallController::onTriggerEnter(platform::Collider& other) {
@@ -196,17 +179,12 @@ void CrackedBallController::DropCard() {
 }
 
 std::string CrackedBallController::SaveParameters() {
-    if (platform::SplinePath* path = Path()) Data.SplinePoints = path->getPoints();
-    return platform::saveRecord(Data);
+    return TrackPath::Save(Data, Path());
 }
 
 std::string CrackedBallController::LoadParameters(const std::string& json) {
-    std::string problem;
-    if (!json.empty()) problem = platform::loadRecord(Data, json).message;
-    if (problem.empty()) problem = CheckBallRecord(Data);
-    if (slotId().empty()) return problem;  // a detached copy (the level check tries records)
-    if (platform::SplinePath* path = Path()) path->setPoints(Data.SplinePoints);
-    return problem;
+    // A detached copy is one the level check tries records on.
+    return TrackPath::Load(Data, json, CheckBallRecord, slotId().empty(), Path());
 }
 
 std::string CheckBallRecord(const CrackedBallController::PrefabData& data) {

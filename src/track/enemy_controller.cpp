@@ -11,6 +11,7 @@
 #include "platform/scene/scene.hpp"
 #include "player/player_sm.hpp"
 #include "track/player_contact.hpp"
+#include "track/track_path.hpp"
 #include "track/track_stats.hpp"
 #include "weapon/projectile.hpp"
 
@@ -70,11 +71,7 @@ void EnemyController::start() {
 }
 
 void EnemyController::DetachPath() {
-    // A path carried by the enemy would run away with it: it stays where it was placed.
-    platform::SplineFollower* f = follower.get();
-    platform::SplinePath* path = f ? f->spline.get() : nullptr;
-    if (path && path->object().isChildOf(object()))
-        path->object().setParent(object().parent(), true);
+    TrackPath::LeaveInPlace(object(), TrackPath::Of(follower));
 }
 
 void EnemyController::update() {

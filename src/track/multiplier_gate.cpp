@@ -16,6 +16,7 @@
 #include "track/gate.hpp"
 #include "track/gate_rules.hpp"
 #include "track/player_contact.hpp"
+#include "track/track_path.hpp"
 #include "track/track_stats.hpp"
 #include "weapon/projectile.hpp"
 
@@ -116,18 +117,14 @@ void MultiplierGate::RetargetFeedback(platform::FeedbackPlayer& feedback,
 }
 
 platform::SplinePath* MultiplierGate::Path() const {
-    platform::SplineFollower* f = PathFollower.get();
-    return f ? f->spline.get() : nullptr;
+    return TrackPath::Of(PathFollower);
 }
 
 void MultiplierGate::SetPathFollower() {
     platform::SplineFollower* f = PathFollower.get();
     if (f == nullptr) return;
     f->follow = Data.CanMove;
-    // A path carried by the gate would move with it: the path stays where it was placed.
-    platform::SplinePath* path = Path();
-    if (Data.CanMove && path && path->object().isChildOf(object()))
-        path->object().setParent(object().parent(), true);
+    if (Data.CanMove) TrackPath::LeaveInPlace(object(), Path());
 }
 
 void MultiplierGate::SetCollider() {

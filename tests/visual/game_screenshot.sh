@@ -11,13 +11,7 @@ require_python
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
 
-run=(timeout 60)
-if command -v xvfb-run >/dev/null; then
-    run+=(xvfb-run -a -s "-screen 0 1280x1024x24")
-else
-    echo "xvfb-run is missing: using SDL's offscreen driver"
-    export SDL_VIDEODRIVER=offscreen
-fi
+window_runner 60 1280x1024x24
 "${run[@]}" "$tarvok" --screenshot "$out/game.png" --frames 30 --profile :memory: \
     --assets "$src/assets" >"$out/log" 2>&1 || { cat "$out/log"; exit 1; }
 grep -q '"width":540,"height":960' "$out/log" || { cat "$out/log"; exit 1; }

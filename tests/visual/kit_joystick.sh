@@ -14,13 +14,7 @@ out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
 keep="${3:-}"
 
-run=(timeout 60)
-if command -v xvfb-run >/dev/null; then
-    run+=(xvfb-run -a -s "-screen 0 720x1280x24")
-else
-    echo "xvfb-run is missing: using SDL's offscreen driver"
-    export SDL_VIDEODRIVER=offscreen
-fi
+window_runner 60
 
 # The window is 540 x 960: the canvas is at half its 1080 x 1920 units, the joystick's ring
 # has a radius of 85 pixels and, when fixed, its centre at 270, 182 (origin bottom left).

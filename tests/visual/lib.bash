@@ -10,3 +10,15 @@ require_python() {
         exit 1
     fi
 }
+
+# Sets `run` to the command prefix that opens a window: under Xvfb with the given screen, or
+# through SDL's offscreen driver where Xvfb is missing. Usage: window_runner <seconds> [screen]
+window_runner() {
+    run=(timeout "$1")
+    if command -v xvfb-run >/dev/null; then
+        run+=(xvfb-run -a -s "-screen 0 ${2:-720x1280x24}")
+    else
+        echo "xvfb-run is missing: using SDL's offscreen driver"
+        export SDL_VIDEODRIVER=offscreen
+    fi
+}

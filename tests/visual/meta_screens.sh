@@ -13,13 +13,7 @@ require_python
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
 
-run=(timeout 240)
-if command -v xvfb-run >/dev/null; then
-    run+=(xvfb-run -a -s "-screen 0 720x1280x24")
-else
-    echo "xvfb-run is missing: using SDL's offscreen driver"
-    export SDL_VIDEODRIVER=offscreen
-fi
+window_runner 240
 
 # A profile that has played one level, so the upgrades are on sale.
 "$tarvok" --headless --levels 1 --profile "$out/played" --assets "$src/assets" >/dev/null

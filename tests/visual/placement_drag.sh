@@ -15,13 +15,7 @@ out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
 keep="${3:-}"
 
-run=(timeout 120)
-if command -v xvfb-run >/dev/null; then
-    run+=(xvfb-run -a -s "-screen 0 720x1280x24")
-else
-    echo "xvfb-run is missing: using SDL's offscreen driver"
-    export SDL_VIDEODRIVER=offscreen
-fi
+window_runner 120
 common=(--steer-only --fps 30 --assets "$src/assets")
 hint=500  # the player has stood at the stop for about two seconds: the hand is showing
 

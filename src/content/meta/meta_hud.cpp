@@ -7,6 +7,7 @@
 #include "content/meta/upgrade_assets.hpp"
 #include "content/meta/upgrade_row.hpp"
 #include "content/meta/wheel_labels.hpp"
+#include "content/ui_parts.hpp"
 #include "meta/handle.hpp"
 #include "meta/income_payout.hpp"
 #include "meta/spin_wheel.hpp"
@@ -55,14 +56,7 @@ Object& filling(platform::Engine& e, Object& parent, const std::string& name) {
     return o;
 }
 
-platform::UIText& text(Object& o, const std::string& s, float size, Color color = Color::white()) {
-    auto& t = o.addComponent<platform::UIText>();
-    t.text = s;
-    t.fontSize = size;
-    t.color = color;
-    t.raycastTarget = false;
-    return t;
-}
+using UiParts::Text;
 
 platform::UIImage& image(Object& o, Color color, bool hits = false) {
     auto& i = o.addComponent<platform::UIImage>();
@@ -102,14 +96,14 @@ void BuildUpgradeCard(platform::Engine& e, Object& row, const std::string& name,
     Object& icon = element(e, card, "Icon", kTop, {0, -84}, {124, 124});
     up.Icon = Ref<platform::UIImage>(image(icon, Color::white()));
     Object& title = element(e, card, "Name", kTop, {0, -172}, {kCardWidth - 20, 44});
-    up.NameOfUpgradeText = Ref<platform::UIText>(text(title, name, 34));
+    up.NameOfUpgradeText = Ref<platform::UIText>(Text(title, name, 34));
 
     Object& levelRow = element(e, card, "Level", kTop, {0, -214}, {kCardWidth - 40, 36});
     Object& levelCaption = element(e, levelRow, "Caption", {0.5f, 0.5f}, {-41, 0}, {70, 36});
-    text(levelCaption, "Lv", 28, {0.85f, 0.9f, 1, 0.85f}).alignment =
+    Text(levelCaption, "Lv", 28, {0.85f, 0.9f, 1, 0.85f}).alignment =
         platform::TextAnchor::MiddleRight;
     Object& levelNumber = element(e, levelRow, "LevelText", {0.5f, 0.5f}, {36, 0}, {64, 36});
-    auto& levelText = text(levelNumber, "1", 30);
+    auto& levelText = Text(levelNumber, "1", 30);
     levelText.alignment = platform::TextAnchor::MiddleLeft;
     up.LevelText = Ref<platform::UIText>(levelText);
 
@@ -121,13 +115,13 @@ void BuildUpgradeCard(platform::Engine& e, Object& row, const std::string& name,
     Object& face = element(e, coin, "Face", kCenter, {0, 0}, {32, 32});
     image(face, {0.35f, 0.88f, 0.45f, 1}).sprite = platform::kCircleSprite;
     Object& cost = element(e, price, "Price", {0.5f, 0.5f}, {22, 0}, {140, 56});
-    up.moneyText = Ref<platform::UIText>(text(cost, "0", 40, {1.0f, 0.92f, 0.55f, 1}));
+    up.moneyText = Ref<platform::UIText>(Text(cost, "0", 40, {1.0f, 0.92f, 0.55f, 1}));
     up.priceArea = Ref<Object>(price);
 
     Object& max = element(e, card, "MaxArea", kBottom, {0, 46}, {kCardWidth - 30, 64});
     image(max, {0, 0, 0, 0.35f});
     Object& maxText = element(e, max, "Max", kCenter, {0, 0}, {kCardWidth - 30, 56});
-    text(maxText, "MAX", 40, {0.75f, 0.78f, 0.84f, 1});
+    Text(maxText, "MAX", 40, {0.75f, 0.78f, 0.84f, 1});
     max.setActive(false);
     up.maxArea = Ref<Object>(max);
 }
@@ -165,7 +159,7 @@ Object& button(platform::Engine& e, Object& parent, const char* name, Vec2 ancho
     image(o, color, true);
     o.addComponent<platform::UIButton>();
     Object& l = element(e, o, "Label", kCenter, {0, 0}, size);
-    platform::UIText& t = text(l, caption, fontSize);
+    platform::UIText& t = Text(l, caption, fontSize);
     if (label) *label = &t;
     return o;
 }
@@ -184,9 +178,9 @@ void BuildWheelPanel(platform::Engine& e, Object& winPanel, HudFeel* feel) {
     auto& payout = winPanel.addComponent<Up::IncomePayout>();
     Object& earnings = element(e, winPanel, "Earnings", kTop, {0, -545}, {700, 90});
     Object& earningsCaption = element(e, earnings, "Caption", {0, 0.5f}, {170, 0}, {340, 80});
-    text(earningsCaption, "Earned", 54, {0.85f, 0.9f, 1, 0.9f});
+    Text(earningsCaption, "Earned", 54, {0.85f, 0.9f, 1, 0.9f});
     Object& earningsValue = element(e, earnings, "Value", {1, 0.5f}, {-190, 0}, {340, 80});
-    Ref<platform::UIText> earningsText(text(earningsValue, "+0", 64, {1.0f, 0.92f, 0.55f, 1}));
+    Ref<platform::UIText> earningsText(Text(earningsValue, "+0", 64, {1.0f, 0.92f, 0.55f, 1}));
     // The one earnings line: counted up by the HUD's feel where there is one, else written
     // by the payout as it pays. Both show what the payout left, the figure the wheel multiplies.
     if (feel)
@@ -220,7 +214,7 @@ void BuildWheelPanel(platform::Engine& e, Object& winPanel, HudFeel* feel) {
     for (int i = 0; i < kSegmentCount; ++i) {
         Object& label =
             element(e, disc, std::string("Label ") + std::to_string(i), kCenter, {0, 0}, {150, 80});
-        text(label, segmentLabel(kSegments[i]), 60);
+        Text(label, segmentLabel(kSegments[i]), 60);
         labels.labels.push_back(
             {Ref<platform::RectNode>(*label.getComponent<platform::RectNode>()), -step * i});
     }
@@ -238,7 +232,7 @@ void BuildWheelPanel(platform::Engine& e, Object& winPanel, HudFeel* feel) {
     spin.handle = Ref<Wheel::Handle>(pointer.addComponent<Wheel::Handle>());
 
     Object& bonus = element(e, winPanel, "Bonus", kBottom, {0, 470}, {600, 90});
-    spin.moneyText = Ref<platform::UIText>(text(bonus, "+0", 72, {1.0f, 0.92f, 0.55f, 1}));
+    spin.moneyText = Ref<platform::UIText>(Text(bonus, "+0", 72, {1.0f, 0.92f, 0.55f, 1}));
     platform::UIText* caption = nullptr;
     Object& claim = button(e, winPanel, "ClaimButton", kBottom, {0, 320}, {600, 150},
                            {0.30f, 0.80f, 0.40f, 1}, "Claim 1x", 70, &caption);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cards/card_sm.hpp"
+#include "content/track/template_parts.hpp"
 #include "meta/progress_bar_helper.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/feedback/feedback_player.hpp"
@@ -41,21 +42,8 @@ constexpr Color kWhite{1, 1, 1, 1};
 const char* const kKindSprites[CardSM::kCardTypeCount] = {"bigger",   "critical", "double",
                                                           "ricochet", "range",    "damage"};
 
-Object& Child(platform::Engine& e, Object& parent, const char* name, Vec3 pos = Vec3(0.0f)) {
-    Object& o = e.scene().createStoredObject(name, &parent);
-    o.node().setLocalPosition(pos);
-    return o;
-}
-
-platform::MeshRenderer& Part(platform::Engine& e, Object& parent, const char* name, Vec3 pos,
-                             Vec3 scale, Color c, MeshKind kind = MeshKind::Cube) {
-    Object& o = Child(e, parent, name, pos);
-    o.node().setLocalScale(scale);
-    auto& r = o.addComponent<platform::MeshRenderer>();
-    r.mesh.kind = kind;
-    r.material().color = c;
-    return r;
-}
+using TemplateParts::Child;
+using TemplateParts::Part;
 
 // A picture lying in the card's face: the card is turned face up (-90 about x), so its
 // pictures turn half round about x to read upright from behind the player.

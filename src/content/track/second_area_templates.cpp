@@ -2,6 +2,7 @@
 
 #include "cards/drag_drop.hpp"
 #include "cards/second_area_controller.hpp"
+#include "content/track/template_parts.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/physics_world.hpp"
@@ -38,21 +39,8 @@ constexpr float kSlotStep = 1.3f;
 constexpr Color kSlotColor{0.22f, 0.26f, 0.36f, 1};
 constexpr Color kSlotLit{1.0f, 0.85f, 0.25f, 1};
 
-Object& Child(platform::Engine& e, Object& parent, const char* name, Vec3 pos = Vec3(0.0f)) {
-    Object& o = e.scene().createStoredObject(name, &parent);
-    o.node().setLocalPosition(pos);
-    return o;
-}
-
-platform::MeshRenderer& Part(platform::Engine& e, Object& parent, const char* name, Vec3 pos,
-                             Vec3 scale, Color c, MeshKind kind = MeshKind::Cube) {
-    Object& o = Child(e, parent, name, pos);
-    o.node().setLocalScale(scale);
-    auto& r = o.addComponent<platform::MeshRenderer>();
-    r.mesh.kind = kind;
-    r.material().color = c;
-    return r;
-}
+using TemplateParts::Child;
+using TemplateParts::Part;
 
 void SecondAreaTemplate(platform::Engine& e) {
     const int track = e.physics().layerIndex("Track");
