@@ -199,8 +199,10 @@ static void BM_StressFrame(benchmark::State& state) {
         g.node().setLocalPosition(
             {static_cast<float>((i % 5) * 1.6f - 3.2f), 0.0f, 6.0f + (i / 5) * 1.5f});
     }
-    for (int i = 0; i < 120; ++i)
-        e.runFrame(1.0f / 60.0f);  // a steady stream of bullets
+    // A steady stream of bullets, long enough for the balls to be replaced a few times and the
+    // engine's kept lists and pools to reach the sizes this scene needs.
+    for (int i = 0; i < 600; ++i)
+        e.runFrame(1.0f / 60.0f);
 
     std::vector<double> frames;
     frames.reserve(1 << 16);

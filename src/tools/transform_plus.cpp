@@ -8,7 +8,7 @@ namespace Tarvok::Extentions::TransformPlus {
 
 void DestroyChildren(platform::Object& parent) {
     // Copy: destroying may unlink children while we walk.
-    std::vector<platform::Object*> children = parent.children();
+    std::vector<platform::Object*> children(parent.children().begin(), parent.children().end());
     for (platform::Object* c : children)
         parent.scene().destroy(*c);
 }

@@ -131,11 +131,12 @@ void CrackedBallController::VisualFeedback() {
         if (label)
             tweens.moveLocalZ(label->object(), label->node().localPosition().z - labelDrop, 0.1f);
     }
-    Fresh<platform::TweenHandle>* slot = &feedbackTween;
-    platform::Ref<CrackedBallController> self(this);
+    // Compact, so that the tween's callback does not allocate.
+    const platform::CompactRef<CrackedBallController> self =
+        platform::Ref<CrackedBallController>(this);
     *feedbackTween =
-        tweens.punchScale(object(), platform::Vec3(0.1f), 0.2f, 10, 1.0f).onComplete([self, slot] {
-            if (self.get() != nullptr) slot->value.reset();
+        tweens.punchScale(object(), platform::Vec3(0.1f), 0.2f, 10, 1.0f).onComplete([self] {
+            if (CrackedBallController* b = self.get()) b->feedbackTween.value.reset();
         });
 }
 

@@ -1,7 +1,11 @@
 // Frame routines: each wait, stopping by handle, by owner and by deactivation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "platform/engine/engine.hpp"
+#include "platform/memory/block_pool.hpp"
 #include "platform/routine/scheduler.hpp"
 #include "platform/scene/scene.hpp"
 
@@ -174,4 +178,69 @@ TEST(Routines, ARoutineStartedInAReusedSlotRunsOncePerPass) {
     EXPECT_EQ(cRuns, 1) << "started during the pass: runs to its first wait, not again";
     f.frame();
     EXPECT_EQ(cRuns, 2);
+}
+
+namespace {
+
+// Fills a local block of `Bytes` with its own mark, waits `frames` frames and says whether the
+// block still holds the mark: routines whose frames shared storage would overwrite each other.
+template <size_t Bytes>
+Routine holdsItsLocals(int mark, int frames, int& intact, int& broken) {
+    unsigned char block[Bytes];
+    std::fill(std::begin(block), std::end(block), static_cast<unsigned char>(mark));
+    for (int i = 0; i < frames; ++i)
+        co_await NextFrame{};
+    const bool kept = std::all_of(std::begin(block), std::end(block), [&](unsigned char b) {
+        return b == static_cast<unsigned char>(mark);
+    });
+    ++(kept ? intact : broken);
+}
+
+}  // namespace
+
+// Frames of ended routines are handed to new ones: routines of several frame sizes (one above
+// the pooled sizes) start and end in overlapping waves, and each keeps its own locals.
+TEST(Routines, FramesOfEndedRoutinesServeNewOnesWithoutSharing) {
+    Fixture f;
+    f.frame();
+    int intact = 0, broken = 0, started = 0;
+    for (int wave = 0; wave < 6; ++wave) {
+        for (int i = 0; i < 8; ++i) {
+            const int mark = 1 + (started++ % 250);
+            const int frames = 1 + (i + wave) % 4;
+            switch (i % 4) {
+                case 0:
+                    f.host->startRoutine(holdsItsLocals<24>(mark, frames, intact, broken));
+                    break;
+                case 1:
+                    f.host->startRoutine(holdsItsLocals<200>(mark, frames, intact, broken));
+                    break;
+                case 2:
+                    f.host->startRoutine(holdsItsLocals<1500>(mark, frames, intact, broken));
+                    break;
+                default:
+                    f.host->startRoutine(holdsItsLocals<4000>(mark, frames, intact, broken));
+                    break;
+            }
+        }
+        f.frame();
+    }
+    for (int i = 0; i < 6; ++i)
+        f.frame();
+    EXPECT_EQ(broken, 0);
+    EXPECT_EQ(intact, started);
+    EXPECT_EQ(f.e.routines().runningCount(), 0u);
+
+    if (!BlockPool::pooling()) GTEST_SKIP() << "sanitizer build: frames are not pooled";
+    // Ended frames wait on the lists; a new routine of a pooled size takes one of them, one
+    // above the pooled sizes never does.
+    const size_t idle = BlockPool::idleBlocks();
+    EXPECT_GT(idle, 0u);
+    int sink = 0;
+    f.host->startRoutine(holdsItsLocals<200>(1, 3, sink, sink));
+    EXPECT_EQ(BlockPool::idleBlocks(), idle - 1);
+    f.host->startRoutine(holdsItsLocals<4000>(1, 3, sink, sink));
+    EXPECT_EQ(BlockPool::idleBlocks(), idle - 1);
+    f.host->stopAllRoutines();
+    EXPECT_EQ(BlockPool::idleBlocks(), idle);
 }

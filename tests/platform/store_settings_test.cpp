@@ -377,3 +377,80 @@ TEST_F(SettingsStoreTest, AtomicWritesLandTogetherOrNotAtAllEvenUnderAKill) {
     }
     EXPECT_GT(roundsWithWrites, 10);
 }
+
+// Reads come from memory once a key has been read: every change must still show, whoever makes
+// it. This store's own writes, deletes and transactions that are given up, and a second
+// connection to the same file (another process, a tool) once the store checks for it.
+TEST_F(SettingsStoreTest, ReadsFollowEveryWriteWhoeverMakesIt) {
+    SettingsStore store(log);
+    ASSERT_TRUE(store.open(file));
+    SettingsStore other(log);
+    ASSERT_TRUE(other.open(file));
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        int32_t money;     // what "Money" reads as afterwards (default -1)
+        float fireRate;    // "Fire Rate" (default 1)
+        const char* name;  // "Name" (default "none")
+    };
+    const Step steps[] = {
+        {"nothing stored", [] {}, -1, 1.0f, "none"},
+        {"own writes",
+         [&] {
+             store.setInt("Money", 40);
+             store.setFloat("Fire Rate", 2.5f);
+             store.setString("Name", "first");
+         },
+         40, 2.5f, "first"},
+        {"overwritten with another kind", [&] { store.setString("Money", "lots"); }, -1, 2.5f,
+         "first"},
+        {"written back", [&] { store.setInt("Money", 41); }, 41, 2.5f, "first"},
+        {"deleted", [&] { store.deleteKey("Fire Rate"); }, 41, 1.0f, "first"},
+        {"a transaction given up",
+         [&] {
+             store.atomically([&] {
+                 store.setInt("Money", 0);
+                 store.setFloat("Fire Rate", 9.0f);
+                 return false;
+             });
+         },
+         41, 1.0f, "first"},
+        {"a transaction that lands",
+         [&] {
+             store.atomically(
+                 [&] { return store.setInt("Money", 42) && store.setString("Name", "second"); });
+         },
+         42, 1.0f, "second"},
+        {"another connection, then a check",
+         [&] {
+             other.setInt("Money", 7);
+             other.setFloat("Fire Rate", 3.0f);
+             store.checkForOtherWriters();
+         },
+         7, 3.0f, "second"},
+        {"another connection deletes everything, then a check",
+         [&] {
+             other.deleteAll();
+             store.checkForOtherWriters();
+         },
+         -1, 1.0f, "none"},
+        {"own writes after that", [&] { store.setString("Name", "third"); }, -1, 1.0f, "third"},
+        {"everything deleted", [&] { store.deleteAll(); }, -1, 1.0f, "none"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change();
+        for (int pass = 0; pass < 2;
+             ++pass) {  // the first read may fill the copy, the second uses it
+            EXPECT_EQ(store.getInt("Money", -1), s.money);
+            EXPECT_EQ(store.getFloat("Fire Rate", 1.0f), s.fireRate);
+            EXPECT_EQ(store.getString("Name", "none"), s.name);
+            EXPECT_EQ(store.hasKey("Name"), std::string(s.name) != "none");
+        }
+        // What this store reads is what the file holds.
+        other.checkForOtherWriters();
+        EXPECT_EQ(other.getInt("Money", -1), s.money);
+        EXPECT_EQ(other.getString("Name", "none"), s.name);
+    }
+}

@@ -1,6 +1,7 @@
 // The frame, in the one order every run uses (window and headless alike):
 //
-//  1. Input events are collected and delivered.
+//  1. Settings written by another connection are noticed; input events are collected and
+//     delivered.
 //  2. Physics steps while the accumulator holds a fixed step (at most maxStepsPerFrame):
 //     fixedUpdate callbacks, routines waiting for the physics step, node placements pushed,
 //     world stepped, bodies written back, trigger and collision callbacks.
@@ -16,6 +17,7 @@
 #include "platform/physics/physics_world.hpp"
 #include "platform/routine/scheduler.hpp"
 #include "platform/scene/scene.hpp"
+#include "platform/store/settings_store.hpp"
 #include "platform/tween/tween_system.hpp"
 
 namespace platform {
@@ -31,6 +33,7 @@ void Engine::runFrame(float unscaledDelta) {
     inFrame_ = true;
 
     // 1.
+    store_->checkForOtherWriters();
     input_->collect();
 
     // 2.

@@ -151,9 +151,23 @@ void PhysicsWorld::Impl::sweepTriggers() {
 void PhysicsWorld::Impl::diffPairs() {
     // Stable: of two records of one pair (a sweep and a manifold), the first found is kept.
     // Bullet keeps its manifolds in the order they began, which is often the pairs' order.
+    // Otherwise sorted by key and then by place found, through kept lists (a stable sort takes
+    // a heap buffer each time).
     auto byKey = [](const PairRec& x, const PairRec& y) { return x.key < y.key; };
-    if (!std::is_sorted(current.begin(), current.end(), byKey))
-        std::stable_sort(current.begin(), current.end(), byKey);
+    if (!std::is_sorted(current.begin(), current.end(), byKey)) {
+        pairOrder.resize(current.size());
+        for (uint32_t i = 0; i < pairOrder.size(); ++i)
+            pairOrder[i] = i;
+        std::sort(pairOrder.begin(), pairOrder.end(), [&](uint32_t x, uint32_t y) {
+            const PairKey& kx = current[x].key;
+            const PairKey& ky = current[y].key;
+            return kx < ky || (!(ky < kx) && x < y);
+        });
+        pairSorted.clear();
+        for (uint32_t i : pairOrder)
+            pairSorted.push_back(current[i]);
+        current.swap(pairSorted);
+    }
     size_t w = 0;
     for (size_t r = 0; r < current.size(); ++r) {
         if (w > 0 && current[w - 1].key == current[r].key) {

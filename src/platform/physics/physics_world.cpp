@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "platform/engine/engine.hpp"
+#include "platform/physics/bullet_memory.hpp"
 #include "platform/physics/world_impl.hpp"
 #include "platform/scene/object.hpp"
 
@@ -589,7 +590,8 @@ void PhysicsWorld::Impl::pushPlacements() {
 
 // --- PhysicsWorld ------------------------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {}
+PhysicsWorld::PhysicsWorld(Engine& engine)
+    : impl_((useBlockPoolForBullet(), std::make_unique<Impl>(engine))) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::simulate(float step) {

@@ -245,7 +245,9 @@ struct PhysicsWorld::Impl {
     std::array<std::string, kLayerCount> layerNames;
     std::array<uint32_t, kLayerCount> layerMatrix{};
 
-    std::vector<PairRec> current;   // this step's touching pairs
+    std::vector<PairRec> current;     // this step's touching pairs
+    std::vector<uint32_t> pairOrder;  // kept for sorting `current`
+    std::vector<PairRec> pairSorted;
     std::vector<PairRec> previous;  // the last step's, sorted by key
     std::vector<ContactPoint> contacts;
     std::vector<Event> events;

@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <exception>
 
+#include "platform/memory/block_pool.hpp"
+
 namespace platform {
 
 class RoutineScheduler;
@@ -29,6 +31,12 @@ public:
         uint32_t slot = 0;
         RoutineWait wait = RoutineWait::None;
         float secondsLeft = 0.0f;
+
+        // Frames come from the pool of ended ones (block_pool.hpp).
+        static void* operator new(size_t size) { return BlockPool::allocate(size); }
+        static void operator delete(void* frame, size_t size) noexcept {
+            BlockPool::release(frame, size);
+        }
 
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));

@@ -23,6 +23,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "platform/memory/block_pool.hpp"
 #include "platform/routine/routine.hpp"
 #include "platform/scene/fields.hpp"
 #include "platform/scene/ref.hpp"
@@ -58,6 +59,13 @@ enum FramePhase : uint8_t {
 
 class Component {
 public:
+    // Components are made and dropped all through play (every bullet has several): their
+    // storage comes from the engine's block pool, not from the heap each time.
+    static void* operator new(size_t size) { return BlockPool::allocate(size); }
+    static void operator delete(void* block, size_t size) noexcept {
+        BlockPool::release(block, size);
+    }
+
     Component() = default;
     /// Copies carry only the enabled flag; identity and lifecycle start afresh.
     Component(const Component& other) : enabled_(other.enabled_) {}

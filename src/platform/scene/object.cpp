@@ -100,6 +100,9 @@ Component& Object::addComponent(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.object_ = this;
     c.id_ = scene_->registry().components.acquire(&c);
+    // Most objects get a few components one by one: one block for them rather than a regrowth
+    // at each.
+    if (components_.capacity() == 0) components_.reserve(kFirstComponents);
     components_.push_back(std::move(component));
     scene_->attachComponent(*this, c);
     return c;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/debug/alloc_tally.hpp"
+#include "platform/memory/block_pool.hpp"
 #include "platform/scene/component.hpp"
 #include "platform/scene/node.hpp"
 
@@ -18,6 +19,12 @@ class Engine;
 
 class Object {
 public:
+    // Objects come and go all through play: their storage comes from the engine's block pool.
+    static void* operator new(size_t size) { return BlockPool::allocate(size); }
+    static void operator delete(void* block, size_t size) noexcept {
+        BlockPool::release(block, size);
+    }
+
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     ~Object();
@@ -36,7 +43,7 @@ public:
     const Node& node() const { return node_; }
 
     Object* parent() const { return parent_; }
-    const std::vector<Object*>& children() const { return children_; }
+    const PooledVector<Object*>& children() const { return children_; }
     size_t childCount() const { return children_.size(); }
     Object& child(size_t i) const { return *children_.at(i); }
     /// Re-parents; with worldPositionStays the world placement is kept, else the local one.
@@ -73,7 +80,7 @@ public:
     template <class T>
     T* getComponentInParent(bool includeInactive = false) const;
 
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const PooledVector<std::unique_ptr<Component>>& components() const { return components_; }
 
     Scene& scene() const { return *scene_; }
     Engine& engine() const;
@@ -89,6 +96,7 @@ private:
 
     template <class T, class F>
     bool walkDown(bool includeInactive, F&& f) const;
+    static constexpr size_t kFirstComponents = 4;
 
     Scene* scene_;
     SlotId id_;
@@ -101,8 +109,8 @@ private:
     bool dying_ = false;  // inside destroyImmediate
     Node node_;
     Object* parent_ = nullptr;
-    std::vector<Object*> children_;
-    std::vector<std::unique_ptr<Component>> components_;
+    PooledVector<Object*> children_;
+    PooledVector<std::unique_ptr<Component>> components_;
 };
 
 // --- templates -----------------------------------------------------------------------------

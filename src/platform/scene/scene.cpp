@@ -57,9 +57,9 @@ Object& Scene::createStoredObject(std::string name, Object* parent) {
 
 void Scene::linkChild(Object* parent, Object& child, int index) {
     child.parent_ = parent;
-    std::vector<Object*>& list = parent          ? parent->children_
-                                 : child.stored_ ? child.children_
-                                                 : roots_;
+    PooledVector<Object*>& list = parent          ? parent->children_
+                                  : child.stored_ ? child.children_
+                                                  : roots_;
     if (parent == nullptr && child.stored_) {
         // Stored roots are kept by the template library, not in the scene's root list.
         child.node_.invalidate();
@@ -75,7 +75,7 @@ void Scene::linkChild(Object* parent, Object& child, int index) {
 
 void Scene::unlinkChild(Object& child) {
     if (child.parent_ == nullptr && child.stored_) return;
-    std::vector<Object*>& list = child.parent_ ? child.parent_->children_ : roots_;
+    PooledVector<Object*>& list = child.parent_ ? child.parent_->children_ : roots_;
     // Searched from the back: short-lived objects (bullets, effects) are the newest.
     auto it = std::find(list.rbegin(), list.rend(), &child);
     if (it != list.rend()) list.erase(std::next(it).base());
@@ -177,13 +177,21 @@ void Scene::refreshActive(Object& o, bool parentActive, std::vector<Object*>& ch
 }
 
 void Scene::updateActive(Object& object) {
-    std::vector<Object*> changed;
+    std::vector<Object*>& changed = changedScratch_;
+    changed.clear();
     bool parentActive = object.parent_ == nullptr || object.parent_->activeInHierarchy_;
     refreshActive(object, parentActive, changed);
     if (object.stored_ || changed.empty()) return;
 
-    // Callbacks may restructure the tree: hold the changed objects by id.
-    std::vector<Ref<Object>> refs(changed.begin(), changed.end());
+    // Callbacks may restructure the tree: hold the changed objects by id. The list comes from
+    // a pool, as callbacks may switch other objects meanwhile.
+    std::vector<Ref<Object>> refs;
+    if (!treeScratch_.empty()) {
+        refs = std::move(treeScratch_.back());
+        treeScratch_.pop_back();
+        refs.clear();
+    }
+    refs.assign(changed.begin(), changed.end());
     for (auto& r : refs) {
         Object* o = r.get();
         if (o == nullptr || o->dying_) continue;
@@ -206,6 +214,8 @@ void Scene::updateActive(Object& object) {
             engine_->routines().stopObject(*o);
         }
     }
+    refs.clear();
+    treeScratch_.push_back(std::move(refs));
 }
 
 // --- lifecycle passes -------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/scene/object.hpp"
@@ -50,7 +51,7 @@ public:
     /// released at the end of the frame, so a component may destroy its own object safely.
     void destroyImmediate(Object& object);
 
-    const std::vector<Object*>& roots() const { return roots_; }
+    const PooledVector<Object*>& roots() const { return roots_; }
     /// First active live object with this name (depth first over the roots).
     Object* find(std::string_view name) const;
 
@@ -117,7 +118,7 @@ private:
     Engine* engine_;
     Registry registry_;
     std::vector<std::unique_ptr<Object>> owned_;  // every object, by slot index
-    std::vector<Object*> roots_;
+    PooledVector<Object*> roots_;
     size_t liveObjects_ = 0;
     uint64_t objectsCreated_ = 0;
 
@@ -137,7 +138,8 @@ private:
     // being destroyed: kept so that a steady frame reuses their storage.
     std::vector<SlotId> startScratch_, destroyScratch_, componentDestroyScratch_;
     std::vector<Delayed> delayedScratch_;
-    std::vector<std::vector<Ref<Object>>> treeScratch_;
+    std::vector<std::vector<Ref<Object>>> treeScratch_;  // also the lists of activation changes
+    std::vector<Object*> changedScratch_;
     std::vector<std::unique_ptr<Object>> graveyard_;
     std::vector<std::unique_ptr<Component>> componentGraveyard_;
     std::vector<TypeList> typeLists_;

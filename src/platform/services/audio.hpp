@@ -51,7 +51,11 @@ public:
 
     /// A haptic pulse of `seconds`; ignored while haptics are off.
     void pulseHaptics(float seconds) {
-        if (haptics_) pulses_.push_back(seconds);
+        if (!haptics_) return;
+        // Kept as short as the sound history: a long session pulses on every hit.
+        if (pulses_.size() >= kMaxHistory)
+            pulses_.erase(pulses_.begin(), pulses_.begin() + kMaxHistory / 2);
+        pulses_.push_back(seconds);
     }
 
     /// Sends the requests from now on to `output` too (null: none); the output must outlive

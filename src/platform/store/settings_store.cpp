@@ -57,8 +57,9 @@ bool SettingsStore::openProfile(const fs::path& profileDir) {
 void SettingsStore::close() {
     get_ = {};
     set_ = {};
-    has_ = {};
     delete_ = {};
+    dataVersion_ = {};
+    forgetAll();
     // close_v2 also releases a connection whose statements are still being finalized.
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
@@ -284,9 +285,9 @@ bool SettingsStore::prepare(std::string& why) {
     set_ = SqlStatement(db_,
                         "INSERT INTO settings (key, value) VALUES (?1, ?2) "
                         "ON CONFLICT (key) DO UPDATE SET value = excluded.value");
-    has_ = SqlStatement(db_, "SELECT 1 FROM settings WHERE key = ?1");
     delete_ = SqlStatement(db_, "DELETE FROM settings WHERE key = ?1");
-    if (get_.valid() && set_.valid() && has_.valid() && delete_.valid()) return true;
+    dataVersion_ = SqlStatement(db_, "PRAGMA data_version");
+    if (get_.valid() && set_.valid() && delete_.valid() && dataVersion_.valid()) return true;
     why = sqlite3_errmsg(db_);
     return false;
 }
@@ -311,37 +312,83 @@ fs::path SettingsStore::moveAside(const fs::path& file, std::string& why) {
     return aside;
 }
 
-bool SettingsStore::fetch(std::string_view key) {
+// The statement is reset straight after reading: a SELECT left open holds a read snapshot, which
+// would keep the WAL from being checkpointed and let it grow without end.
+const SettingsStore::Cached& SettingsStore::lookup(std::string_view key) {
+    auto it = cache_.find(key);
+    if (it != cache_.end()) return it->second;
+    static const Cached kUnread;
+    Cached v;
     get_.reset();
     get_.bind(1, key);
-    return get_.step() == SqlStatement::Step::Row;
+    const SqlStatement::Step step = get_.step();
+    if (step == SqlStatement::Step::Row) {
+        v.type = get_.columnType(0);
+        if (v.type == SQLITE_INTEGER) {
+            v.integer = get_.columnInt(0);
+            v.real = get_.columnDouble(0);
+        } else if (v.type == SQLITE_FLOAT) {
+            v.real = get_.columnDouble(0);
+        } else if (v.type == SQLITE_TEXT) {
+            v.text = get_.columnText(0);
+        }
+    }
+    get_.reset();
+    // A failed read (the file busy, an I/O error) says nothing about the key: asked again
+    // next time.
+    if (step == SqlStatement::Step::Error) return kUnread;
+    return cache_.emplace(std::string(key), std::move(v)).first->second;
 }
 
-// Statements are reset straight after reading: a SELECT left open holds a read snapshot, which
-// would keep the WAL from being checkpointed and let it grow without end.
+void SettingsStore::remember(std::string_view key, bool written, int type, int64_t integer,
+                             double real, std::string_view text) {
+    auto it = cache_.find(key);
+    if (!written) {
+        // The file may hold the old value or something else: read it again when asked.
+        if (it != cache_.end()) cache_.erase(it);
+        return;
+    }
+    if (it == cache_.end()) it = cache_.emplace(std::string(key), Cached{}).first;
+    Cached& v = it->second;
+    v.type = type;
+    v.integer = integer;
+    v.real = real;
+    v.text.assign(text);
+}
+
+void SettingsStore::forgetAll() {
+    cache_.clear();
+}
+
+void SettingsStore::checkForOtherWriters() {
+    // In memory no other connection can reach the data; inside a transaction this connection
+    // holds the file.
+    if (path_.empty() || !dataVersion_.valid() || inTransaction_) return;
+    dataVersion_.reset();
+    if (dataVersion_.step() == SqlStatement::Step::Row) {
+        const int64_t version = dataVersion_.columnInt(0);
+        if (version != lastDataVersion_) forgetAll();
+        lastDataVersion_ = version;
+    }
+    dataVersion_.reset();
+}
+
 int32_t SettingsStore::getInt(std::string_view key, int32_t defaultValue) {
-    int32_t value = defaultValue;
-    if (fetch(key) && get_.columnType(0) == SQLITE_INTEGER)
-        value = static_cast<int32_t>(get_.columnInt(0));
-    get_.reset();
-    return value;
+    const Cached& v = lookup(key);
+    return v.type == SQLITE_INTEGER ? static_cast<int32_t>(v.integer) : defaultValue;
 }
 
 float SettingsStore::getFloat(std::string_view key, float defaultValue) {
-    float value = defaultValue;
     // A whole number written by hand (or by an older tool) is stored as an integer; it is
     // still the number meant.
-    if (fetch(key) && (get_.columnType(0) == SQLITE_FLOAT || get_.columnType(0) == SQLITE_INTEGER))
-        value = static_cast<float>(get_.columnDouble(0));
-    get_.reset();
-    return value;
+    const Cached& v = lookup(key);
+    return v.type == SQLITE_FLOAT || v.type == SQLITE_INTEGER ? static_cast<float>(v.real)
+                                                              : defaultValue;
 }
 
 std::string SettingsStore::getString(std::string_view key, std::string_view defaultValue) {
-    std::string value(defaultValue);
-    if (fetch(key) && get_.columnType(0) == SQLITE_TEXT) value = get_.columnText(0);
-    get_.reset();
-    return value;
+    const Cached& v = lookup(key);
+    return v.type == SQLITE_TEXT ? v.text : std::string(defaultValue);
 }
 
 bool SettingsStore::write(std::string_view key, SqlStatement& bound) {
@@ -368,13 +415,17 @@ bool SettingsStore::atomically(const std::function<bool()>& writes) {
     transactionFailed_ = false;
     const bool wanted = writes();
     inTransaction_ = false;
+    // The copy in memory took the writes as they were made: a transaction that does not land
+    // takes them back, so the copy is read afresh from the file.
     if (!wanted || transactionFailed_) {
         execSql(db_, "ROLLBACK", nullptr);
+        forgetAll();
         return false;
     }
     if (!execSql(db_, "COMMIT", &error)) {
         log_.errorf("settings store: cannot commit ({})", error);
         execSql(db_, "ROLLBACK", nullptr);
+        forgetAll();
         return false;
     }
     return true;
@@ -383,36 +434,41 @@ bool SettingsStore::atomically(const std::function<bool()>& writes) {
 bool SettingsStore::setInt(std::string_view key, int32_t value) {
     set_.reset();
     set_.bind(2, static_cast<int64_t>(value));
-    return write(key, set_);
+    const bool ok = write(key, set_);
+    remember(key, ok, SQLITE_INTEGER, value, static_cast<double>(value), {});
+    return ok;
 }
 
 bool SettingsStore::setFloat(std::string_view key, float value) {
     set_.reset();
     set_.bind(2, static_cast<double>(value));  // exact: every float is a double
-    return write(key, set_);
+    const bool ok = write(key, set_);
+    remember(key, ok, SQLITE_FLOAT, 0, static_cast<double>(value), {});
+    return ok;
 }
 
 bool SettingsStore::setString(std::string_view key, std::string_view value) {
     set_.reset();
     set_.bind(2, value);
-    return write(key, set_);
+    const bool ok = write(key, set_);
+    remember(key, ok, SQLITE_TEXT, 0, 0.0, value);
+    return ok;
 }
 
 bool SettingsStore::hasKey(std::string_view key) {
-    has_.reset();
-    has_.bind(1, key);
-    bool found = has_.step() == SqlStatement::Step::Row;
-    has_.reset();
-    return found;
+    return lookup(key).type != 0;
 }
 
 bool SettingsStore::deleteKey(std::string_view key) {
     delete_.reset();
-    return write(key, delete_);
+    const bool ok = write(key, delete_);
+    remember(key, ok, 0, 0, 0.0, {});
+    return ok;
 }
 
 bool SettingsStore::deleteAll() {
     std::string error;
+    forgetAll();
     if (execSql(db_, "DELETE FROM settings", &error)) return true;
     log_.errorf("settings store: cannot clear ({})", error);
     return false;

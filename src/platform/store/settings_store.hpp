@@ -2,8 +2,12 @@
 // The settings store: integers, floats and strings by key, kept across runs in one SQLite file
 // per profile (`<profile>/settings.db`). Progress, money, settings and upgrade values live here.
 //
-// Every write is its own transaction and is committed before the call returns; reads go to the
-// database each time (nothing is cached, so two readers never disagree).
+// Every write is its own transaction and is committed before the call returns. Reads come from
+// a copy in memory that every write of this store updates as it lands (and a rolled back
+// transaction drops), so a read asked every frame costs neither a query nor a heap block once
+// its key has been read. Writes made through another connection to the same file (another
+// process, a tool) are noticed by checkForOtherWriters(), which the engine calls once a frame;
+// write the settings table only through this class.
 //
 // Durability. The file uses the WAL journal with `synchronous=NORMAL`. A commit appends to the
 // WAL file with a plain write(), which the kernel keeps even when the process is killed at any
@@ -26,6 +30,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -85,6 +90,9 @@ public:
     bool deleteAll();
     /// Every key, in byte order.
     std::vector<std::string> keys();
+    /// Forgets the values read so far when another connection has committed to the file since
+    /// the last call (one small query; nothing for a store in memory, which no one else sees).
+    void checkForOtherWriters();
 
     /// The open connection, for services that keep their own tables in the same file
     /// (analytics). Never null; replaced by each open, so do not keep it across calls.
@@ -100,8 +108,20 @@ private:
     OpenFailure copyIntoMemory(const std::filesystem::path& file, std::string& why);
     bool prepare(std::string& why);
     bool write(std::string_view key, SqlStatement& bound);
-    // Positions `get_` on the key's row; false when absent.
-    bool fetch(std::string_view key);
+    /// A key's value as the file holds it: what a read of any kind is answered from.
+    struct Cached {
+        int type = 0;  // SQLite's storage class; 0 when the key is absent
+        int64_t integer = 0;
+        double real = 0.0;
+        std::string text;
+    };
+    /// The key's value, read from the file the first time and from memory after that.
+    const Cached& lookup(std::string_view key);
+    /// After a write of this store: the file now holds `value` under `key` (or, when the write
+    /// failed, something to read again).
+    void remember(std::string_view key, bool written, int type, int64_t integer, double real,
+                  std::string_view text);
+    void forgetAll();
     std::filesystem::path moveAside(const std::filesystem::path& file, std::string& why);
 
     Log& log_;
@@ -110,8 +130,10 @@ private:
     std::filesystem::path movedAside_;
     SqlStatement get_;
     SqlStatement set_;
-    SqlStatement has_;
     SqlStatement delete_;
+    SqlStatement dataVersion_;
+    int64_t lastDataVersion_ = -1;
+    std::map<std::string, Cached, std::less<>> cache_;
     bool inTransaction_ = false;
     bool transactionFailed_ = false;
 };

@@ -1,7 +1,5 @@
 #include "platform/ui/rect_node.hpp"
 
-#include <vector>
-
 #include "platform/engine/engine.hpp"
 #include "platform/scene/object.hpp"
 #include "platform/ui/canvas.hpp"
@@ -37,19 +35,29 @@ UILayout RectNode::layoutIn(const UILayout& parent, float k) const {
     return self;
 }
 
+namespace {
+
+// The layout that the rect node on `o` (if any) lies in once it is placed: the chain of rect
+// nodes from the top (the canvas, or the root when there is none) down to `o`. Recursive rather
+// than a list, so that a layout asked for every frame costs no heap.
+UILayout layoutDown(const Object* o, const Object* top, const UILayout& topLayout, float k) {
+    if (o == nullptr || o == top) return topLayout;
+    const UILayout above = layoutDown(o->parent(), top, topLayout, k);
+    if (const RectNode* r = o->getComponent<RectNode>()) return r->layoutIn(above, k);
+    return above;
+}
+
+}  // namespace
+
 UILayout RectNode::layout() const {
-    // The chain of rect nodes from this one up to the canvas (or the last one with no canvas).
-    std::vector<const RectNode*> chain;
+    // The nearest canvas at or above this node; the rect nodes below it, down to this one.
     const Canvas* canvas = nullptr;
-    for (const Object* o = &object(); o != nullptr; o = o->parent()) {
-        if ((canvas = o->getComponent<Canvas>()) != nullptr) break;
-        if (const RectNode* r = o->getComponent<RectNode>()) chain.push_back(r);
-    }
-    float k = canvas ? canvas->scaleFactor() : 1.0f;
-    UILayout l = canvas ? UILayout::area(canvas->area()) : UILayout::screen(engine().screenSize());
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        l = (*it)->layoutIn(l, k);
-    return l;
+    for (const Object* o = &object(); o != nullptr && canvas == nullptr; o = o->parent())
+        canvas = o->getComponent<Canvas>();
+    const float k = canvas ? canvas->scaleFactor() : 1.0f;
+    const UILayout top =
+        canvas ? UILayout::area(canvas->area()) : UILayout::screen(engine().screenSize());
+    return layoutDown(&object(), canvas ? &canvas->object() : nullptr, top, k);
 }
 
 ScreenRect RectNode::screenRect() const {
