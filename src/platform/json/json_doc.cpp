@@ -198,11 +198,18 @@ private:
         const uint32_t count = doc_.nodes_[n].count;
         if (count < 2) return true;
         if (count <= kPairwiseKeyCheck) {
-            std::string_view keys[kPairwiseKeyCheck];
+            const char* starts[kPairwiseKeyCheck];
+            uint32_t lengths[kPairwiseKeyCheck];
             for (uint32_t m = n + 1, i = 0; i < count; ++i, m = doc_.nodes_[m].end) {
-                keys[i] = doc_.view(doc_.nodes_[m].key);
+                const std::string_view k = doc_.view(doc_.nodes_[m].key);
+                starts[i] = k.data();
+                lengths[i] = static_cast<uint32_t>(k.size());
+                // Keys mostly differ in length or in their first letter.
                 for (uint32_t j = 0; j < i; ++j)
-                    if (keys[i] == keys[j]) return false;
+                    if (lengths[j] == k.size() &&
+                        (k.empty() ||
+                         (starts[j][0] == k[0] && std::memcmp(starts[j], k.data(), k.size()) == 0)))
+                        return false;
             }
             return true;
         }
