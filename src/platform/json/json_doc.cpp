@@ -374,8 +374,8 @@ bool JsonDoc::parse(std::string_view text, int maxDepth) {
     text_ = text;
     nodes_.clear();
     unescaped_.clear();
-    // About one value per eight bytes of typical data text.
-    nodes_.reserve(text.size() / 8);
+    // About one value per six to eight bytes of typical data text.
+    nodes_.reserve(text.size() / 6);
     ok_ = JsonDocParser(*this, text, maxDepth).run();
     if (!ok_) nodes_.clear();
     return ok_;
