@@ -198,11 +198,18 @@ private:
         const uint32_t count = doc_.nodes_[n].count;
         if (count < 2) return true;
         if (count <= kPairwiseKeyCheck) {
-            std::string_view keys[kPairwiseKeyCheck];
+            const char* starts[kPairwiseKeyCheck];
+            uint32_t lengths[kPairwiseKeyCheck];
             for (uint32_t m = n + 1, i = 0; i < count; ++i, m = doc_.nodes_[m].end) {
-                keys[i] = doc_.view(doc_.nodes_[m].key);
+                const std::string_view k = doc_.view(doc_.nodes_[m].key);
+                starts[i] = k.data();
+                lengths[i] = static_cast<uint32_t>(k.size());
+                // Keys mostly differ in length or in their first letter.
                 for (uint32_t j = 0; j < i; ++j)
-                    if (keys[i] == keys[j]) return false;
+                    if (lengths[j] == k.size() &&
+                        (k.empty() ||
+                         (starts[j][0] == k[0] && std::memcmp(starts[j], k.data(), k.size()) == 0)))
+                        return false;
             }
             return true;
         }
@@ -367,8 +374,8 @@ bool JsonDoc::parse(std::string_view text, int maxDepth) {
     text_ = text;
     nodes_.clear();
     unescaped_.clear();
-    // About one value per eight bytes of typical data text.
-    nodes_.reserve(text.size() / 8);
+    // About one value per six to eight bytes of typical data text.
+    nodes_.reserve(text.size() / 6);
     ok_ = JsonDocParser(*this, text, maxDepth).run();
     if (!ok_) nodes_.clear();
     return ok_;

@@ -15,9 +15,12 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/json/json_text.hpp"
@@ -142,16 +145,18 @@ private:
 
     private:
         static constexpr size_t kInPlace = 16;
+        static_assert(std::is_trivially_copyable_v<Node> && std::is_trivially_destructible_v<Node>);
         void grow(size_t n) {
-            std::vector<Node> bigger(n);
-            std::copy(data_, data_ + size_, bigger.begin());
-            heap_.swap(bigger);
-            data_ = heap_.data();
+            // Raw room as well: nodes are plain data, made when added and copied as bytes.
+            auto bigger = std::make_unique_for_overwrite<std::byte[]>(n * sizeof(Node));
+            if (size_ > 0) std::memcpy(bigger.get(), data_, size_ * sizeof(Node));
+            heap_ = std::move(bigger);
+            data_ = reinterpret_cast<Node*>(heap_.get());
             capacity_ = n;
         }
         // Raw room: a node is made when it is added.
         alignas(Node) std::byte inPlace_[kInPlace * sizeof(Node)];
-        std::vector<Node> heap_;
+        std::unique_ptr<std::byte[]> heap_;
         Node* data_ = reinterpret_cast<Node*>(inPlace_);
         size_t size_ = 0;
         size_t capacity_ = kInPlace;
