@@ -188,7 +188,7 @@ TweenHandle TweenSystem::create(Kind kind, const RefBase& target, void* object, 
     s.generation = nextGeneration(s.generation);
     s.dense = static_cast<uint32_t>(dense_.size());
 
-    Tween t{};
+    Tween& t = dense_.emplace_back();  // zeroed in place: no record copied through the stack
     t.registry = target.registry;
     t.id = target.id;
     t.toComponent = target.toComponent;
@@ -201,7 +201,6 @@ TweenHandle TweenSystem::create(Kind kind, const RefBase& target, void* object, 
     t.axes = 7;
     t.duration = std::isfinite(duration) && duration > 0.0f ? duration : 0.0f;
     t.loops = 1;
-    dense_.push_back(t);
     if (!target.id.empty()) link(slot, keyOf(target));
     ++running_;
     return {this, slot, s.generation};
