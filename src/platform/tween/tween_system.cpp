@@ -174,7 +174,7 @@ size_t TweenSystem::TargetKeyHash::operator()(const TargetKey& k) const {
 TweenSystem::TweenSystem(Engine& engine) : engine_(engine) {}
 TweenSystem::~TweenSystem() = default;
 
-TweenHandle TweenSystem::create(Kind kind, const RefBase& target, float duration) {
+TweenHandle TweenSystem::create(Kind kind, const RefBase& target, void* object, float duration) {
     uint32_t slot;
     if (!freeSlots_.empty()) {
         slot = freeSlots_.back();
@@ -188,12 +188,11 @@ TweenHandle TweenSystem::create(Kind kind, const RefBase& target, float duration
     s.generation = nextGeneration(s.generation);
     s.dense = static_cast<uint32_t>(dense_.size());
 
-    Tween t{};
-    t.target = target;
-    t.object = target.id.empty() || target.registry == nullptr ? nullptr
-               : target.toComponent
-                   ? static_cast<void*>(target.registry->components.resolve(target.id))
-                   : static_cast<void*>(target.registry->objects.resolve(target.id));
+    Tween& t = dense_.emplace_back();  // zeroed in place: no record copied through the stack
+    t.registry = target.registry;
+    t.id = target.id;
+    t.toComponent = target.toComponent;
+    t.object = object;
     t.slot = slot;
     t.kind = kind;
     t.ease = kDefaultEase;
@@ -202,7 +201,6 @@ TweenHandle TweenSystem::create(Kind kind, const RefBase& target, float duration
     t.axes = 7;
     t.duration = std::isfinite(duration) && duration > 0.0f ? duration : 0.0f;
     t.loops = 1;
-    dense_.push_back(t);
     if (!target.id.empty()) link(slot, keyOf(target));
     ++running_;
     return {this, slot, s.generation};
@@ -221,7 +219,7 @@ const TweenSystem::Tween* TweenSystem::find(const TweenHandle& h) const {
 
 TweenHandle TweenSystem::nodeTween(Kind kind, Object& target, const Vec4& to, uint8_t axes,
                                    float duration) {
-    TweenHandle h = create(kind, Ref<Object>(target).base(), duration);
+    TweenHandle h = create(kind, Ref<Object>(target).base(), &target, duration);
     Tween& t = dense_.back();
     t.to = to;
     t.axes = axes;
@@ -230,7 +228,8 @@ TweenHandle TweenSystem::nodeTween(Kind kind, Object& target, const Vec4& to, ui
 
 TweenHandle TweenSystem::rendererTween(Kind kind, Renderer& target, const Vec4& to, float duration,
                                        std::string_view property) {
-    TweenHandle h = create(kind, Ref<Renderer>(target).base(), duration);
+    TweenHandle h =
+        create(kind, Ref<Renderer>(target).base(), static_cast<Component*>(&target), duration);
     dense_.back().to = to;
     if (!property.empty()) extras_[h.slot_].property.assign(property);
     return h;
@@ -338,7 +337,7 @@ TweenHandle TweenSystem::fade(Renderer& r, float alpha, float d) {
 
 TweenHandle TweenSystem::value(std::function<float()> get, std::function<void(float)> set, float to,
                                float d, RefBase owner) {
-    TweenHandle h = create(Kind::Value, owner, d);
+    TweenHandle h = create(Kind::Value, owner, nullptr, d);
     dense_.back().to = Vec4(to, 0, 0, 0);
     Extras& x = extras_[h.slot_];
     x.get = [g = std::move(get)] { return Vec4(g ? g() : 0.0f, 0, 0, 0); };
@@ -349,7 +348,7 @@ TweenHandle TweenSystem::value(std::function<float()> get, std::function<void(fl
 }
 TweenHandle TweenSystem::value(std::function<Vec2()> get, std::function<void(const Vec2&)> set,
                                const Vec2& to, float d, RefBase owner) {
-    TweenHandle h = create(Kind::Value, owner, d);
+    TweenHandle h = create(Kind::Value, owner, nullptr, d);
     dense_.back().to = Vec4(to, 0, 0);
     Extras& x = extras_[h.slot_];
     x.get = [g = std::move(get)] { return Vec4(g ? g() : Vec2(0.0f), 0, 0); };
@@ -360,7 +359,7 @@ TweenHandle TweenSystem::value(std::function<Vec2()> get, std::function<void(con
 }
 TweenHandle TweenSystem::value(std::function<Vec3()> get, std::function<void(const Vec3&)> set,
                                const Vec3& to, float d, RefBase owner) {
-    TweenHandle h = create(Kind::Value, owner, d);
+    TweenHandle h = create(Kind::Value, owner, nullptr, d);
     dense_.back().to = Vec4(to, 0);
     Extras& x = extras_[h.slot_];
     x.get = [g = std::move(get)] { return Vec4(g ? g() : Vec3(0.0f), 0); };
@@ -371,7 +370,7 @@ TweenHandle TweenSystem::value(std::function<Vec3()> get, std::function<void(con
 }
 TweenHandle TweenSystem::value(std::function<Color()> get, std::function<void(const Color&)> set,
                                const Color& to, float d, RefBase owner) {
-    TweenHandle h = create(Kind::Value, owner, d);
+    TweenHandle h = create(Kind::Value, owner, nullptr, d);
     dense_.back().to = toVec4(to);
     Extras& x = extras_[h.slot_];
     x.get = [g = std::move(get)] { return toVec4(g ? g() : Color::white()); };
@@ -418,7 +417,7 @@ bool TweenSystem::isRunning(const TweenHandle& h) const {
 void TweenSystem::kill(const TweenHandle& h, bool complete) {
     Tween* t = find(h);
     if (!t) return;
-    if (complete && targetAlive(t->target)) {
+    if (complete && targetAlive(t->target())) {
         finish(slots_[h.slot_].dense);
     } else {
         markDead(*t);
@@ -540,7 +539,7 @@ void TweenSystem::advance(float scaledDelta) {
 inline void TweenSystem::step(size_t i, float scaledDelta, float unscaledDelta) {
     Tween& t = dense_[i];
     if (t.flags & kDead) return;
-    if (!targetAlive(t.target)) {
+    if (!targetAlive(t.target())) {
         markDead(t);
         return;
     }
@@ -660,7 +659,7 @@ void TweenSystem::unlink(uint32_t slot) {
     if (s.prev != kNone) {
         slots_[s.prev].next = s.next;
     } else {
-        auto it = byTarget_.find(keyOf(dense_[s.dense].target));
+        auto it = byTarget_.find(keyOf(dense_[s.dense].target()));
         if (it != byTarget_.end()) {
             if (s.next == kNone) {
                 byTarget_.erase(it);
@@ -676,7 +675,7 @@ void TweenSystem::unlink(uint32_t slot) {
     // Only an address: the target may be gone, and a prefetch never faults.
     const char* p = static_cast<const char*>(t.object);
     if (p == nullptr) return;
-    if (!t.target.toComponent) {
+    if (!t.toComponent) {
         // The node, first to last byte (it spans three cache lines at most, and its dirty
         // flag, read by every setter, sits at its end).
         const char* node =
@@ -692,11 +691,10 @@ void TweenSystem::unlink(uint32_t slot) {
 }
 
 [[gnu::always_inline]] inline bool TweenSystem::alive(const Tween& t) const {
-    const RefBase& r = t.target;
-    if (r.id.empty()) return true;
-    if (r.registry == nullptr) return false;
-    return r.toComponent ? r.registry->components.resolve(r.id) != nullptr
-                         : r.registry->objects.resolve(r.id) != nullptr;
+    if (t.id.empty()) return true;
+    if (t.registry == nullptr) return false;
+    return t.toComponent ? t.registry->components.resolve(t.id) != nullptr
+                         : t.registry->objects.resolve(t.id) != nullptr;
 }
 
 inline bool TweenSystem::targetAlive(const RefBase& target) const {
@@ -726,7 +724,7 @@ void TweenSystem::begin(size_t i) {
         t.from = start;
         if (rel) t.to += start;
     };
-    const RefBase& ref = t.target;
+    const RefBase ref = t.target();
     switch (t.kind) {
         case Kind::Move:
         case Kind::Jump:

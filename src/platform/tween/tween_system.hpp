@@ -228,14 +228,18 @@ private:
     };
     // One tween: a plain record, moved freely during compaction.
     struct Tween {
-        RefBase target;
-        void* object;  // what the target resolved to when the tween was made
-        uint32_t slot;
+        // The target as a safe reference, kept in pieces so that the small fields below
+        // fill what would be its padding.
+        Registry* registry;
+        SlotId id;
+        bool toComponent;
         Kind kind;
         Ease ease;
         LoopType loopType;
         uint8_t flags;
         uint8_t axes;  // bit 0 x, 1 y, 2 z: components a move or scale drives
+        void* object;  // what the target resolves to while it lives (none for value tweens)
+        uint32_t slot;
         float duration;
         float delayLeft;
         float elapsed;  // within the current loop
@@ -244,6 +248,8 @@ private:
         Vec4 from;   // start value (a quaternion as x, y, z, w)
         Vec4 to;     // end value, or the offset of a punch, shake or turn
         Vec4 param;  // jump: power, hops; punch: vibrato, elasticity; shake: vibrato, seed
+
+        RefBase target() const { return {registry, id, toComponent}; }
     };
     // Per slot: where the tween sits in the dense array and its links among the tweens of
     // the same target.
@@ -272,7 +278,9 @@ private:
     };
     static constexpr uint32_t kNone = 0xffffffffu;
 
-    TweenHandle create(Kind kind, const RefBase& target, float duration);
+    /// `object`: what the target resolves to now (the node's object or the component; none
+    /// for value tweens, whose owner only decides how long they live).
+    TweenHandle create(Kind kind, const RefBase& target, void* object, float duration);
     Tween* find(const TweenHandle& h);
     const Tween* find(const TweenHandle& h) const;
     TweenHandle nodeTween(Kind kind, Object& target, const Vec4& to, uint8_t axes, float duration);
