@@ -1,6 +1,7 @@
 #include "content/kit/kit_ui.hpp"
 
 #include "content/kit/kit_panel.hpp"
+#include "content/ui_parts.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/scene/object.hpp"
 #include "platform/scene/scene.hpp"
@@ -32,13 +33,7 @@ Object& Element(platform::Scene& s, Object& parent, const char* name, Vec2 ancho
     return o;
 }
 
-platform::UIText& Text(Object& o, const std::string& s, float size) {
-    auto& t = o.addComponent<platform::UIText>();
-    t.text = s;
-    t.fontSize = size;
-    t.raycastTarget = false;
-    return t;
-}
+using UiParts::Text;
 
 /// A button in the top rows: column 0..3 of a row counted from the top.
 platform::UIButton& Button(platform::Scene& s, Object& canvas, const char* name,
