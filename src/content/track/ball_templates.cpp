@@ -43,7 +43,10 @@ const char* const kKindSprites[CardSM::kCardTypeCount] = {"bigger",   "critical"
                                                           "ricochet", "range",    "damage"};
 
 using TemplateParts::Child;
+using TemplateParts::Label;
 using TemplateParts::Part;
+using TemplateParts::SlidingPath;
+using TemplateParts::Trigger;
 
 // A picture lying in the card's face: the card is turned face up (-90 about x), so its
 // pictures turn half round about x to read upright from behind the player.
@@ -55,24 +58,6 @@ platform::SpriteRenderer& Picture(platform::Engine& e, Object& card, const char*
     s.sprite = sprite;
     s.size = size;
     return s;
-}
-
-platform::TextLabel& Label(platform::Engine& e, Object& parent, const char* name, Vec3 pos,
-                           float size, Color c, std::string text = {}) {
-    auto& t = Child(e, parent, name, pos).addComponent<platform::TextLabel>();
-    t.text = std::move(text);
-    t.size = size;
-    t.color = c;
-    return t;
-}
-
-platform::BoxCollider& Trigger(platform::Engine& e, Object& o, Vec3 center, Vec3 size) {
-    auto& box = o.addComponent<platform::BoxCollider>();
-    box.isTrigger = true;
-    box.center = center;
-    box.size = size;
-    o.setLayer(e.physics().layerIndex("Track"));
-    return box;
 }
 
 platform::FeedbackStep Flash(platform::Renderer& r, Color c) {
@@ -177,14 +162,7 @@ void CrackedBallTemplate(platform::Engine& e, const char* name, bool withCard) {
             ball.card = Ref<CardSM>(inside.getComponent<CardSM>());
         }
 
-    Object& path = Child(e, root, "Path");
-    auto& spline = path.addComponent<platform::SplinePath>();
-    auto& follower = root.addComponent<platform::SplineFollower>();
-    follower.spline = Ref<platform::SplinePath>(spline);
-    follower.wrapMode = platform::SplineWrap::PingPong;
-    follower.followSpeed = 2.0f;
-    follower.applyRotation = false;
-    ball.PathFollower = Ref<platform::SplineFollower>(follower);
+    ball.PathFollower = Ref<platform::SplineFollower>(SlidingPath(e, root));
 
     auto& hit = Child(e, root, "OnBulletHit").addComponent<platform::FeedbackPlayer>();
     hit.steps.push_back(Flash(glow, kWhite));
@@ -250,14 +228,7 @@ void CardGateTemplate(platform::Engine& e) {
         gate.card = Ref<CardSM>(card.getComponent<CardSM>());
     }
 
-    Object& path = Child(e, root, "Path");
-    auto& spline = path.addComponent<platform::SplinePath>();
-    auto& follower = root.addComponent<platform::SplineFollower>();
-    follower.spline = Ref<platform::SplinePath>(spline);
-    follower.wrapMode = platform::SplineWrap::PingPong;
-    follower.followSpeed = 2.0f;
-    follower.applyRotation = false;
-    gate.PathFollower = Ref<platform::SplineFollower>(follower);
+    gate.PathFollower = Ref<platform::SplineFollower>(SlidingPath(e, root));
 
     auto& hit = Child(e, root, "OnBulletHit").addComponent<platform::FeedbackPlayer>();
     hit.steps.push_back(Flash(left, kWhite));

@@ -2,6 +2,7 @@
 
 #include "content/track/drift.hpp"
 #include "content/track/enemy_rig.hpp"
+#include "content/track/template_parts.hpp"
 #include "platform/animation/animator.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/feedback/feedback_player.hpp"
@@ -41,9 +42,7 @@ struct Figure {
     int ragdollLayer;
 
     Object& node(Object& parent, const char* name, Vec3 pos) {
-        Object& o = e.scene().createStoredObject(name, &parent);
-        o.node().setLocalPosition(pos);
-        return o;
+        return TemplateParts::Child(e, parent, name, pos);
     }
     // One rag-doll limb: a pivot with a kinematic body, and its shape below it with a box
     // collider that stays off while the enemy lives.

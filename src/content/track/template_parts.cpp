@@ -1,6 +1,8 @@
 #include "content/track/template_parts.hpp"
 
+#include "platform/physics/physics_world.hpp"
 #include "platform/scene/scene.hpp"
+#include "platform/spline/spline_path.hpp"
 
 namespace Tarvok::Content::TemplateParts {
 
@@ -20,6 +22,35 @@ platform::MeshRenderer& Part(platform::Engine& e, platform::Object& parent, cons
     r.mesh.kind = kind;
     r.material().color = c;
     return r;
+}
+
+platform::TextLabel& Label(platform::Engine& e, platform::Object& parent, const char* name,
+                           platform::Vec3 pos, float size, platform::Color c, std::string text) {
+    auto& t = Child(e, parent, name, pos).addComponent<platform::TextLabel>();
+    t.text = std::move(text);
+    t.size = size;
+    t.color = c;
+    return t;
+}
+
+platform::BoxCollider& Trigger(platform::Engine& e, platform::Object& o, platform::Vec3 center,
+                               platform::Vec3 size) {
+    auto& box = o.addComponent<platform::BoxCollider>();
+    box.isTrigger = true;
+    box.center = center;
+    box.size = size;
+    o.setLayer(e.physics().layerIndex("Track"));
+    return box;
+}
+
+platform::SplineFollower& SlidingPath(platform::Engine& e, platform::Object& root) {
+    auto& spline = Child(e, root, "Path").addComponent<platform::SplinePath>();
+    auto& follower = root.addComponent<platform::SplineFollower>();
+    follower.spline = platform::Ref<platform::SplinePath>(spline);
+    follower.wrapMode = platform::SplineWrap::PingPong;
+    follower.followSpeed = 2.0f;
+    follower.applyRotation = false;
+    return follower;
 }
 
 }  // namespace Tarvok::Content::TemplateParts

@@ -5,6 +5,7 @@
 #include <sstream>
 #include "content/track/ball_templates.hpp"
 #include "content/track/second_area_templates.hpp"
+#include "content/track/template_parts.hpp"
 
 #include "content/track/enemy_templates.hpp"
 #include "platform/engine/engine.hpp"
@@ -48,34 +49,18 @@ struct Builder {
     platform::Engine& e;
 
     Object& node(Object& parent, const char* name, Vec3 pos = Vec3(0.0f)) {
-        Object& o = e.scene().createStoredObject(name, &parent);
-        o.node().setLocalPosition(pos);
-        return o;
+        return TemplateParts::Child(e, parent, name, pos);
     }
     platform::MeshRenderer& part(Object& parent, const char* name, Vec3 pos, Vec3 scale, Color c,
                                  MeshKind kind = MeshKind::Cube) {
-        Object& o = node(parent, name, pos);
-        o.node().setLocalScale(scale);
-        auto& r = o.addComponent<platform::MeshRenderer>();
-        r.mesh.kind = kind;
-        r.material().color = c;
-        return r;
+        return TemplateParts::Part(e, parent, name, pos, scale, c, kind);
     }
     platform::TextLabel& label(Object& parent, const char* name, Vec3 pos, float size, Color c,
                                std::string text = {}) {
-        auto& t = node(parent, name, pos).addComponent<platform::TextLabel>();
-        t.text = std::move(text);
-        t.size = size;
-        t.color = c;
-        return t;
+        return TemplateParts::Label(e, parent, name, pos, size, c, std::move(text));
     }
     platform::BoxCollider& trigger(Object& o, Vec3 center, Vec3 size) {
-        auto& box = o.addComponent<platform::BoxCollider>();
-        box.isTrigger = true;
-        box.center = center;
-        box.size = size;
-        o.setLayer(e.physics().layerIndex("Track"));
-        return box;
+        return TemplateParts::Trigger(e, o, center, size);
     }
     platform::FeedbackPlayer& feedback(Object& parent, const char* name) {
         return node(parent, name).addComponent<platform::FeedbackPlayer>();
@@ -203,16 +188,9 @@ void MultiplierGateTemplate(Builder& b, std::shared_ptr<const Runner::Items> var
         gate.WoodenPlanks.emplace_back(plank.object());
     }
 
-    Object& path = b.node(root, "Path");
-    auto& spline = path.addComponent<platform::SplinePath>();
-    auto& follower = root.addComponent<platform::SplineFollower>();
-    follower.spline = Ref<platform::SplinePath>(spline);
-    follower.wrapMode = platform::SplineWrap::PingPong;
-    follower.followSpeed = 2.0f;
-    // A sliding gate keeps facing the runner: turned along a path across the track it stood
-    // edge-on, its value unreadable and its panel too thin to shoot.
-    follower.applyRotation = false;
-    gate.PathFollower = Ref<platform::SplineFollower>(follower);
+    // A sliding gate keeps facing the runner (the path does not turn it): turned along a path
+    // across the track it stood edge-on, its value unreadable and its panel too thin to shoot.
+    gate.PathFollower = Ref<platform::SplineFollower>(TemplateParts::SlidingPath(b.e, root));
 
     // A hit punches the gate and flashes its panel.
     auto& hit = b.feedback(root, "OnBulletHit");
