@@ -164,13 +164,6 @@ void TweenHandle::kill(bool complete) const {
 
 // --- system ------------------------------------------------------------------------------
 
-size_t TweenSystem::TargetKeyHash::operator()(const TargetKey& k) const {
-    uint64_t h = reinterpret_cast<uintptr_t>(k.registry);
-    h ^= (static_cast<uint64_t>(k.id.generation) << 32 | k.id.index) * 0x9e3779b97f4a7c15ull;
-    h ^= k.component ? 0xff51afd7ed558ccdull : 0;
-    return static_cast<size_t>(h ^ (h >> 29));
-}
-
 TweenSystem::TweenSystem(Engine& engine) : engine_(engine) {}
 TweenSystem::~TweenSystem() = default;
 
@@ -434,13 +427,13 @@ int TweenSystem::killTarget(const Component& target, bool complete) {
 
 int TweenSystem::killTarget(const RefBase& target, bool complete) {
     if (target.id.empty()) return 0;
-    auto it = byTarget_.find(keyOf(target));
-    if (it == byTarget_.end()) return 0;
+    const uint32_t* first = byTarget_.find(keyOf(target));
+    if (first == nullptr) return 0;
     // Handles first: completion callbacks may add tweens to this target or kill others.
     std::vector<uint32_t> list;
     list.swap(scratch_);
     list.clear();
-    for (uint32_t s = it->second; s != kNone; s = slots_[s].next) {
+    for (uint32_t s = *first; s != kNone; s = slots_[s].next) {
         list.push_back(s);
         list.push_back(slots_[s].generation);
     }
@@ -458,10 +451,10 @@ int TweenSystem::killTarget(const RefBase& target, bool complete) {
 }
 
 int TweenSystem::countTarget(const RefBase& target) const {
-    auto it = byTarget_.find(keyOf(target));
-    if (it == byTarget_.end()) return 0;
+    const uint32_t* first = byTarget_.find(keyOf(target));
+    if (first == nullptr) return 0;
     int n = 0;
-    for (uint32_t s = it->second; s != kNone; s = slots_[s].next)
+    for (uint32_t s = *first; s != kNone; s = slots_[s].next)
         ++n;
     return n;
 }
@@ -640,13 +633,13 @@ void TweenSystem::releaseSlot(uint32_t slot) {
 
 void TweenSystem::link(uint32_t slot, const TargetKey& key) {
     Slot& s = slots_[slot];
-    auto [it, inserted] = byTarget_.try_emplace(key, slot);
+    auto [first, inserted] = byTarget_.insert(key, slot);
     s.prev = kNone;
     s.next = kNone;
     if (!inserted) {
-        s.next = it->second;
-        slots_[it->second].prev = slot;
-        it->second = slot;
+        s.next = *first;
+        slots_[*first].prev = slot;
+        *first = slot;
     }
     s.indexed = true;
 }
@@ -659,13 +652,11 @@ void TweenSystem::unlink(uint32_t slot) {
     if (s.prev != kNone) {
         slots_[s.prev].next = s.next;
     } else {
-        auto it = byTarget_.find(keyOf(dense_[s.dense].target()));
-        if (it != byTarget_.end()) {
-            if (s.next == kNone) {
-                byTarget_.erase(it);
-            } else {
-                it->second = s.next;
-            }
+        const TargetKey key = keyOf(dense_[s.dense].target());
+        if (s.next == kNone) {
+            byTarget_.erase(key);
+        } else if (uint32_t* first = byTarget_.find(key)) {
+            *first = s.next;
         }
     }
     s.prev = s.next = kNone;

@@ -29,15 +29,14 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <memory_resource>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/math/types.hpp"
 #include "platform/scene/ref.hpp"
 #include "platform/tween/ease.hpp"
+#include "platform/tween/target_index.hpp"
 
 namespace platform {
 
@@ -267,15 +266,7 @@ private:
         std::function<void(const Vec4&)> set;
         std::string property;
     };
-    struct TargetKey {
-        Registry* registry;
-        SlotId id;
-        bool component;
-        friend bool operator==(const TargetKey&, const TargetKey&) = default;
-    };
-    struct TargetKeyHash {
-        size_t operator()(const TargetKey& k) const;
-    };
+    using TargetKey = TargetIndex::Key;
     static constexpr uint32_t kNone = 0xffffffffu;
 
     /// `object`: what the target resolves to now (the node's object or the component; none
@@ -319,10 +310,7 @@ private:
     std::vector<Slot> slots_;
     std::deque<Extras> extras_;  // a deque: a callback running from here may add slots
     std::vector<uint32_t> freeSlots_;
-    // First slot of a target. Its nodes come from a pool that keeps what erase gives back, so
-    // tweening new targets allocates nothing once the pool has grown to the busiest moment.
-    std::pmr::unsynchronized_pool_resource targetNodes_;
-    std::pmr::unordered_map<TargetKey, uint32_t, TargetKeyHash> byTarget_{&targetNodes_};
+    TargetIndex byTarget_;  // first slot of each target
     std::vector<uint32_t> scratch_;
     size_t running_ = 0;
     uint32_t shakeSeed_ = 0x9e3779b9u;
