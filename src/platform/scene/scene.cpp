@@ -38,6 +38,7 @@ Object& Scene::newObject(std::string name, bool stored, Object* parent) {
     if (owned_.size() <= o.id_.index) owned_.resize(o.id_.index + 1);
     owned_[o.id_.index] = std::move(obj);
     if (!stored) ++liveObjects_;
+    keepRoom();
     linkChild(parent, o);
     o.activeInHierarchy_ = o.activeSelf_ && (parent == nullptr || parent->activeInHierarchy_);
     // A child made under a tree that is being destroyed goes with it, without waking up.
@@ -84,7 +85,33 @@ void Scene::unlinkChild(Object& child) {
 
 // --- components -------------------------------------------------------------------------
 
+// Each queue or list below holds an object or component at most once (a delayed destroy
+// nearly so), so the tables' room is theirs too: a frame that destroys or starts more than any
+// before finds it already made.
+void Scene::keepRoom() {
+    const size_t objects = registry_.objects.capacity();
+    const size_t components = registry_.components.capacity();
+    if (objects > objectRoom_) {
+        objectRoom_ = objects;
+        destroyQueue_.reserve(objects);
+        destroyScratch_.reserve(objects);
+        delayed_.reserve(objects);
+        delayedScratch_.reserve(objects);
+        graveyard_.reserve(objects);
+        changedScratch_.reserve(objects);
+    }
+    if (components > componentRoom_) {
+        componentRoom_ = components;
+        startQueue_.reserve(components);
+        startScratch_.reserve(components);
+        componentDestroyQueue_.reserve(components);
+        componentDestroyScratch_.reserve(components);
+        componentGraveyard_.reserve(components);
+    }
+}
+
 void Scene::attachComponent(Object& object, Component& c) {
+    keepRoom();
     if (object.stored_) return;
     if (object.dying_) {
         // Added during its object's destroy: it never wakes, so it needs no goodbye.
