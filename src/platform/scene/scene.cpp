@@ -253,8 +253,9 @@ void Scene::runStarts() {
         std::vector<SlotId>& queue = startScratch_;
         queue.clear();
         queue.swap(startQueue_);
-        for (SlotId id : queue) {
-            Component* c = registry_.components.resolve(id);
+        // By index: a start that makes objects may grow this list's room (keepRoom).
+        for (size_t i = 0; i < queue.size(); ++i) {
+            Component* c = registry_.components.resolve(queue[i]);
             if (c == nullptr) continue;
             c->queuedForStart_ = false;
             if (c->active_ && !c->started_ && !c->destroyed_) {
@@ -377,7 +378,8 @@ void Scene::flushDestroyed(float scaledDelta) {
     if (!delayed_.empty()) {
         std::vector<Delayed>& keep = delayedScratch_;
         keep.clear();
-        for (Delayed d : delayed_) {
+        for (size_t i = 0; i < delayed_.size(); ++i) {
+            Delayed d = delayed_[i];
             d.secondsLeft -= scaledDelta;
             Object* o = registry_.objects.resolve(d.object);
             if (o == nullptr) continue;
@@ -393,13 +395,14 @@ void Scene::flushDestroyed(float scaledDelta) {
         std::vector<SlotId>& queue = destroyScratch_;
         queue.clear();
         queue.swap(destroyQueue_);
-        for (SlotId id : queue)
-            if (Object* o = registry_.objects.resolve(id)) destroyImmediate(*o);
+        // By index, here and below: a callback that makes objects may grow the lists' room.
+        for (size_t i = 0; i < queue.size(); ++i)
+            if (Object* o = registry_.objects.resolve(queue[i])) destroyImmediate(*o);
         std::vector<SlotId>& cqueue = componentDestroyScratch_;
         cqueue.clear();
         cqueue.swap(componentDestroyQueue_);
-        for (SlotId id : cqueue) {
-            Component* c = registry_.components.resolve(id);
+        for (size_t i = 0; i < cqueue.size(); ++i) {
+            Component* c = registry_.components.resolve(cqueue[i]);
             if (c == nullptr || c->destroyed_) continue;
             Object& o = *c->object_;
             if (c->active_) deactivateComponent(*c);
