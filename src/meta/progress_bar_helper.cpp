@@ -50,7 +50,7 @@ platform::Vec3 ProgressBarHelper::targetPos() {
     const platform::Camera* camera = platform::Camera::main(scene());
     auto* rect = icon ? icon->getComponent<platform::RectNode>() : nullptr;
     if (rect == nullptr || camera == nullptr) return planePos;
-    return Extentions::Canvas::GetOverlayToWorldPosition(*rect, planePos,
+    return Extentions::Canvas::GetOverlayToWorldPosition(*camera, rect->screenPosition(), planePos,
                                                          -camera->node().forward());
 }
 

@@ -37,7 +37,14 @@ platform::Vec3 GetOverlayToWorldPosition(const platform::Scene& scene,
                                          const platform::Vec3& planeUp) {
     const platform::Camera* cam = platform::Camera::main(scene);
     if (cam == nullptr) return platform::Vec3(0.0f);
-    platform::Ray ray = cam->screenPointToRay(screenPoint);
+    return GetOverlayToWorldPosition(*cam, screenPoint, planePos, planeUp);
+}
+
+platform::Vec3 GetOverlayToWorldPosition(const platform::Camera& camera,
+                                         const platform::Vec2& screenPoint,
+                                         const platform::Vec3& planePos,
+                                         const platform::Vec3& planeUp) {
+    platform::Ray ray = camera.screenPointToRay(screenPoint);
     return ray.at(PlaneDistance(ray, planePos, planeUp));
 }
 

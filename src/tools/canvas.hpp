@@ -5,8 +5,9 @@
 #include "platform/scene/object.hpp"
 
 namespace platform {
+class Camera;
 class RectNode;
-}
+}  // namespace platform
 
 namespace Tarvok::Extentions::Canvas {
 
@@ -26,6 +27,12 @@ platform::Vec3 GetOverlayToWorldPosition(const platform::RectNode& UIElement,
                                          const platform::Vec3& planeUp);
 /// The same from a screen point.
 platform::Vec3 GetOverlayToWorldPosition(const platform::Scene& scene,
+                                         const platform::Vec2& screenPoint,
+                                         const platform::Vec3& planePos,
+                                         const platform::Vec3& planeUp);
+
+/// The same through a given camera (a caller that already has the main one).
+platform::Vec3 GetOverlayToWorldPosition(const platform::Camera& camera,
                                          const platform::Vec2& screenPoint,
                                          const platform::Vec3& planePos,
                                          const platform::Vec3& planeUp);

@@ -1,6 +1,8 @@
 // Lifecycle order of components on a scene driven by hand.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/engine/engine.hpp"
 #include "platform/scene/scene.hpp"
 #include "support/recorder.hpp"
@@ -241,4 +243,56 @@ TEST(SceneLifecycle, ADyingTreeKeepsItsShapeWhateverItsCallbacksDo) {
         EXPECT_EQ(builds, 1);
         EXPECT_EQ(e.scene().liveObjectCount(), 0u);
     }
+}
+
+namespace {
+
+// Makes a batch of objects when it starts and when it is destroyed: enough, over a few of
+// them, to grow the scene's tables while its start and destroy passes run.
+class Spawner : public ComponentOf<Spawner> {
+public:
+    int* starts = nullptr;
+    int* destroys = nullptr;
+    int batch = 0;
+
+    void start() override {
+        ++*starts;
+        spawn();
+    }
+    void onDestroy() override {
+        ++*destroys;
+        spawn();
+    }
+
+private:
+    void spawn() {
+        for (int i = 0; i < batch; ++i)
+            scene().createObject("spawned").addComponent<Recorder>();
+    }
+};
+
+}  // namespace
+
+TEST(SceneLifecycle, PassesThatMakeManyObjectsStillReachEveryQueuedComponent) {
+    Engine e = makeEngine();
+    constexpr int kSpawners = 40, kBatch = 60;
+    int starts = 0, destroys = 0;
+    std::vector<Object*> spawners;
+    for (int i = 0; i < kSpawners; ++i) {
+        Object& o = e.scene().createObject("spawner");
+        auto& s = o.addComponent<Spawner>();
+        s.starts = &starts;
+        s.destroys = &destroys;
+        s.batch = kBatch;
+        spawners.push_back(&o);
+    }
+    e.runFrame(kFrame);
+    EXPECT_EQ(starts, kSpawners);
+    EXPECT_EQ(e.scene().liveObjectCount(), static_cast<size_t>(kSpawners * (1 + kBatch)));
+
+    for (Object* o : spawners)
+        e.scene().destroy(*o);
+    e.runFrame(kFrame);
+    EXPECT_EQ(destroys, kSpawners);
+    EXPECT_EQ(e.scene().liveObjectCount(), static_cast<size_t>(2 * kSpawners * kBatch));
 }

@@ -2,6 +2,8 @@
 // One particle of a burst (a spark, a bit of confetti): flies with `velocity` under `gravity`,
 // spins, and shrinks to nothing over `lifetime` seconds (scaled time). Whoever spawns it also
 // destroys it after its lifetime.
+#include <limits>
+
 #include "platform/math/types.hpp"
 #include "platform/scene/component.hpp"
 
@@ -29,6 +31,8 @@ public:
 private:
     Vec3 startScale_{1.0f};
     float age_ = 0.0f;
+    Vec3 lastTurn_{std::numeric_limits<float>::quiet_NaN()};  // NaN: none worked out yet
+    Quat turnStep_ = identityRotation();
 };
 
 }  // namespace platform

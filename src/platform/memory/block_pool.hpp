@@ -2,11 +2,13 @@
 // Storage for the small blocks that come and go all through play: scene objects, their
 // components and routine frames (a bullet, its hit effect, a piece's glide). A block that is
 // given back waits on a free list of its size class and is handed to the next request of that
-// class instead of going back to the heap, so a steady game reuses the same blocks.
+// class instead of going back to the heap, so a steady game reuses the same blocks. A class
+// with none left gets a run of new blocks at once, as many as it has had so far, so a busier
+// moment than any before costs one heap block for the run, not one per block.
 //
 // Classes are 16 bytes apart up to kLargestPooled bytes; larger blocks use the heap directly.
-// The lists belong to the thread (the game runs on one), and a block on a list is returned to
-// the heap when its thread ends. Under AddressSanitizer every block is a heap block of its
+// The lists belong to the thread (the game runs on one), and the runs are returned to the heap
+// when their thread ends. Under AddressSanitizer every block is a heap block of its
 // own, so that a use after the end is still caught.
 #include <cstddef>
 #include <vector>

@@ -8,6 +8,8 @@
 #include <cassert>
 #include <cmath>
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+
 #include "platform/engine/engine.hpp"
 #include "platform/physics/bullet_memory.hpp"
 #include "platform/physics/world_impl.hpp"
@@ -257,6 +259,8 @@ int PhysicsWorld::Impl::newSim(SimKind kind) {
     } else {
         id = static_cast<int>(sims.size());
         sims.emplace_back();
+        // Room to give every id back, made now rather than when many go in one step.
+        if (freeSims.capacity() < sims.capacity()) freeSims.reserve(sims.capacity());
     }
     sims[static_cast<size_t>(id)] = std::make_unique<Sim>();
     sims[static_cast<size_t>(id)]->kind = kind;
@@ -274,6 +278,17 @@ void PhysicsWorld::Impl::destroySim(int id) {
         }
     s.reset();
     freeSims.push_back(id);
+}
+
+// A step sizes its island list and its copy of the bodies to the exact count of objects
+// whenever that count is higher than ever before, so a busier moment would cost a heap block
+// in the middle of play. Grown here instead, while an object is added, to twice the count.
+void PhysicsWorld::Impl::keepStepRoom() {
+    const int n = world.getNumCollisionObjects();
+    if (n <= stepRoom) return;
+    stepRoom = 2 * n;
+    world.getSimulationIslandManager()->getUnionFind().allocate(stepRoom);
+    solver.reserveBodies(stepRoom + 1);
 }
 
 void PhysicsWorld::Impl::setOwn(int id, btCollisionObject* object) {
@@ -325,6 +340,7 @@ void PhysicsWorld::Impl::buildNodeSim(int id, SimKind kind, int bodyId) {
         world.addRigidBody(rb, 1, -1);
     else
         world.addCollisionObject(s.object.get(), 1, -1);
+    keepStepRoom();
     rec.sim = sid;
     rec.child = 0;
     setOwn(id, s.object.get());
@@ -443,6 +459,7 @@ void PhysicsWorld::Impl::buildBody(int bodyId) {
     btRigidBody* raw = body.get();
     s.object = std::move(body);
     world.addRigidBody(raw, 1, -1);
+    keepStepRoom();
     // Gravity must be set after adding: adding gives the body the world's gravity.
     raw->setGravity(b.gravity ? toBt(gravity) : btVector3(0, 0, 0));
     raw->setDamping(dampingFactor(b.drag), dampingFactor(b.angularDrag));
@@ -722,6 +739,8 @@ void PhysicsWorld::addCollider(Collider& c) {
     } else {
         id = static_cast<int>(w.colliders.size());
         w.colliders.emplace_back();
+        if (w.freeColliders.capacity() < w.colliders.capacity())
+            w.freeColliders.reserve(w.colliders.capacity());
     }
     Impl::ColliderRec& rec = w.colliders[static_cast<size_t>(id)];
     rec = Impl::ColliderRec{};
@@ -769,6 +788,8 @@ void PhysicsWorld::addBody(Rigidbody& rb) {
     } else {
         id = static_cast<int>(w.bodies.size());
         w.bodies.emplace_back();
+        if (w.freeBodies.capacity() < w.bodies.capacity())
+            w.freeBodies.reserve(w.bodies.capacity());
     }
     Impl::BodyRec& b = w.bodies[static_cast<size_t>(id)];
     b = Impl::BodyRec{};

@@ -34,6 +34,11 @@ inline Quat fromBt(const btQuaternion& q) {
     return Quat(q.w(), q.x(), q.y(), q.z());
 }
 
+/// Bullet's solver, with a way to make room ahead for the bodies it copies out each step.
+struct StepSolver : btSequentialImpulseConstraintSolver {
+    void reserveBodies(int n) { m_tmpSolverBodyPool.reserve(n); }
+};
+
 /// What a collider's Bullet shape was built from; a change rebuilds it.
 struct ShapeKey {
     ColliderShape::Kind kind = ColliderShape::Kind::Box;
@@ -184,6 +189,8 @@ struct PhysicsWorld::Impl {
     void buildBody(int bodyId);
     int newSim(SimKind kind);
     void destroySim(int simId);
+    /// Room in Bullet's per-step lists for twice the objects the world now holds.
+    void keepStepRoom();
     void buildNodeSim(int colliderId, SimKind kind, int bodyId);
     btTransform colliderPlacement(const ColliderRec& rec) const;
     void setOwn(int colliderId, btCollisionObject* object);
@@ -221,7 +228,7 @@ struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    StepSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     Filter filter{*this};
     Vec3 gravity{0.0f, -9.81f, 0.0f};
@@ -238,6 +245,7 @@ struct PhysicsWorld::Impl {
     std::vector<int> movingBodies;
     std::vector<std::unique_ptr<Sim>> sims;
     std::vector<int> freeSims;
+    int stepRoom = 0;  // objects Bullet's per-step lists have room for
     uint32_t nextSerial = 1;
     bool structureDirty = false;  // some body or collider waits for its sims
     bool refilterAll = false;     // the layer matrix changed

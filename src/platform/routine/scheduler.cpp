@@ -4,6 +4,7 @@
 
 #include "platform/scene/component.hpp"
 #include "platform/scene/object.hpp"
+#include "platform/scene/registry.hpp"
 
 namespace platform {
 
@@ -26,10 +27,14 @@ RoutineHandle RoutineScheduler::start(Routine routine, RefBase owner) {
     } else {
         slot = static_cast<uint32_t>(entries_.size());
         entries_.push_back({});
+        // Room to give every slot back, made as the table grows rather than when many end.
+        if (free_.capacity() < entries_.capacity()) free_.reserve(entries_.capacity());
     }
     Entry& e = entries_[slot];
     e.handle = h;
     e.owner = owner;
+    const Component* ownerComponent = owner.component();
+    e.ownerObject = ownerComponent ? &ownerComponent->object() : nullptr;
     e.generation = e.generation + 1 == 0 ? 1 : e.generation + 1;
     e.running = false;
     e.stopRequested = false;
@@ -74,8 +79,11 @@ void RoutineScheduler::stopObject(const Object& object) {
     for (uint32_t slot = 0; slot < entries_.size(); ++slot) {
         Entry& e = entries_[slot];
         if (!e.handle || e.stopRequested) continue;
-        Component* c = e.owner.component();
-        if (c == nullptr || &c->object() == &object) stop({slot, e.generation});
+        // Stopped when its owner is a component of this object, or no live component; the
+        // owner's liveness is read from its slot, without reaching into the component.
+        const bool ownerLives = e.owner.toComponent && e.owner.registry != nullptr &&
+                                e.owner.registry->components.valid(e.owner.id);
+        if (!ownerLives || e.ownerObject == &object) stop({slot, e.generation});
     }
 }
 
@@ -91,6 +99,7 @@ void RoutineScheduler::finish(uint32_t slot) {
     Routine::Handle h = e.handle;
     e.handle = {};
     e.owner = {};
+    e.ownerObject = nullptr;
     e.stopRequested = false;
     e.running = false;
     e.generation = e.generation + 1 == 0 ? 1 : e.generation + 1;

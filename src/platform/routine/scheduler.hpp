@@ -39,6 +39,9 @@ private:
     struct Entry {
         Routine::Handle handle{};
         RefBase owner;
+        // The owning component's object, noted at the start (a component stays on its
+        // object), or null when the owner is not a live component.
+        const Object* ownerObject = nullptr;
         uint32_t generation = 0;
         bool running = false;  // being resumed right now
         bool stopRequested = false;

@@ -24,6 +24,8 @@ public:
         } else {
             index = static_cast<uint32_t>(slots_.size());
             slots_.push_back({nullptr, 0});
+            // Room to give back every slot, made now rather than when many go at once.
+            if (free_.capacity() < slots_.capacity()) free_.reserve(slots_.capacity());
         }
         Slot& s = slots_[index];
         s.item = item;
@@ -49,6 +51,8 @@ public:
     }
     bool valid(SlotId id) const { return resolve(id) != nullptr; }
     size_t liveCount() const { return live_; }
+    /// Slots the table has room for before it grows.
+    size_t capacity() const { return slots_.capacity(); }
 
 private:
     struct Slot {

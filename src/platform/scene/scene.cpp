@@ -38,6 +38,7 @@ Object& Scene::newObject(std::string name, bool stored, Object* parent) {
     if (owned_.size() <= o.id_.index) owned_.resize(o.id_.index + 1);
     owned_[o.id_.index] = std::move(obj);
     if (!stored) ++liveObjects_;
+    keepRoom();
     linkChild(parent, o);
     o.activeInHierarchy_ = o.activeSelf_ && (parent == nullptr || parent->activeInHierarchy_);
     // A child made under a tree that is being destroyed goes with it, without waking up.
@@ -84,7 +85,33 @@ void Scene::unlinkChild(Object& child) {
 
 // --- components -------------------------------------------------------------------------
 
+// Each queue or list below holds an object or component at most once (a delayed destroy
+// nearly so), so the tables' room is theirs too: a frame that destroys or starts more than any
+// before finds it already made.
+void Scene::keepRoom() {
+    const size_t objects = registry_.objects.capacity();
+    const size_t components = registry_.components.capacity();
+    if (objects > objectRoom_) {
+        objectRoom_ = objects;
+        destroyQueue_.reserve(objects);
+        destroyScratch_.reserve(objects);
+        delayed_.reserve(objects);
+        delayedScratch_.reserve(objects);
+        graveyard_.reserve(objects);
+        changedScratch_.reserve(objects);
+    }
+    if (components > componentRoom_) {
+        componentRoom_ = components;
+        startQueue_.reserve(components);
+        startScratch_.reserve(components);
+        componentDestroyQueue_.reserve(components);
+        componentDestroyScratch_.reserve(components);
+        componentGraveyard_.reserve(components);
+    }
+}
+
 void Scene::attachComponent(Object& object, Component& c) {
+    keepRoom();
     if (object.stored_) return;
     if (object.dying_) {
         // Added during its object's destroy: it never wakes, so it needs no goodbye.
@@ -226,8 +253,9 @@ void Scene::runStarts() {
         std::vector<SlotId>& queue = startScratch_;
         queue.clear();
         queue.swap(startQueue_);
-        for (SlotId id : queue) {
-            Component* c = registry_.components.resolve(id);
+        // By index: a start that makes objects may grow this list's room (keepRoom).
+        for (size_t i = 0; i < queue.size(); ++i) {
+            Component* c = registry_.components.resolve(queue[i]);
             if (c == nullptr) continue;
             c->queuedForStart_ = false;
             if (c->active_ && !c->started_ && !c->destroyed_) {
@@ -350,7 +378,8 @@ void Scene::flushDestroyed(float scaledDelta) {
     if (!delayed_.empty()) {
         std::vector<Delayed>& keep = delayedScratch_;
         keep.clear();
-        for (Delayed d : delayed_) {
+        for (size_t i = 0; i < delayed_.size(); ++i) {
+            Delayed d = delayed_[i];
             d.secondsLeft -= scaledDelta;
             Object* o = registry_.objects.resolve(d.object);
             if (o == nullptr) continue;
@@ -366,13 +395,14 @@ void Scene::flushDestroyed(float scaledDelta) {
         std::vector<SlotId>& queue = destroyScratch_;
         queue.clear();
         queue.swap(destroyQueue_);
-        for (SlotId id : queue)
-            if (Object* o = registry_.objects.resolve(id)) destroyImmediate(*o);
+        // By index, here and below: a callback that makes objects may grow the lists' room.
+        for (size_t i = 0; i < queue.size(); ++i)
+            if (Object* o = registry_.objects.resolve(queue[i])) destroyImmediate(*o);
         std::vector<SlotId>& cqueue = componentDestroyScratch_;
         cqueue.clear();
         cqueue.swap(componentDestroyQueue_);
-        for (SlotId id : cqueue) {
-            Component* c = registry_.components.resolve(id);
+        for (size_t i = 0; i < cqueue.size(); ++i) {
+            Component* c = registry_.components.resolve(cqueue[i]);
             if (c == nullptr || c->destroyed_) continue;
             Object& o = *c->object_;
             if (c->active_) deactivateComponent(*c);

@@ -90,6 +90,8 @@ private:
     };
 
     Object& newObject(std::string name, bool stored, Object* parent);
+    /// Grows the kept lists below to the slot tables' room, while something is being made.
+    void keepRoom();
     void linkChild(Object* parent, Object& child, int index = -1);
     void unlinkChild(Object& child);
     void refreshActive(Object& object, bool parentActive, std::vector<Object*>& changed);
@@ -140,6 +142,7 @@ private:
     std::vector<Delayed> delayedScratch_;
     std::vector<std::vector<Ref<Object>>> treeScratch_;  // also the lists of activation changes
     std::vector<Object*> changedScratch_;
+    size_t objectRoom_ = 0, componentRoom_ = 0;  // slot room the lists were last grown to
     std::vector<std::unique_ptr<Object>> graveyard_;
     std::vector<std::unique_ptr<Component>> componentGraveyard_;
     std::vector<TypeList> typeLists_;

@@ -61,6 +61,11 @@ void TargetIndex::clear() {
     count_ = 0;
 }
 
+void TargetIndex::reserve(size_t n) {
+    while (n * 2 > table_.size())
+        grow();
+}
+
 void TargetIndex::grow() {
     std::vector<Entry> old;
     old.swap(table_);

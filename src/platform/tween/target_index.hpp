@@ -31,6 +31,8 @@ public:
     /// Removes `key` if it is in.
     void erase(const Key& key);
     void clear();
+    /// Room for `n` keys without growing.
+    void reserve(size_t n);
     size_t size() const { return count_; }
 
 private:

@@ -164,7 +164,16 @@ void TweenHandle::kill(bool complete) const {
 
 // --- system ------------------------------------------------------------------------------
 
-TweenSystem::TweenSystem(Engine& engine) : engine_(engine) {}
+// Room for a busy scene's tweens from the start, so that the first moments busier than any
+// before do not regrow the lists in the middle of play.
+TweenSystem::TweenSystem(Engine& engine) : engine_(engine) {
+    dense_.reserve(kRoomAtStart);
+    slots_.reserve(kRoomAtStart);
+    extras_.resize(kRoomAtStart);
+    freeSlots_.reserve(kRoomAtStart);
+    scratch_.reserve(kRoomAtStart);
+    byTarget_.reserve(kRoomAtStart);
+}
 TweenSystem::~TweenSystem() = default;
 
 TweenHandle TweenSystem::create(Kind kind, const RefBase& target, void* object, float duration) {
@@ -175,7 +184,7 @@ TweenHandle TweenSystem::create(Kind kind, const RefBase& target, void* object, 
     } else {
         slot = static_cast<uint32_t>(slots_.size());
         slots_.emplace_back();
-        extras_.emplace_back();
+        if (extras_.size() < slots_.size()) extras_.emplace_back();
     }
     Slot& s = slots_[slot];
     s.generation = nextGeneration(s.generation);

@@ -305,6 +305,7 @@ private:
     bool isCurrent(size_t i) const { return slots_[dense_[i].slot].dense == i; }
     static TargetKey keyOf(const RefBase& ref) { return {ref.registry, ref.id, ref.toComponent}; }
 
+    static constexpr size_t kRoomAtStart = 1024;
     Engine& engine_;
     std::vector<Tween> dense_;
     std::vector<Slot> slots_;
