@@ -435,6 +435,54 @@ TEST(PhysicsBody, ExplosionPushesAwayWithFalloffAndRespectsTheRadius) {
     EXPECT_GT(near.node().position().x, 2.0f);
 }
 
+// Static colliders come and go and are moved by hand while other bodies fall asleep on the
+// ground and wake again: every static keeps meeting what reaches it, whatever order the
+// statics were made, removed or moved in.
+TEST(PhysicsBody, StaticsAddedRemovedAndMovedAmongSleepingBodies) {
+    World w;
+    w.box("Ground", {0, -0.5f, 0}, {40, 1, 40}, false);
+    std::vector<Object*> gates;
+    for (int i = 0; i < 6; ++i)
+        gates.push_back(&w.box("Gate" + std::to_string(i), {4.0f * i, 3, 10}, {2, 2, 2}, true));
+    std::vector<Object*> crates;
+    for (int i = 0; i < 3; ++i)
+        w.body(*crates.emplace_back(
+                   &w.box("Crate" + std::to_string(i), {4.0f * i, 1, 0}, Vec3(1.0f), false)),
+               false, true);
+    w.frames(150);  // the crates land and go to sleep
+    for (Object* c : crates)
+        EXPECT_TRUE(c->getComponent<Rigidbody>()->isSleeping()) << c->name();
+
+    // The first, a middle and the last gate made go; one is moved over a kinematic pusher.
+    for (int i : {0, 3, 5})
+        w.scene().destroy(*gates[static_cast<size_t>(i)]);
+    Object& pusher = w.box("Pusher", {-8, 1, 0}, Vec3(1.0f), false);
+    w.body(pusher, true);
+    w.frames(2);
+    gates[4]->node().setPosition({-8, 1, 0});
+    Object& late = w.box("Late", {8, 3, 10}, {2, 2, 2}, true);
+    w.frames(2);
+    // A crate woken and thrown up through the gates left standing and the one added late.
+    crates[1]->getComponent<Rigidbody>()->setVelocity({0, 9, 10});
+    crates[2]->node().setPosition({8, 3, 10});
+    w.frames(60);
+
+    auto has = [&](const std::string& line) {
+        return std::any_of(w.log.begin(), w.log.end(),
+                           [&](const std::string& l) { return l.find(line) != std::string::npos; });
+    };
+    EXPECT_TRUE(has("Gate4 enter Pusher"));
+    EXPECT_TRUE(has("Crate2 enter Late"));
+    EXPECT_TRUE(has("Gate1 enter Crate1") || has("Gate2 enter Crate1"))
+        << testing::PrintToString(w.log);
+    EXPECT_FALSE(has("Gate0 ") || has("Gate3 ") || has("Gate5 "));
+    auto hit = w.physics().raycast({{-8, 10, 0}, {0, -1, 0}});
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->collider->object().name(), "Gate4");  // found at its new place
+    EXPECT_EQ(w.physics().colliderCount(), 1u + 3u + 3u + 1u + 1u);
+    (void)late;
+}
+
 TEST(PhysicsBody, KinematicSwitchAndHandMovedBodies) {
     World w;
     Object& o = w.box("Crate", {0, 5, 0}, Vec3(1.0f), false);

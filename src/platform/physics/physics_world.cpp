@@ -68,7 +68,8 @@ void eraseSorted(std::vector<int>& list, int id) {
 PhysicsWorld::Impl::Impl(Engine& e) : engine(e) {
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     world.setGravity(toBt(gravity));
-    // Static colliders are moved by hand only; they get their bounds updated then.
+    // Sleeping bodies keep their bounds; static colliders are parked and get their bounds
+    // updated only when moved (see static_parking.hpp).
     world.setForceUpdateAllAabbs(false);
     layerNames[0] = "Default";
     layerMatrix.fill(0xffffffffu);
@@ -76,7 +77,7 @@ PhysicsWorld::Impl::Impl(Engine& e) : engine(e) {
 
 PhysicsWorld::Impl::~Impl() {
     for (auto& s : sims)
-        if (s && s->object) world.removeCollisionObject(s->object.get());
+        if (s && s->object) world.removeObject(*s->object);
     sims.clear();
     colliders.clear();
 }
@@ -266,7 +267,7 @@ int PhysicsWorld::Impl::newSim(SimKind kind) {
 void PhysicsWorld::Impl::destroySim(int id) {
     auto& s = sims[static_cast<size_t>(id)];
     if (!s) return;
-    if (s->object) world.removeCollisionObject(s->object.get());
+    if (s->object) world.removeObject(*s->object);
     for (int c : s->colliders)
         if (colliders[static_cast<size_t>(c)].sim == id) {
             colliders[static_cast<size_t>(c)].sim = -1;
@@ -558,7 +559,7 @@ void PhysicsWorld::Impl::pushColliders() {
         if (m == rec.placed) continue;
         rec.placed = m;
         rec.own->setWorldTransform(colliderPlacement(rec));
-        if (rec.ownStatic) world.updateSingleAabb(rec.own);
+        if (rec.ownStatic) world.updateStatic(*rec.own);
     }
 }
 

@@ -17,6 +17,7 @@
 #include "platform/physics/collider.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/rigidbody.hpp"
+#include "platform/physics/static_parking.hpp"
 #include "platform/scene/node.hpp"
 
 namespace platform {
@@ -222,7 +223,7 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    StaticParkingWorld world{&dispatcher, &broadphase, &solver, &config};
     Filter filter{*this};
     Vec3 gravity{0.0f, -9.81f, 0.0f};
 
