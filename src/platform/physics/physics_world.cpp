@@ -144,8 +144,13 @@ bool PhysicsWorld::Impl::shapeChanged(const ColliderRec& rec, const Collider& c)
             sum += p.x + 3.0f * p.y + 7.0f * p.z;
     }
     if (count != k.pointCount || sum != k.pointSum) return true;
-    // The scale was checked at the last push and no scale above has changed since.
+    // The scale was checked at the last push (or, on a body's own node, the last step) and no
+    // scale above has changed since.
     if (nodeUnchanged(rec)) return false;
+    if (rec.own == nullptr && rec.body >= 0) {
+        const BodyRec& b = bodies[static_cast<size_t>(rec.body)];
+        if (b.node == rec.node && bodyNodeUnchanged(b)) return false;
+    }
     return worldScaleOf(*rec.node) != k.scale;
 }
 
@@ -459,6 +464,7 @@ void PhysicsWorld::Impl::buildBody(int bodyId) {
     insertSorted(movingBodies, bodyId);
     b.lastPosition = bodyPos;
     b.lastRotation = bodyRot;
+    b.nodeChanges = b.node->changeCount();  // its colliders' scales were just checked
 
     if (!solids.empty())
         for (int c : triggers)
@@ -565,6 +571,7 @@ void PhysicsWorld::Impl::pushColliders() {
 
 void PhysicsWorld::Impl::followNode(BodyRec& b) {
     // A root node's local placement is its world placement: no matrix to rebuild.
+    if (bodyNodeUnchanged(b)) return;  // where it was written back or built
     const Node& node = *b.node;
     bool root = node.object().parent() == nullptr;
     Vec3 p = root ? node.localPosition() : node.position();
@@ -626,6 +633,10 @@ void PhysicsWorld::simulate(float step) {
         }
         b.lastRotation = b.basisRotation;
         b.node->setPositionAndRotation(b.lastPosition, b.lastRotation);
+        // A node counts its changes only once something read it since the last one: its
+        // scale, the cheapest read, makes the next move by hand count.
+        (void)b.node->lossyScale();
+        b.nodeChanges = b.node->changeCount();
     }
 
     w.gatherPairs();

@@ -92,6 +92,9 @@ struct PhysicsWorld::Impl {
         Vec3 velocityBefore{0.0f};  // before the step's solve (what contacts report)
         // Placement written back last, to notice nodes moved by hand.
         Vec3 lastPosition{0.0f};
+        // The node's change count right after that write-back (or the body's build): while it
+        // holds, nothing moved or scaled the node since.
+        uint32_t nodeChanges = 0;
         Quat lastRotation = identityRotation();
         // The body's last written-back basis and its rotation: a body that did not turn
         // needs no new rotation worked out.
@@ -193,6 +196,10 @@ struct PhysicsWorld::Impl {
     /// An own sim's node has not changed since its placement was last pushed.
     static bool nodeUnchanged(const ColliderRec& rec) {
         return rec.own != nullptr && rec.node->changeCount() == rec.nodeChanges;
+    }
+    /// A dynamic body's node has not changed since the body was written back or built.
+    static bool bodyNodeUnchanged(const BodyRec& b) {
+        return b.body != nullptr && b.node->changeCount() == b.nodeChanges;
     }
     void pushPlacements();
     void pushColliders();
