@@ -217,6 +217,13 @@ struct PhysicsWorld::Impl {
     void gatherPairs();
     void sweepTriggers();
     std::vector<int> sweepHits;  // what one sweep passed through
+    // What each sweep may pass through: the objects its body shares a broadphase pair with,
+    // grouped by sweep (kept lists, so steps allocate nothing once they have grown).
+    std::vector<int> sweepOfSim;  // by sim id, -1 for sims that do not sweep this step
+    std::vector<std::pair<int, btCollisionObject*>> sweepPartners;
+    std::vector<btCollisionObject*> partnersBySweep;
+    std::vector<uint32_t> partnersStart;
+    void gatherSweepPartners();
     void diffPairs();
     void endPairsOf(int colliderId);
     void deliverAll();
