@@ -82,8 +82,31 @@ PhysicsWorld::Impl::~Impl() {
     colliders.clear();
 }
 
+int PhysicsWorld::Impl::filterGroupOf(const Sim& s) {
+    int body = s.body + 1;
+    if (body < 0 || body >= (1 << kGroupBodyBits)) return 0;  // the filter asks the sims
+    int layer = std::clamp(s.layer, 0, kLayerCount - 1);
+    return layer | static_cast<int>(s.kind) << 5 | int(s.trigger) << 7 |
+           int(s.colliders.empty()) << 8 | kGroupOurs | body << 10;
+}
+
 bool PhysicsWorld::Impl::Filter::needBroadphaseCollision(btBroadphaseProxy* p0,
                                                          btBroadphaseProxy* p1) const {
+    // What simsInteract asks of the two sims, read from their proxies' filter groups: the
+    // broadphase has the proxies at hand, the sims lie elsewhere.
+    int ga = p0->m_collisionFilterGroup, gb = p1->m_collisionFilterGroup;
+    if (ga & gb & kGroupOurs) {
+        if ((ga | gb) & 0x100) return false;  // a sim without colliders
+        int bodyA = ga >> 10, bodyB = gb >> 10;
+        if (bodyA > 0 && bodyA == bodyB) return false;
+        int kindA = (ga >> 5) & 3, kindB = (gb >> 5) & 3;
+        constexpr int kStatic = static_cast<int>(SimKind::Static);
+        constexpr int kDynamic = static_cast<int>(SimKind::Dynamic);
+        if (kindA == kStatic && kindB == kStatic) return false;
+        bool anyTrigger = ((ga | gb) >> 7) & 1;
+        if (!anyTrigger && kindA != kDynamic && kindB != kDynamic) return false;
+        return (impl_.layerMatrix[static_cast<size_t>(ga & 31)] >> (gb & 31)) & 1u;
+    }
     auto* a = simOf(static_cast<btCollisionObject*>(p0->m_clientObject));
     auto* b = simOf(static_cast<btCollisionObject*>(p1->m_clientObject));
     if (a == nullptr || b == nullptr) return true;  // query objects
@@ -328,9 +351,9 @@ void PhysicsWorld::Impl::buildNodeSim(int id, SimKind kind, int bodyId) {
     s.object->setUserPointer(&s);
     s.object->setUserIndex(sid);
     if (auto* rb = btRigidBody::upcast(s.object.get()))
-        world.addRigidBody(rb, 1, -1);
+        world.addRigidBody(rb, filterGroupOf(s), -1);
     else
-        world.addCollisionObject(s.object.get(), 1, -1);
+        world.addCollisionObject(s.object.get(), filterGroupOf(s), -1);
     rec.sim = sid;
     rec.child = 0;
     setOwn(id, s.object.get());
@@ -448,7 +471,7 @@ void PhysicsWorld::Impl::buildBody(int bodyId) {
     body->setUserIndex(sid);
     btRigidBody* raw = body.get();
     s.object = std::move(body);
-    world.addRigidBody(raw, 1, -1);
+    world.addRigidBody(raw, filterGroupOf(s), -1);
     // Gravity must be set after adding: adding gives the body the world's gravity.
     raw->setGravity(b.gravity ? toBt(gravity) : btVector3(0, 0, 0));
     raw->setDamping(dampingFactor(b.drag), dampingFactor(b.angularDrag));

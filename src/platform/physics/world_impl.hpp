@@ -206,6 +206,12 @@ struct PhysicsWorld::Impl {
     /// Moves a dynamic body to its node when the node was moved by hand since the last step.
     void followNode(BodyRec& b);
     bool simsInteract(const Sim& a, const Sim& b) const;
+    /// A sim's broadphase filter group: what simsInteract asks of it, packed (layer in bits
+    /// 0-4, kind 5-6, trigger 7, no colliders 8, kGroupOurs, body + 1 from bit 10), or 0 when
+    /// it does not fit. Queries do their own filtering, so nothing else reads the groups.
+    static int filterGroupOf(const Sim& s);
+    static constexpr int kGroupOurs = 1 << 9;
+    static constexpr int kGroupBodyBits = 21;
     static Sim* simOf(const btCollisionObject* o) { return static_cast<Sim*>(o->getUserPointer()); }
     static btRigidBody* dynamicBody(const BodyRec& b) { return b.body; }
     float dampingFactor(float drag) const;
