@@ -102,7 +102,10 @@ void BM_PhysicsRaw(benchmark::State& state) {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
     world.setGravity(btVector3(0, 0, 0));
-    // As in the bridge: static objects get their bounds updated when moved, not every step.
+    // Sleeping bodies keep their bounds. The triggers below are plain collision objects, which
+    // Bullet counts as active for good, so it still refreshes their bounds every step; the
+    // bridge parks its static colliders instead (a raw world gets about the same by putting
+    // them to sleep).
     world.setForceUpdateAllAabbs(false);
     btBoxShape triggerShape(btVector3(kTriggerSize.x, kTriggerSize.y, kTriggerSize.z) * 0.5f);
     std::vector<std::unique_ptr<btBoxShape>> bodyShapes;

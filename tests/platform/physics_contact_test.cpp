@@ -263,6 +263,33 @@ TEST(PhysicsTrigger, FastSmallBodyCrossingAThinGateBeginsOnce) {
     }
 }
 
+// A body fast enough to pass several thin gates within one step meets each of them once,
+// whichever way it crosses them; gates beside its path stay silent.
+TEST(PhysicsTrigger, FastBodyCrossingSeveralGatesInOneStepMeetsEachOnce) {
+    for (Vec3 velocity : {Vec3(0, 0, 60), Vec3(0, 0, -60), Vec3(20, 0, 60), Vec3(0, 45, 45)}) {
+        World w;
+        for (int i = 0; i < 3; ++i)
+            w.box("Gate" + std::to_string(i), {0, 0, 5.0f + 0.3f * i}, {40, 40, 0.05f}, true);
+        w.box("Aside", {0, -30, 5.3f}, {4, 4, 0.05f}, true);
+        Vec3 start = velocity.z > 0 ? Vec3(0, 0, 0) : Vec3(0, 0, 10);
+        Object& bullet = w.box("Bullet", start, Vec3(0.2f), true);
+        w.body(bullet, false).setVelocity(velocity);
+        w.frames(20);
+        auto count = [&](const std::string& s) {
+            return std::count_if(w.log.begin(), w.log.end(),
+                                 [&](auto& l) { return l.find(s) != std::string::npos; });
+        };
+        std::string v =
+            testing::PrintToString(std::vector<float>{velocity.x, velocity.y, velocity.z});
+        for (int i = 0; i < 3; ++i) {
+            std::string gate = "Gate" + std::to_string(i);
+            EXPECT_EQ(count(gate + " enter Bullet"), 1) << gate << " at " << v;
+            EXPECT_EQ(count(gate + " exit Bullet"), 1) << gate << " at " << v;
+        }
+        EXPECT_EQ(count("Aside "), 0) << v;
+    }
+}
+
 // Contacts that begin in one step go out in the order the scene made the colliders, each
 // pair to its older side first, whatever slots earlier scenes left free. Three zones overlap
 // where the body lands; played three times in one world, each after a different history of
@@ -433,6 +460,54 @@ TEST(PhysicsBody, ExplosionPushesAwayWithFalloffAndRespectsTheRadius) {
     EXPECT_EQ(outside.velocity(), Vec3(0.0f));
     w.frames(1);
     EXPECT_GT(near.node().position().x, 2.0f);
+}
+
+// Static colliders come and go and are moved by hand while other bodies fall asleep on the
+// ground and wake again: every static keeps meeting what reaches it, whatever order the
+// statics were made, removed or moved in.
+TEST(PhysicsBody, StaticsAddedRemovedAndMovedAmongSleepingBodies) {
+    World w;
+    w.box("Ground", {0, -0.5f, 0}, {40, 1, 40}, false);
+    std::vector<Object*> gates;
+    for (int i = 0; i < 6; ++i)
+        gates.push_back(&w.box("Gate" + std::to_string(i), {4.0f * i, 3, 10}, {2, 2, 2}, true));
+    std::vector<Object*> crates;
+    for (int i = 0; i < 3; ++i)
+        w.body(*crates.emplace_back(
+                   &w.box("Crate" + std::to_string(i), {4.0f * i, 1, 0}, Vec3(1.0f), false)),
+               false, true);
+    w.frames(150);  // the crates land and go to sleep
+    for (Object* c : crates)
+        EXPECT_TRUE(c->getComponent<Rigidbody>()->isSleeping()) << c->name();
+
+    // The first, a middle and the last gate made go; one is moved over a kinematic pusher.
+    for (int i : {0, 3, 5})
+        w.scene().destroy(*gates[static_cast<size_t>(i)]);
+    Object& pusher = w.box("Pusher", {-8, 1, 0}, Vec3(1.0f), false);
+    w.body(pusher, true);
+    w.frames(2);
+    gates[4]->node().setPosition({-8, 1, 0});
+    Object& late = w.box("Late", {8, 3, 10}, {2, 2, 2}, true);
+    w.frames(2);
+    // A crate woken and thrown up through the gates left standing and the one added late.
+    crates[1]->getComponent<Rigidbody>()->setVelocity({0, 9, 10});
+    crates[2]->node().setPosition({8, 3, 10});
+    w.frames(60);
+
+    auto has = [&](const std::string& line) {
+        return std::any_of(w.log.begin(), w.log.end(),
+                           [&](const std::string& l) { return l.find(line) != std::string::npos; });
+    };
+    EXPECT_TRUE(has("Gate4 enter Pusher"));
+    EXPECT_TRUE(has("Crate2 enter Late"));
+    EXPECT_TRUE(has("Gate1 enter Crate1") || has("Gate2 enter Crate1"))
+        << testing::PrintToString(w.log);
+    EXPECT_FALSE(has("Gate0 ") || has("Gate3 ") || has("Gate5 "));
+    auto hit = w.physics().raycast({{-8, 10, 0}, {0, -1, 0}});
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->collider->object().name(), "Gate4");  // found at its new place
+    EXPECT_EQ(w.physics().colliderCount(), 1u + 3u + 3u + 1u + 1u);
+    (void)late;
 }
 
 TEST(PhysicsBody, KinematicSwitchAndHandMovedBodies) {

@@ -133,8 +133,47 @@ void PhysicsWorld::Impl::gatherPairs() {
     }
 }
 
+void PhysicsWorld::Impl::gatherSweepPartners() {
+    // One pass over the broadphase's pairs instead of a walk of its trees for every sweep.
+    sweepOfSim.resize(sims.size(), -1);
+    for (size_t k = 0; k < sweeps.size(); ++k)
+        sweepOfSim[static_cast<size_t>(sweeps[k].sim)] = static_cast<int>(k);
+    sweepPartners.clear();
+    const btBroadphasePairArray& pairs =
+        broadphase.getOverlappingPairCache()->getOverlappingPairArray();
+    auto sweepOf = [&](const btCollisionObject* o) {
+        int sid = o->getUserIndex();
+        return sid >= 0 && static_cast<size_t>(sid) < sweepOfSim.size()
+                   ? sweepOfSim[static_cast<size_t>(sid)]
+                   : -1;
+    };
+    for (int i = 0; i < pairs.size(); ++i) {
+        auto* o0 = static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
+        auto* o1 = static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
+        if (int k = sweepOf(o0); k >= 0) sweepPartners.push_back({k, o1});
+        if (int k = sweepOf(o1); k >= 0) sweepPartners.push_back({k, o0});
+    }
+    // Grouped by sweep, each group in the pairs' order.
+    partnersStart.assign(sweeps.size() + 1, 0);
+    for (const auto& [k, o] : sweepPartners)
+        ++partnersStart[static_cast<size_t>(k) + 1];
+    for (size_t k = 0; k < sweeps.size(); ++k)
+        partnersStart[k + 1] += partnersStart[k];
+    partnersBySweep.resize(sweepPartners.size());
+    for (const auto& [k, o] : sweepPartners)
+        partnersBySweep[partnersStart[static_cast<size_t>(k)]++] = o;
+    for (size_t k = sweeps.size(); k > 0; --k)
+        partnersStart[k] = partnersStart[k - 1];
+    partnersStart[0] = 0;
+    for (const Sweep& sw : sweeps)
+        sweepOfSim[static_cast<size_t>(sw.sim)] = -1;
+}
+
 void PhysicsWorld::Impl::sweepTriggers() {
-    for (const Sweep& sw : sweeps) {
+    if (sweeps.empty()) return;
+    gatherSweepPartners();
+    for (size_t k = 0; k < sweeps.size(); ++k) {
+        const Sweep& sw = sweeps[k];
         Sim* s = sims[static_cast<size_t>(sw.sim)].get();
         if (s == nullptr || s->sweepShape == nullptr || s->colliders.size() != 1) continue;
         btTransform from = sw.from * s->sweepOffset;
@@ -142,7 +181,43 @@ void PhysicsWorld::Impl::sweepTriggers() {
         if ((to.getOrigin() - from.getOrigin()).length2() <= 0.0f) continue;
         sweepHits.clear();
         SweepCallback cb(*this, *s, sweepHits);
-        world.convexSweepTest(s->sweepShape, from, to, cb, 0.0f);
+        // The box the cast shape sweeps, as Bullet's sweep works it out.
+        btVector3 linear, angular, castMin, castMax;
+        btTransformUtil::calculateVelocity(from, to, 1.0f, linear, angular);
+        btTransform turn = btTransform::getIdentity();
+        turn.setRotation(from.getRotation());
+        s->sweepShape->calculateTemporalAabb(turn, btVector3(0, 0, 0), angular, 1.0f, castMin,
+                                             castMax);
+        btVector3 sweptMin = from.getOrigin(), sweptMax = from.getOrigin();
+        sweptMin.setMin(to.getOrigin());
+        sweptMax.setMax(to.getOrigin());
+        sweptMin += castMin;
+        sweptMax += castMax;
+        const btBroadphaseProxy& own = *s->object->getBroadphaseHandle();
+        bool inOwnBox = own.m_aabbMin.x() <= sweptMin.x() && own.m_aabbMin.y() <= sweptMin.y() &&
+                        own.m_aabbMin.z() <= sweptMin.z() && sweptMax.x() <= own.m_aabbMax.x() &&
+                        sweptMax.y() <= own.m_aabbMax.y() && sweptMax.z() <= own.m_aabbMax.z();
+        if (!inOwnBox) {
+            // The solver turned the body off the course its bounds were made for: anything
+            // may lie on the way.
+            world.convexSweepTest(s->sweepShape, from, to, cb, 0.0f);
+        } else {
+            // Whatever the sweep can touch overlaps the body's own bounds, so the broadphase
+            // has already paired it with the body.
+            for (uint32_t p = partnersStart[k]; p < partnersStart[k + 1]; ++p) {
+                btCollisionObject* o = partnersBySweep[p];
+                btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+                if (!cb.needsCollision(proxy)) continue;
+                btVector3 boxMin = proxy->m_aabbMin - castMax, boxMax = proxy->m_aabbMax - castMin;
+                btScalar lambda = 1.0f;
+                btVector3 normal;
+                if (!btRayAabb(from.getOrigin(), to.getOrigin(), boxMin, boxMax, lambda, normal))
+                    continue;
+                btCollisionWorld::objectQuerySingle(s->sweepShape, from, to, o,
+                                                    o->getCollisionShape(), o->getWorldTransform(),
+                                                    cb, 0.0f);
+            }
+        }
         for (int c : cb.hits)
             addTouch(s->colliders[0], c, nullptr);
     }

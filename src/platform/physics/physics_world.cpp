@@ -70,7 +70,8 @@ void eraseSorted(std::vector<int>& list, int id) {
 PhysicsWorld::Impl::Impl(Engine& e) : engine(e) {
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     world.setGravity(toBt(gravity));
-    // Static colliders are moved by hand only; they get their bounds updated then.
+    // Sleeping bodies keep their bounds; static colliders are parked and get their bounds
+    // updated only when moved (see static_parking.hpp).
     world.setForceUpdateAllAabbs(false);
     layerNames[0] = "Default";
     layerMatrix.fill(0xffffffffu);
@@ -78,13 +79,36 @@ PhysicsWorld::Impl::Impl(Engine& e) : engine(e) {
 
 PhysicsWorld::Impl::~Impl() {
     for (auto& s : sims)
-        if (s && s->object) world.removeCollisionObject(s->object.get());
+        if (s && s->object) world.removeObject(*s->object);
     sims.clear();
     colliders.clear();
 }
 
+int PhysicsWorld::Impl::filterGroupOf(const Sim& s) {
+    int body = s.body + 1;
+    if (body < 0 || body >= (1 << kGroupBodyBits)) return 0;  // the filter asks the sims
+    int layer = std::clamp(s.layer, 0, kLayerCount - 1);
+    return layer | static_cast<int>(s.kind) << 5 | int(s.trigger) << 7 |
+           int(s.colliders.empty()) << 8 | kGroupOurs | body << 10;
+}
+
 bool PhysicsWorld::Impl::Filter::needBroadphaseCollision(btBroadphaseProxy* p0,
                                                          btBroadphaseProxy* p1) const {
+    // What simsInteract asks of the two sims, read from their proxies' filter groups: the
+    // broadphase has the proxies at hand, the sims lie elsewhere.
+    int ga = p0->m_collisionFilterGroup, gb = p1->m_collisionFilterGroup;
+    if (ga & gb & kGroupOurs) {
+        if ((ga | gb) & 0x100) return false;  // a sim without colliders
+        int bodyA = ga >> 10, bodyB = gb >> 10;
+        if (bodyA > 0 && bodyA == bodyB) return false;
+        int kindA = (ga >> 5) & 3, kindB = (gb >> 5) & 3;
+        constexpr int kStatic = static_cast<int>(SimKind::Static);
+        constexpr int kDynamic = static_cast<int>(SimKind::Dynamic);
+        if (kindA == kStatic && kindB == kStatic) return false;
+        bool anyTrigger = ((ga | gb) >> 7) & 1;
+        if (!anyTrigger && kindA != kDynamic && kindB != kDynamic) return false;
+        return (impl_.layerMatrix[static_cast<size_t>(ga & 31)] >> (gb & 31)) & 1u;
+    }
     auto* a = simOf(static_cast<btCollisionObject*>(p0->m_clientObject));
     auto* b = simOf(static_cast<btCollisionObject*>(p1->m_clientObject));
     if (a == nullptr || b == nullptr) return true;  // query objects
@@ -145,8 +169,13 @@ bool PhysicsWorld::Impl::shapeChanged(const ColliderRec& rec, const Collider& c)
             sum += p.x + 3.0f * p.y + 7.0f * p.z;
     }
     if (count != k.pointCount || sum != k.pointSum) return true;
-    // The scale was checked at the last push and no scale above has changed since.
+    // The scale was checked at the last push (or, on a body's own node, the last step) and no
+    // scale above has changed since.
     if (nodeUnchanged(rec)) return false;
+    if (rec.own == nullptr && rec.body >= 0) {
+        const BodyRec& b = bodies[static_cast<size_t>(rec.body)];
+        if (b.node == rec.node && bodyNodeUnchanged(b)) return false;
+    }
     return worldScaleOf(*rec.node) != k.scale;
 }
 
@@ -270,7 +299,7 @@ int PhysicsWorld::Impl::newSim(SimKind kind) {
 void PhysicsWorld::Impl::destroySim(int id) {
     auto& s = sims[static_cast<size_t>(id)];
     if (!s) return;
-    if (s->object) world.removeCollisionObject(s->object.get());
+    if (s->object) world.removeObject(*s->object);
     for (int c : s->colliders)
         if (colliders[static_cast<size_t>(c)].sim == id) {
             colliders[static_cast<size_t>(c)].sim = -1;
@@ -337,9 +366,9 @@ void PhysicsWorld::Impl::buildNodeSim(int id, SimKind kind, int bodyId) {
     s.object->setUserPointer(&s);
     s.object->setUserIndex(sid);
     if (auto* rb = btRigidBody::upcast(s.object.get()))
-        world.addRigidBody(rb, 1, -1);
+        world.addRigidBody(rb, filterGroupOf(s), -1);
     else
-        world.addCollisionObject(s.object.get(), 1, -1);
+        world.addCollisionObject(s.object.get(), filterGroupOf(s), -1);
     keepStepRoom();
     rec.sim = sid;
     rec.child = 0;
@@ -458,7 +487,7 @@ void PhysicsWorld::Impl::buildBody(int bodyId) {
     body->setUserIndex(sid);
     btRigidBody* raw = body.get();
     s.object = std::move(body);
-    world.addRigidBody(raw, 1, -1);
+    world.addRigidBody(raw, filterGroupOf(s), -1);
     keepStepRoom();
     // Gravity must be set after adding: adding gives the body the world's gravity.
     raw->setGravity(b.gravity ? toBt(gravity) : btVector3(0, 0, 0));
@@ -475,6 +504,7 @@ void PhysicsWorld::Impl::buildBody(int bodyId) {
     insertSorted(movingBodies, bodyId);
     b.lastPosition = bodyPos;
     b.lastRotation = bodyRot;
+    b.nodeChanges = b.node->changeCount();  // its colliders' scales were just checked
 
     if (!solids.empty())
         for (int c : triggers)
@@ -575,12 +605,13 @@ void PhysicsWorld::Impl::pushColliders() {
         if (m == rec.placed) continue;
         rec.placed = m;
         rec.own->setWorldTransform(colliderPlacement(rec));
-        if (rec.ownStatic) world.updateSingleAabb(rec.own);
+        if (rec.ownStatic) world.updateStatic(*rec.own);
     }
 }
 
 void PhysicsWorld::Impl::followNode(BodyRec& b) {
     // A root node's local placement is its world placement: no matrix to rebuild.
+    if (bodyNodeUnchanged(b)) return;  // where it was written back or built
     const Node& node = *b.node;
     bool root = node.object().parent() == nullptr;
     Vec3 p = root ? node.localPosition() : node.position();
@@ -642,6 +673,10 @@ void PhysicsWorld::simulate(float step) {
         }
         b.lastRotation = b.basisRotation;
         b.node->setPositionAndRotation(b.lastPosition, b.lastRotation);
+        // A node counts its changes only once something read it since the last one: its
+        // scale, the cheapest read, makes the next move by hand count.
+        (void)b.node->lossyScale();
+        b.nodeChanges = b.node->changeCount();
     }
 
     w.gatherPairs();

@@ -17,6 +17,7 @@
 #include "platform/physics/collider.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/rigidbody.hpp"
+#include "platform/physics/static_parking.hpp"
 #include "platform/scene/node.hpp"
 
 namespace platform {
@@ -96,6 +97,9 @@ struct PhysicsWorld::Impl {
         Vec3 velocityBefore{0.0f};  // before the step's solve (what contacts report)
         // Placement written back last, to notice nodes moved by hand.
         Vec3 lastPosition{0.0f};
+        // The node's change count right after that write-back (or the body's build): while it
+        // holds, nothing moved or scaled the node since.
+        uint32_t nodeChanges = 0;
         Quat lastRotation = identityRotation();
         // The body's last written-back basis and its rotation: a body that did not turn
         // needs no new rotation worked out.
@@ -200,11 +204,21 @@ struct PhysicsWorld::Impl {
     static bool nodeUnchanged(const ColliderRec& rec) {
         return rec.own != nullptr && rec.node->changeCount() == rec.nodeChanges;
     }
+    /// A dynamic body's node has not changed since the body was written back or built.
+    static bool bodyNodeUnchanged(const BodyRec& b) {
+        return b.body != nullptr && b.node->changeCount() == b.nodeChanges;
+    }
     void pushPlacements();
     void pushColliders();
     /// Moves a dynamic body to its node when the node was moved by hand since the last step.
     void followNode(BodyRec& b);
     bool simsInteract(const Sim& a, const Sim& b) const;
+    /// A sim's broadphase filter group: what simsInteract asks of it, packed (layer in bits
+    /// 0-4, kind 5-6, trigger 7, no colliders 8, kGroupOurs, body + 1 from bit 10), or 0 when
+    /// it does not fit. Queries do their own filtering, so nothing else reads the groups.
+    static int filterGroupOf(const Sim& s);
+    static constexpr int kGroupOurs = 1 << 9;
+    static constexpr int kGroupBodyBits = 21;
     static Sim* simOf(const btCollisionObject* o) { return static_cast<Sim*>(o->getUserPointer()); }
     static btRigidBody* dynamicBody(const BodyRec& b) { return b.body; }
     float dampingFactor(float drag) const;
@@ -216,6 +230,13 @@ struct PhysicsWorld::Impl {
     void gatherPairs();
     void sweepTriggers();
     std::vector<int> sweepHits;  // what one sweep passed through
+    // What each sweep may pass through: the objects its body shares a broadphase pair with,
+    // grouped by sweep (kept lists, so steps allocate nothing once they have grown).
+    std::vector<int> sweepOfSim;  // by sim id, -1 for sims that do not sweep this step
+    std::vector<std::pair<int, btCollisionObject*>> sweepPartners;
+    std::vector<btCollisionObject*> partnersBySweep;
+    std::vector<uint32_t> partnersStart;
+    void gatherSweepPartners();
     void diffPairs();
     void endPairsOf(int colliderId);
     void deliverAll();
@@ -229,7 +250,7 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     StepSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    StaticParkingWorld world{&dispatcher, &broadphase, &solver, &config};
     Filter filter{*this};
     Vec3 gravity{0.0f, -9.81f, 0.0f};
 
