@@ -33,6 +33,11 @@ uint32_t typeKeyOf(const std::type_info& type) {
     return it->second;
 }
 
+uint32_t nextQueryKey() {
+    static uint32_t next = 0;
+    return next++;
+}
+
 const char* demangledName(const char* mangled) {
     // Names are interned: the returned pointer stays valid for the program's life.
     static std::unordered_map<const char*, std::string> cache;

@@ -40,6 +40,13 @@ struct Collision;
 namespace detail {
 /// Numbers concrete component types from 1 in the order they are first asked about.
 uint32_t typeKeyOf(const std::type_info& type);
+/// Numbers the types that scene-wide finds look for (any class, abstract or not), from 0.
+uint32_t nextQueryKey();
+template <class T>
+uint32_t queryKeyOf() {
+    static const uint32_t key = nextQueryKey();
+    return key;
+}
 inline constexpr std::ptrdiff_t kCastUnknown = PTRDIFF_MIN;
 inline constexpr std::ptrdiff_t kCastNone = PTRDIFF_MIN + 1;
 /// Per target type, by type key: the offset of the T inside that type, or one of the above.
@@ -139,9 +146,11 @@ public:
 
     /// A small number for the concrete type, the same for every component of that type.
     uint32_t typeKey() const {
-        if (typeKey_ == 0) typeKey_ = detail::typeKeyOf(typeid(*this));
+        if (typeKey_ == 0) typeKey_ = concreteTypeKey();
         return typeKey_;
     }
+    /// The look-up behind typeKey(); ComponentOf keeps its type's answer at hand.
+    virtual uint32_t concreteTypeKey() const { return detail::typeKeyOf(typeid(*this)); }
 
 private:
     friend class Object;
@@ -226,6 +235,12 @@ public:
     using Base::Base;
     std::unique_ptr<Component> clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+    uint32_t concreteTypeKey() const override {
+        // A type derived further without ComponentOf is a type of its own.
+        if (typeid(*this) != typeid(Derived)) return detail::typeKeyOf(typeid(*this));
+        static const uint32_t key = detail::typeKeyOf(typeid(Derived));
+        return key;
     }
     uint8_t framePhases() const override {
         // A type derived further without ComponentOf may override more than Derived does.

@@ -1,6 +1,7 @@
 #pragma once
 // The scene: owns every object (live and stored), dispatches the component lifecycle and
 // destroys objects at the end of the frame.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -114,6 +115,15 @@ private:
     /// Calls `f(T*)` for every component that is a T until it returns true; true if it did.
     template <class T, class F>
     bool visitOfType(bool includeInactive, F&& f) const;
+    // Per type looked for: which type lists hold components that are one, so that a find
+    // walks those lists only. Lists are never dropped, so the answer only grows.
+    struct TypeQuery {
+        uint32_t listsSeen = 0;                                    // typeLists_ looked at so far
+        std::vector<std::pair<uint32_t, std::ptrdiff_t>> matches;  // list index, offset of T
+        std::vector<uint32_t> unknown;  // lists that were empty when looked at
+    };
+    template <class U>
+    const TypeQuery& queryFor() const;
 
     Engine* engine_;
     Registry registry_;
@@ -146,23 +156,48 @@ private:
     // The index in typeLists_ of each type's list, by type key (kNoList for none yet).
     static constexpr uint32_t kNoList = UINT32_MAX;
     std::vector<uint32_t> listOfKey_;
+    mutable std::vector<TypeQuery> queries_;  // by detail::queryKeyOf
     bool dispatchDirty_ = false;
 };
+
+template <class U>
+const Scene::TypeQuery& Scene::queryFor() const {
+    const uint32_t key = detail::queryKeyOf<U>();
+    if (key >= queries_.size()) queries_.resize(key + 1);
+    TypeQuery& q = queries_[key];
+    if (q.listsSeen == typeLists_.size() && q.unknown.empty()) return q;
+    for (; q.listsSeen < typeLists_.size(); ++q.listsSeen)
+        q.unknown.push_back(q.listsSeen);
+    const std::vector<std::ptrdiff_t>& table = detail::CastTable<U>::offsets;
+    std::erase_if(q.unknown, [&](uint32_t li) {
+        const TypeList& list = typeLists_[li];
+        std::ptrdiff_t offset = list.key < table.size() ? table[list.key] : detail::kCastUnknown;
+        if (offset == detail::kCastUnknown) {
+            // Every item of a list has the same type, so one tells for all of them; an empty
+            // list waits for an item.
+            if (list.items.empty()) return false;
+            offset = detail::castOffset<U>(list.key, list.items.front());
+        }
+        if (offset != detail::kCastNone) {
+            auto at = std::lower_bound(q.matches.begin(), q.matches.end(), li,
+                                       [](const std::pair<uint32_t, std::ptrdiff_t>& m,
+                                          uint32_t i) { return m.first < i; });
+            q.matches.insert(at, {li, offset});
+        }
+        return true;
+    });
+    return q;
+}
 
 template <class T, class F>
 bool Scene::visitOfType(bool includeInactive, F&& f) const {
     using U = std::remove_cv_t<T>;
-    const std::vector<std::ptrdiff_t>& table = detail::CastTable<U>::offsets;
-    for (const TypeList& list : typeLists_) {
-        if (list.items.empty()) continue;
-        // Every item of a list has the same type, so the first tells for all of them and
-        // gives the offset of the T inside each.
-        const std::ptrdiff_t offset =
-            list.key < table.size() && table[list.key] != detail::kCastUnknown
-                ? table[list.key]
-                : detail::castOffset<U>(list.key, list.items.front());
-        if (offset == detail::kCastNone) continue;
-        for (Component* c : list.items) {
+    // The lists of the types that are a T, in the order of typeLists_, with the offset of the
+    // T inside their items.
+    const TypeQuery& q = queryFor<U>();
+    for (size_t m = 0; m < q.matches.size(); ++m) {
+        const auto [li, offset] = q.matches[m];
+        for (Component* c : typeLists_[li].items) {
             if (c->destroyed_) continue;
             if (!includeInactive && !c->object().activeInHierarchy()) continue;
             if (f(reinterpret_cast<U*>(reinterpret_cast<char*>(c) + offset))) return true;
