@@ -64,6 +64,11 @@ public:
     /// making a list. `f` must not add components (use findObjectsOfType() for that).
     template <class T, class F>
     void forEachObjectOfType(F&& f, bool includeInactive = false) const;
+    /// Calls `f(T*)` for every active T on `root` or below it, as root.forEachComponentInChildren
+    /// finds them, but in this scene's order and walking the T's instead of root's whole tree
+    /// (for a big tree that holds a few of them).
+    template <class T, class F>
+    void forEachObjectOfTypeUnder(const Object& root, F&& f) const;
     size_t liveObjectCount() const { return liveObjects_; }
     /// Objects made since the scene began (live, stored and gone), for measurements.
     uint64_t objectsCreated() const { return objectsCreated_; }
@@ -210,6 +215,21 @@ template <class T, class F>
 void Scene::forEachObjectOfType(F&& f, bool includeInactive) const {
     visitOfType<T>(includeInactive, [&](T* t) {
         f(t);
+        return false;
+    });
+}
+
+template <class T, class F>
+void Scene::forEachObjectOfTypeUnder(const Object& root, F&& f) const {
+    visitOfType<T>(false, [&](T* t) {
+        // A walk down from root skips the trees being destroyed below it.
+        for (const Object* o = &t->object(); o != nullptr; o = o->parent_) {
+            if (o == &root) {
+                f(t);
+                break;
+            }
+            if (o->destroying_) break;
+        }
         return false;
     });
 }
