@@ -73,6 +73,10 @@ Registry* Component::registry() const {
     return object_->registry();
 }
 
+void Component::setResting(bool resting) {
+    if (object_ != nullptr) object_->registry()->components.setResting(id_, resting);
+}
+
 void Component::setEnabled(bool enabled) {
     if (object_ == nullptr) {
         enabled_ = enabled;

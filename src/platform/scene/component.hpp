@@ -95,6 +95,10 @@ public:
     /// Enabled and on an object that is active in the hierarchy (onEnable has run).
     bool isActiveAndEnabled() const { return active_; }
     bool started() const { return started_; }
+    /// While resting, the scene skips this component's fixedUpdate, update and lateUpdate
+    /// (nothing else changes): for a component whose frame callbacks have nothing to do for a
+    /// while, such as an idle player of effects, of which a scene holds hundreds.
+    void setResting(bool resting);
 
     template <class T>
     T* getComponent() const;

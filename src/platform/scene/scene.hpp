@@ -221,17 +221,22 @@ void Scene::forEachObjectOfType(F&& f, bool includeInactive) const {
 
 template <class T, class F>
 void Scene::forEachObjectOfTypeUnder(const Object& root, F&& f) const {
-    visitOfType<T>(false, [&](T* t) {
-        // A walk down from root skips the trees being destroyed below it.
-        for (const Object* o = &t->object(); o != nullptr; o = o->parent_) {
-            if (o == &root) {
-                f(t);
-                break;
+    using U = std::remove_cv_t<T>;
+    const TypeQuery& q = queryFor<U>();
+    for (size_t m = 0; m < q.matches.size(); ++m) {
+        const auto [li, offset] = q.matches[m];
+        for (Component* c : typeLists_[li].items) {
+            if (c->destroyed_ || !c->object().activeInHierarchy()) continue;
+            // A walk down from root skips the trees being destroyed below it.
+            for (const Object* o = &c->object(); o != nullptr; o = o->parent_) {
+                if (o == &root) {
+                    f(reinterpret_cast<U*>(reinterpret_cast<char*>(c) + offset));
+                    break;
+                }
+                if (o->destroying_) break;
             }
-            if (o->destroying_) break;
         }
-        return false;
-    });
+    }
 }
 
 template <class T>
