@@ -29,9 +29,6 @@ public:
 private:
     Vec3 startScale_{1.0f};
     float age_ = 0.0f;
-    Vec3 turnStep_{0.0f};  // the spin of a frame that turn_ turns by
-    Quat turn_{1.0f, 0.0f, 0.0f, 0.0f};
-    bool hasTurn_ = false;
 };
 
 }  // namespace platform
