@@ -23,12 +23,11 @@ public:
             free_.pop_back();
         } else {
             index = static_cast<uint32_t>(slots_.size());
-            slots_.push_back({nullptr, 0, false});
+            slots_.push_back({nullptr, 0});
         }
         Slot& s = slots_[index];
         s.item = item;
         s.generation = nextGeneration(s.generation);
-        s.resting = false;
         ++live_;
         return {index, s.generation};
     }
@@ -44,13 +43,6 @@ public:
         --live_;
     }
 
-    T* resolve(SlotId id) const {
-        if (id.index >= slots_.size()) return nullptr;
-        const Slot& s = slots_[id.index];
-        return s.generation == id.generation ? s.item : nullptr;
-    }
-    bool valid(SlotId id) const { return resolve(id) != nullptr; }
-
     /// A resting item is left out by resolveBusy(): the scene's frame phases skip a component
     /// with nothing to do without touching it. A new or released slot is not resting.
     void setResting(SlotId id, bool resting) {
@@ -61,13 +53,20 @@ public:
         const Slot& s = slots_[id.index];
         return s.generation == id.generation && !s.resting ? s.item : nullptr;
     }
+
+    T* resolve(SlotId id) const {
+        if (id.index >= slots_.size()) return nullptr;
+        const Slot& s = slots_[id.index];
+        return s.generation == id.generation ? s.item : nullptr;
+    }
+    bool valid(SlotId id) const { return resolve(id) != nullptr; }
     size_t liveCount() const { return live_; }
 
 private:
     struct Slot {
         T* item;
         uint32_t generation;
-        bool resting;  // in the padding: a slot stays 16 bytes
+        bool resting = false;  // in the padding: a slot stays 16 bytes
     };
     static uint32_t nextGeneration(uint32_t g) { return g + 1 == 0 ? 1 : g + 1; }
 
