@@ -238,6 +238,18 @@ TEST(SceneFinds, AnswersGrowWithNewTypesAndEmptiedListsAndMatchTreeWalks) {
     std::sort(found.begin(), found.end());
     EXPECT_EQ(found, (std::vector<int>{2, 6, 105}));
     EXPECT_EQ(s.findObjectsOfType<Tagged>().size(), 6u);  // all but the inactive one
+
+    // A find inside another's callback, for a type never looked for before.
+    struct NeverAskedBefore {
+        virtual ~NeverAskedBefore() = default;
+    };
+    int visited = 0;
+    s.forEachObjectOfType<Tagged>([&](Tagged*) {
+        EXPECT_EQ(s.findObjectOfType<NeverAskedBefore>(), nullptr);
+        EXPECT_NE(s.findObjectOfType<Scored>(), nullptr);
+        ++visited;
+    });
+    EXPECT_EQ(visited, 6);
 }
 
 TEST(SceneDispatch, RestingComponentsAreSkippedUntilWokenEvenWithinTheFrame) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -161,7 +162,9 @@ private:
     // The index in typeLists_ of each type's list, by type key (kNoList for none yet).
     static constexpr uint32_t kNoList = UINT32_MAX;
     std::vector<uint32_t> listOfKey_;
-    mutable std::vector<TypeQuery> queries_;  // by detail::queryKeyOf
+    // By detail::queryKeyOf. A deque: a find inside another's callback may add the entry of a
+    // new type while the outer find still walks its own.
+    mutable std::deque<TypeQuery> queries_;
     bool dispatchDirty_ = false;
 };
 
