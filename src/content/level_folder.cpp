@@ -32,13 +32,14 @@ std::string DescribeMissingLevels(const std::string& assetsDir) {
     if (!fs::is_directory(status)) return where + " is not a folder";
     fs::directory_iterator it(dir, ec);
     if (ec) return fmt::format("{} cannot be listed ({})", where, ec.message());
-    int files = 0, levels = 0, readableLevels = 0;
+    int files = 0, levels = 0, readableLevels = 0;  // readable: 0 or 1
     for (const fs::directory_entry& entry : it) {
         ++files;
         const std::string name = entry.path().filename().string();
         if (name.rfind("Level ", 0) != 0 || entry.path().extension() != ".json") continue;
         ++levels;
-        readableLevels += readable(entry.path());
+        // One readable level is all the check needs: the others are not opened.
+        if (readableLevels == 0) readableLevels += readable(entry.path());
     }
     if (files == 0) return where + " is empty";
     if (levels == 0)

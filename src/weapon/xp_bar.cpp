@@ -45,22 +45,20 @@ void XPBar::Refresh() {
         s->setValue(ev->EvolveCurrency);
     }
 
-    platform::UIImage* bg = CurrentGunImageBG.get();
-    platform::UIImage* fg = CurrentGunImageFG.get();
-    if (bg) bg->setEnabled(false);
-    if (fg) fg->setEnabled(false);
-    if (platform::Object* p = percentParent.get()) p->setActive(false);
-    if (gun != nullptr && !gun->backGround.empty()) {
-        if (bg) {
-            bg->setEnabled(true);
-            bg->sprite = gun->backGround;
-        }
-        if (fg) {
-            fg->setEnabled(true);
-            fg->sprite = gun->forGround;
-        }
-        if (platform::Object* p = percentParent.get()) p->setActive(true);
+    // The gun's pictures and the percent show only for a gun with pictures. Switched only
+    // when that changes: this runs every frame.
+    const bool pictured = gun != nullptr && !gun->backGround.empty();
+    if (platform::UIImage* bg = CurrentGunImageBG.get()) {
+        if (bg->enabled() != pictured) bg->setEnabled(pictured);
+        if (pictured) bg->sprite = gun->backGround;
     }
+    platform::UIImage* fg = CurrentGunImageFG.get();
+    if (fg) {
+        if (fg->enabled() != pictured) fg->setEnabled(pictured);
+        if (pictured) fg->sprite = gun->forGround;
+    }
+    if (platform::Object* p = percentParent.get(); p && p->activeSelf() != pictured)
+        p->setActive(pictured);
 
     const float fill = BarFill(ev->EvolveCurrency, from, to);
     if (fg) fg->setFillAmount(fill);

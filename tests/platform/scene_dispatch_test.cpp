@@ -201,3 +201,97 @@ TEST(SceneFinds, CastsToInterfacesWhereverTheySitInTheComponent) {
         EXPECT_EQ(s.findObjectsOfType<Scored>(), (std::vector<Scored*>{&both}));
     }
 }
+
+TEST(SceneFinds, AnswersGrowWithNewTypesAndEmptiedListsAndMatchTreeWalks) {
+    Engine e = makeEngine();
+    Scene& s = e.scene();
+    // The first find sees one list of Tagged that empties; the type of a list made while it
+    // was empty, and types that come later, are still found.
+    Object& early = s.createObject("early");
+    early.addComponent<TaggedFirst>().value = 1;
+    EXPECT_EQ(s.findObjectsOfType<Tagged>().size(), 1u);
+    s.destroyImmediate(early);
+    EXPECT_EQ(s.findObjectOfType<Tagged>(), nullptr);
+    Object& root = s.createObject("root");
+    Object& mid = s.createObject("mid", &root);
+    Object& leaf = s.createObject("leaf", &mid);
+    Object& off = s.createObject("off", &root);
+    Object& going = s.createObject("going", &root);
+    Object& below = s.createObject("below", &going);
+    Object& outside = s.createObject("outside");
+    int value = 0;
+    for (Object* o : {&root, &leaf, &off, &below, &outside, &mid})
+        o->addComponent<TaggedFirst>().value = ++value;
+    leaf.addComponent<ScoredTagged>().score = 5;
+    off.setActive(false);
+    s.destroy(going);  // queued: a walk down from root skips its tree already
+
+    std::vector<int> walked, found;
+    root.forEachComponentInChildren<Tagged>([&](Tagged* t) { walked.push_back(t->tagValue()); });
+    s.forEachObjectOfTypeUnder<Tagged>(root, [&](Tagged* t) { found.push_back(t->tagValue()); });
+    std::sort(walked.begin(), walked.end());
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(walked, (std::vector<int>{1, 2, 6, 105}));
+    EXPECT_EQ(found, walked);
+    found.clear();
+    s.forEachObjectOfTypeUnder<Tagged>(mid, [&](Tagged* t) { found.push_back(t->tagValue()); });
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, (std::vector<int>{2, 6, 105}));
+    EXPECT_EQ(s.findObjectsOfType<Tagged>().size(), 6u);  // all but the inactive one
+
+    // A find inside another's callback, for a type never looked for before.
+    struct NeverAskedBefore {
+        virtual ~NeverAskedBefore() = default;
+    };
+    int visited = 0;
+    s.forEachObjectOfType<Tagged>([&](Tagged*) {
+        EXPECT_EQ(s.findObjectOfType<NeverAskedBefore>(), nullptr);
+        EXPECT_NE(s.findObjectOfType<Scored>(), nullptr);
+        ++visited;
+    });
+    EXPECT_EQ(visited, 6);
+}
+
+TEST(SceneDispatch, RestingComponentsAreSkippedUntilWokenEvenWithinTheFrame) {
+    // Wakes `other` from its own update, before `other` comes in the update order.
+    class Waker : public ComponentOf<Waker>, public Noting {
+    public:
+        Component* other = nullptr;
+        void update() override {
+            note("update");
+            if (other) other->setResting(false);
+        }
+    };
+    class Sleeper : public ComponentOf<Sleeper>, public Noting {
+    public:
+        void fixedUpdate() override { note("fixed"); }
+        void update() override { note("update"); }
+        void lateUpdate() override { note("late"); }
+    };
+    Journal j;
+    Engine e = makeEngine();
+    Scene& s = e.scene();
+    Waker& waker = add<Waker>(s, j, "waker");
+    Sleeper& sleeper = add<Sleeper>(s, j, "sleeper");
+    e.runFrame(kFrame);
+    j.clear();
+    sleeper.setResting(true);
+    e.runFrame(kFrame);
+    EXPECT_EQ(j, (Journal{"waker.update"}));
+
+    j.clear();
+    waker.other = &sleeper;
+    e.runFrame(kFrame);  // woken in the update phase: its update and late update run at once
+    EXPECT_EQ(j, (Journal{"waker.update", "sleeper.update", "sleeper.late"}));
+
+    // A copy of a resting component is busy, and resting does not touch the lifecycle.
+    sleeper.setResting(true);
+    Object& copy = s.instantiate(sleeper.object());
+    copy.getComponent<Sleeper>()->tag = "copy";
+    EXPECT_TRUE(sleeper.isActiveAndEnabled());
+    waker.other = nullptr;
+    e.runFrame(kFrame);
+    j.clear();
+    e.runFrame(kFrame);
+    EXPECT_EQ(j, (Journal{"copy.fixed", "waker.update", "copy.update", "copy.late"}));
+}

@@ -122,8 +122,8 @@ void Autopilot::update() {
     // The open grid cells count as the body too. The guns sit side by side across it and fire
     // straight ahead, so the bullets fly along the body's lane.
     float lo = bodyX - half, hi = bodyX + half;
-    player->object().forEachComponentInChildren<Runner::GridController>(
-        [&](Runner::GridController* cell) {
+    scene().forEachObjectOfTypeUnder<Runner::GridController>(
+        player->object(), [&](Runner::GridController* cell) {
             const float cx = cell->node().position().x;
             lo = std::min(lo, cx - 0.4f);
             hi = std::max(hi, cx + 0.4f);

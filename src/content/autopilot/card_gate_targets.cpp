@@ -28,7 +28,7 @@ float CardGateWorth(Runner::CardSM::CardType kind, float value, bool weaponHasKi
 void GatherCardGates(const platform::Scene& scene, std::vector<TrackThing>& out) {
     bool has[Runner::CardSM::kCardTypeCount] = {};
     if (auto* player = scene.findObjectOfType<Runner::PlayerSM>())
-        player->object().forEachComponentInChildren<Runner::CardSM>([&](Runner::CardSM* c) {
+        scene.forEachObjectOfTypeUnder<Runner::CardSM>(player->object(), [&](Runner::CardSM* c) {
             const auto k = static_cast<int>(c->cardType);
             if (k >= 0 && k < Runner::CardSM::kCardTypeCount) has[k] = true;
         });

@@ -44,13 +44,13 @@ void FeedbackPlayer::begin(const Vec3& worldPosition, float intensity, std::stri
         endTime_ = std::max(endTime_, std::max(0.0f, s.delay) + std::max(0.0f, s.duration));
     done_.assign(steps.size(), 0);
     tweens_.resize(steps.size());
-    playing_ = true;
+    setPlaying(true);
     ++playCount_;
     runDue();
 }
 
 void FeedbackPlayer::stop() {
-    playing_ = false;
+    setPlaying(false);
     done_.clear();
 }
 
@@ -75,7 +75,7 @@ void FeedbackPlayer::runDue() {
         run(i);
         if (!self || !playing_ || playCount_ != play || done_.size() != steps.size()) return;
     }
-    if (!pending && elapsed_ >= endTime_) playing_ = false;
+    if (!pending && elapsed_ >= endTime_) setPlaying(false);
 }
 
 Object& FeedbackPlayer::targetOf(const FeedbackStep& step) const {

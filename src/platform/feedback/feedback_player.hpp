@@ -42,6 +42,7 @@ public:
     void awake() override {
         done_.reserve(steps.size());
         tweens_.reserve(steps.size());
+        setResting(!playing_);
     }
     void start() override {
         if (playOnStart) play();
@@ -59,6 +60,11 @@ private:
     void burst(const FeedbackStep& step, size_t index);
     void run(size_t index);
     Object& targetOf(const FeedbackStep& step) const;
+
+    void setPlaying(bool playing) {
+        playing_ = playing;
+        setResting(!playing);  // no frame updates while idle: they would do nothing
+    }
 
     bool playing_ = false;
     uint32_t playCount_ = 0;  // tells runDue that a step played the sequence again

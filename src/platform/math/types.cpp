@@ -15,9 +15,18 @@ Quat angleAxis(float degrees, const Vec3& axis) {
     return glm::angleAxis(glm::radians(degrees), axis / len);
 }
 
+namespace {
+// angleAxis() about one of the unit axes, to the last bit: the axis needs no normalising, and
+// no turn (either zero) needs no sine or cosine, as sin(±0) is ±0 and cos(±0) is 1.
+Quat turnAboutUnit(float degrees, const Vec3& unitAxis) {
+    if (degrees == 0.0f) return Quat(1.0f, unitAxis * degrees);
+    return glm::angleAxis(glm::radians(degrees), unitAxis);
+}
+}  // namespace
+
 Quat fromEuler(const Vec3& degrees) {
-    return angleAxis(degrees.y, kUp) * angleAxis(degrees.x, kRight) *
-           angleAxis(degrees.z, kForward);
+    return turnAboutUnit(degrees.y, kUp) * turnAboutUnit(degrees.x, kRight) *
+           turnAboutUnit(degrees.z, kForward);
 }
 
 static float wrap360(float deg) {

@@ -33,6 +33,11 @@ uint32_t typeKeyOf(const std::type_info& type) {
     return it->second;
 }
 
+uint32_t nextQueryKey() {
+    static uint32_t next = 0;
+    return next++;
+}
+
 const char* demangledName(const char* mangled) {
     // Names are interned: the returned pointer stays valid for the program's life.
     static std::unordered_map<const char*, std::string> cache;
@@ -66,6 +71,10 @@ const std::string& Component::name() const {
 }
 Registry* Component::registry() const {
     return object_->registry();
+}
+
+void Component::setResting(bool resting) {
+    if (object_ != nullptr) object_->registry()->components.setResting(id_, resting);
 }
 
 void Component::setEnabled(bool enabled) {

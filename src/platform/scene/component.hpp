@@ -40,6 +40,13 @@ struct Collision;
 namespace detail {
 /// Numbers concrete component types from 1 in the order they are first asked about.
 uint32_t typeKeyOf(const std::type_info& type);
+/// Numbers the types that scene-wide finds look for (any class, abstract or not), from 0.
+uint32_t nextQueryKey();
+template <class T>
+uint32_t queryKeyOf() {
+    static const uint32_t key = nextQueryKey();
+    return key;
+}
 inline constexpr std::ptrdiff_t kCastUnknown = PTRDIFF_MIN;
 inline constexpr std::ptrdiff_t kCastNone = PTRDIFF_MIN + 1;
 /// Per target type, by type key: the offset of the T inside that type, or one of the above.
@@ -88,6 +95,10 @@ public:
     /// Enabled and on an object that is active in the hierarchy (onEnable has run).
     bool isActiveAndEnabled() const { return active_; }
     bool started() const { return started_; }
+    /// While resting, the scene skips this component's fixedUpdate, update and lateUpdate
+    /// (nothing else changes): for a component whose frame callbacks have nothing to do for a
+    /// while, such as an idle player of effects, of which a scene holds hundreds.
+    void setResting(bool resting);
 
     template <class T>
     T* getComponent() const;
@@ -139,9 +150,11 @@ public:
 
     /// A small number for the concrete type, the same for every component of that type.
     uint32_t typeKey() const {
-        if (typeKey_ == 0) typeKey_ = detail::typeKeyOf(typeid(*this));
+        if (typeKey_ == 0) typeKey_ = concreteTypeKey();
         return typeKey_;
     }
+    /// The look-up behind typeKey(); ComponentOf keeps its type's answer at hand.
+    virtual uint32_t concreteTypeKey() const { return detail::typeKeyOf(typeid(*this)); }
 
 private:
     friend class Object;
@@ -226,6 +239,12 @@ public:
     using Base::Base;
     std::unique_ptr<Component> clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+    uint32_t concreteTypeKey() const override {
+        // A type derived further without ComponentOf is a type of its own.
+        if (typeid(*this) != typeid(Derived)) return detail::typeKeyOf(typeid(*this));
+        static const uint32_t key = detail::typeKeyOf(typeid(Derived));
+        return key;
     }
     uint8_t framePhases() const override {
         // A type derived further without ComponentOf may override more than Derived does.

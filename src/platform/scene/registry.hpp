@@ -40,8 +40,20 @@ public:
         Slot& s = slots_[id.index];
         s.item = nullptr;
         s.generation = nextGeneration(s.generation);
+        s.resting = false;
         free_.push_back(id.index);
         --live_;
+    }
+
+    /// A resting item is left out by resolveBusy(): the scene's frame phases skip a component
+    /// with nothing to do without touching it. A new or released slot is not resting.
+    void setResting(SlotId id, bool resting) {
+        if (valid(id)) slots_[id.index].resting = resting;
+    }
+    T* resolveBusy(SlotId id) const {
+        if (id.index >= slots_.size()) return nullptr;
+        const Slot& s = slots_[id.index];
+        return s.generation == id.generation && !s.resting ? s.item : nullptr;
     }
 
     T* resolve(SlotId id) const {
@@ -58,6 +70,7 @@ private:
     struct Slot {
         T* item;
         uint32_t generation;
+        bool resting = false;  // in the padding: a slot stays 16 bytes
     };
     static uint32_t nextGeneration(uint32_t g) { return g + 1 == 0 ? 1 : g + 1; }
 

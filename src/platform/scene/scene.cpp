@@ -271,7 +271,7 @@ void Scene::runPhase(const std::vector<SlotId>& list, void (Component::*callback
     // of the frame, so indices stay put.
     const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = registry_.components.resolve(list[i]);
+        Component* c = registry_.components.resolveBusy(list[i]);
         if (c && c->active_ && c->started_) (c->*callback)();
     }
 }

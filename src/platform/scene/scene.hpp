@@ -1,8 +1,10 @@
 #pragma once
 // The scene: owns every object (live and stored), dispatches the component lifecycle and
 // destroys objects at the end of the frame.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -63,6 +65,11 @@ public:
     /// making a list. `f` must not add components (use findObjectsOfType() for that).
     template <class T, class F>
     void forEachObjectOfType(F&& f, bool includeInactive = false) const;
+    /// Calls `f(T*)` for every active T on `root` or below it, as root.forEachComponentInChildren
+    /// finds them, but in this scene's order and walking the T's instead of root's whole tree
+    /// (for a big tree that holds a few of them).
+    template <class T, class F>
+    void forEachObjectOfTypeUnder(const Object& root, F&& f) const;
     size_t liveObjectCount() const { return liveObjects_; }
     /// Objects made since the scene began (live, stored and gone), for measurements.
     uint64_t objectsCreated() const { return objectsCreated_; }
@@ -116,6 +123,15 @@ private:
     /// Calls `f(T*)` for every component that is a T until it returns true; true if it did.
     template <class T, class F>
     bool visitOfType(bool includeInactive, F&& f) const;
+    // Per type looked for: which type lists hold components that are one, so that a find
+    // walks those lists only. Lists are never dropped, so the answer only grows.
+    struct TypeQuery {
+        uint32_t listsSeen = 0;                                    // typeLists_ looked at so far
+        std::vector<std::pair<uint32_t, std::ptrdiff_t>> matches;  // list index, offset of T
+        std::vector<uint32_t> unknown;  // lists that were empty when looked at
+    };
+    template <class U>
+    const TypeQuery& queryFor() const;
 
     Engine* engine_;
     Registry registry_;
@@ -149,23 +165,50 @@ private:
     // The index in typeLists_ of each type's list, by type key (kNoList for none yet).
     static constexpr uint32_t kNoList = UINT32_MAX;
     std::vector<uint32_t> listOfKey_;
+    // By detail::queryKeyOf. A deque: a find inside another's callback may add the entry of a
+    // new type while the outer find still walks its own.
+    mutable std::deque<TypeQuery> queries_;
     bool dispatchDirty_ = false;
 };
+
+template <class U>
+const Scene::TypeQuery& Scene::queryFor() const {
+    const uint32_t key = detail::queryKeyOf<U>();
+    if (key >= queries_.size()) queries_.resize(key + 1);
+    TypeQuery& q = queries_[key];
+    if (q.listsSeen == typeLists_.size() && q.unknown.empty()) return q;
+    for (; q.listsSeen < typeLists_.size(); ++q.listsSeen)
+        q.unknown.push_back(q.listsSeen);
+    const std::vector<std::ptrdiff_t>& table = detail::CastTable<U>::offsets;
+    std::erase_if(q.unknown, [&](uint32_t li) {
+        const TypeList& list = typeLists_[li];
+        std::ptrdiff_t offset = list.key < table.size() ? table[list.key] : detail::kCastUnknown;
+        if (offset == detail::kCastUnknown) {
+            // Every item of a list has the same type, so one tells for all of them; an empty
+            // list waits for an item.
+            if (list.items.empty()) return false;
+            offset = detail::castOffset<U>(list.key, list.items.front());
+        }
+        if (offset != detail::kCastNone) {
+            auto at = std::lower_bound(q.matches.begin(), q.matches.end(), li,
+                                       [](const std::pair<uint32_t, std::ptrdiff_t>& m,
+                                          uint32_t i) { return m.first < i; });
+            q.matches.insert(at, {li, offset});
+        }
+        return true;
+    });
+    return q;
+}
 
 template <class T, class F>
 bool Scene::visitOfType(bool includeInactive, F&& f) const {
     using U = std::remove_cv_t<T>;
-    const std::vector<std::ptrdiff_t>& table = detail::CastTable<U>::offsets;
-    for (const TypeList& list : typeLists_) {
-        if (list.items.empty()) continue;
-        // Every item of a list has the same type, so the first tells for all of them and
-        // gives the offset of the T inside each.
-        const std::ptrdiff_t offset =
-            list.key < table.size() && table[list.key] != detail::kCastUnknown
-                ? table[list.key]
-                : detail::castOffset<U>(list.key, list.items.front());
-        if (offset == detail::kCastNone) continue;
-        for (Component* c : list.items) {
+    // The lists of the types that are a T, in the order of typeLists_, with the offset of the
+    // T inside their items.
+    const TypeQuery& q = queryFor<U>();
+    for (size_t m = 0; m < q.matches.size(); ++m) {
+        const auto [li, offset] = q.matches[m];
+        for (Component* c : typeLists_[li].items) {
             if (c->destroyed_) continue;
             if (!includeInactive && !c->object().activeInHierarchy()) continue;
             if (f(reinterpret_cast<U*>(reinterpret_cast<char*>(c) + offset))) return true;
@@ -180,6 +223,26 @@ void Scene::forEachObjectOfType(F&& f, bool includeInactive) const {
         f(t);
         return false;
     });
+}
+
+template <class T, class F>
+void Scene::forEachObjectOfTypeUnder(const Object& root, F&& f) const {
+    using U = std::remove_cv_t<T>;
+    const TypeQuery& q = queryFor<U>();
+    for (size_t m = 0; m < q.matches.size(); ++m) {
+        const auto [li, offset] = q.matches[m];
+        for (Component* c : typeLists_[li].items) {
+            if (c->destroyed_ || !c->object().activeInHierarchy()) continue;
+            // A walk down from root skips the trees being destroyed below it.
+            for (const Object* o = &c->object(); o != nullptr; o = o->parent_) {
+                if (o == &root) {
+                    f(reinterpret_cast<U*>(reinterpret_cast<char*>(c) + offset));
+                    break;
+                }
+                if (o->destroying_) break;
+            }
+        }
+    }
 }
 
 template <class T>
