@@ -147,6 +147,93 @@ void main() {
 #endif
 )";
 
+// A sphere far enough to be a few pixels across, drawn as a disc turned to the camera: the disc
+// (kDiscSegments points round a centre) lies where the sphere's outline does, on the circle
+// where the lines of sight touch it, and each pixel finds where its line of sight meets the
+// sphere and lights that point as the sphere mesh's vertices are lit. All in the sphere's
+// local units (diameter 1 at the origin), so a stretched sphere is right too. The depth is
+// the disc's own, a little behind the sphere's front.
+const char* kDiscVertexShader = R"(
+layout(location = 0) in vec3 aPosition;      // on the unit circle, or its centre
+layout(location = 2) in vec4 iRow0;
+layout(location = 3) in vec4 iRow1;
+layout(location = 4) in vec4 iRow2;
+layout(location = 5) in vec4 iColor;
+layout(location = 6) in vec4 iEmission;
+uniform mat4 uViewProjection;
+uniform vec3 uEye;
+uniform vec3 uLightDirection;
+out vec3 vLocal;
+flat out vec3 vEye;
+flat out vec3 vToLight;
+flat out vec3 vGramDiagonal;
+flat out vec3 vGramOther;
+flat out vec4 vColor;
+flat out vec3 vEmission;
+void main() {
+    vec3 c0 = vec3(iRow0.x, iRow1.x, iRow2.x);
+    vec3 c1 = vec3(iRow0.y, iRow1.y, iRow2.y);
+    vec3 c2 = vec3(iRow0.z, iRow1.z, iRow2.z);
+    vec3 origin = vec3(iRow0.w, iRow1.w, iRow2.w);
+    // The cofactors: the columns of the normals' matrix, and (over the determinant) the rows
+    // of the inverse.
+    vec3 c12 = cross(c1, c2);
+    vec3 c20 = cross(c2, c0);
+    vec3 c01 = cross(c0, c1);
+    float det = dot(c0, c12);
+    vec3 rel = uEye - origin;
+    vec3 eye = vec3(dot(c12, rel), dot(c20, rel), dot(c01, rel)) / det;
+    float distance = length(eye);
+    vec3 toward = eye / distance;
+    vec3 side = normalize(cross(abs(toward.y) < 0.9 ? vec3(0.0, 1.0, 0.0) : vec3(1.0, 0.0, 0.0),
+                                toward));
+    vec3 up = cross(side, toward) * sign(det);  // a mirroring matrix keeps the winding
+    const float radius = 0.5;
+    float k = min(radius / distance, 1.0);
+    vec3 local = toward * (radius * k) +
+                 (radius * sqrt(1.0 - k * k)) * (aPosition.x * side + aPosition.y * up);
+    vLocal = local;
+    vEye = eye;
+    // The normal at a local point x is N x with N's columns c12, c20, c01 (turned round for a
+    // mirroring matrix): its dot with the light and its length come from these.
+    vToLight = sign(det) * vec3(dot(c12, -uLightDirection), dot(c20, -uLightDirection),
+                                dot(c01, -uLightDirection));
+    vGramDiagonal = vec3(dot(c12, c12), dot(c20, c20), dot(c01, c01));
+    vGramOther = vec3(dot(c12, c20), dot(c20, c01), dot(c01, c12));
+    vColor = iColor;
+    vEmission = iEmission.rgb;
+    vec3 world = c0 * local.x + c1 * local.y + c2 * local.z + origin;
+    gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+const char* kDiscFragmentShader = R"(
+precision highp float;
+in vec3 vLocal;
+flat in vec3 vEye;
+flat in vec3 vToLight;
+flat in vec3 vGramDiagonal;
+flat in vec3 vGramOther;
+flat in vec4 vColor;
+flat in vec3 vEmission;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+out vec4 fragColor;
+void main() {
+    // The nearer meeting of the line of sight through this pixel's disc point with the sphere.
+    vec3 ray = vLocal - vEye;
+    float a = dot(ray, ray);
+    float b = dot(vEye, ray);
+    float c = dot(vEye, vEye) - 0.25;
+    float t = (-b - sqrt(max(b * b - a * c, 0.0))) / a;
+    vec3 x = vEye + ray * t;
+    float length2 = dot(x * x, vGramDiagonal) + 2.0 * dot(x * x.yzx, vGramOther);
+    float facing = dot(x, vToLight) * inversesqrt(max(length2, 1e-30));
+    vec3 light = uAmbient + uLightColor * max(facing, 0.0);
+    fragColor = vec4(vColor.rgb * light + vEmission, vColor.a);
+}
+)";
+
 // The sky: one quad from the horizon up, each row coloured from a one-texel-wide strip.
 const char* kSkyVertexShader = R"(
 layout(location = 0) in vec2 aPosition;
@@ -345,6 +432,9 @@ GlRenderer::GlRenderer() = default;
 GlRenderer::~GlRenderer() {
     custom_.clear();
     primitives_.clear();
+    disc_.reset();
+    for (auto& t : tubes_)
+        t.reset();
     for (const Program& p : programs_)
         if (p.id != 0) glDeleteProgram(p.id);
     if (skyProgram_ != 0) glDeleteProgram(skyProgram_);
@@ -361,7 +451,9 @@ bool GlRenderer::create() {
         if (variant & 1) defines += "#define EXTRAS 1\n";
         if (variant & 2) defines += "#define TWO_SIDED 1\n";
         Program& p = programs_[variant];
-        p.id = link(defines.c_str(), kVertexShader, kFragmentShader, error_);
+        p.id = variant == kDiscProgram
+                   ? link("", kDiscVertexShader, kDiscFragmentShader, error_)
+                   : link(defines.c_str(), kVertexShader, kFragmentShader, error_);
         if (p.id == 0) return false;
         auto at = [&p](const char* name) { return glGetUniformLocation(p.id, name); };
         p.viewProjection = at("uViewProjection");
@@ -370,6 +462,7 @@ bool GlRenderer::create() {
         p.ambient = at("uAmbient");
         p.time = at("uTime");
         p.heightRange = at("uHeightRange");
+        p.eye = at("uEye");
     }
     skyProgram_ = link("", kSkyVertexShader, kSkyFragmentShader, error_);
     if (skyProgram_ == 0) return false;
@@ -395,12 +488,17 @@ bool GlRenderer::create() {
                                       ? std::make_unique<GpuMesh>(buildPrimitiveMesh(kind, d))
                                       : nullptr);
     }
+    disc_ = std::make_unique<GpuMesh>(buildDiscMesh());
+    for (int d = 0; d < kDetailLevels; ++d)
+        tubes_[d] = std::make_unique<GpuMesh>(buildTubeMesh(d));
     return true;
 }
 
 GlRenderer::GpuMesh* GlRenderer::meshFor(const DrawItem& item) {
+    if (item.part == ShapePart::Disc) return disc_.get();
     if (item.kind != MeshKind::Custom) {
         const int detail = isRound(item.kind) ? std::clamp(item.detail, 0, kDetailLevels - 1) : 0;
+        if (item.part == ShapePart::Tube) return tubes_[detail].get();
         return primitives_[static_cast<size_t>(item.kind) * kDetailLevels + detail].get();
     }
     if (item.mesh == nullptr) return nullptr;
@@ -431,6 +529,7 @@ void GlRenderer::draw(const Scene& scene, const Camera* camera, const Vec2& pixe
 
     collectDrawItems(scene, *camera, items_, &stats_);
     const Mat4 viewProjection = camera->projectionMatrix() * camera->viewMatrix();
+    const Vec3 eye = camera->node().position();
     const std::vector<DrawBatch>& batches = batcher_.build(items_, viewProjection);
     const std::vector<uint32_t>& order = batcher_.order();
     for (CustomEntry& e : custom_)
@@ -479,7 +578,9 @@ void GlRenderer::draw(const Scene& scene, const Camera* camera, const Vec2& pixe
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
         }
-        const Program& p = programs_[(b.key.extras ? 1 : 0) | (b.key.doubleSided ? 2 : 0)];
+        const Program& p = programs_[b.key.part == ShapePart::Disc
+                                         ? kDiscProgram
+                                         : (b.key.extras ? 1 : 0) | (b.key.doubleSided ? 2 : 0)];
         if (&p != current) {
             current = &p;
             glUseProgram(p.id);
@@ -492,6 +593,7 @@ void GlRenderer::draw(const Scene& scene, const Camera* camera, const Vec2& pixe
                 glUniform3f(p.lightColor, light.color.r, light.color.g, light.color.b);
                 glUniform3f(p.ambient, light.ambient.r, light.ambient.g, light.ambient.b);
                 if (p.time >= 0) glUniform1f(p.time, seconds);
+                if (p.eye >= 0) glUniform3fv(p.eye, 1, glm::value_ptr(eye));
             }
         }
         if (p.heightRange >= 0) glUniform2f(p.heightRange, mesh->minY, mesh->maxY);

@@ -40,6 +40,17 @@ int detailForRadius(float pixelRadius);
 /// Custom gives no data: use buildCustomMesh.
 MeshData buildPrimitiveMesh(MeshKind kind, int detail = 0);
 
+/// Far spheres, and the round ends of far capsules, are drawn as a flat disc turned to the
+/// camera whose pixels work out the sphere's surface (see gl_renderer.cpp): a handful of
+/// triangles where a sphere mesh needs dozens for the same outline. The disc: a centre and
+/// kDiscSegments points on the unit circle in the xy plane, every triangle going round the
+/// same way (its edges' cross product along +z); the shader turns it to the camera.
+constexpr int kDiscSegments = 16;
+MeshData buildDiscMesh();
+/// The round side of a capsule without its ends (diameter 1, from y -0.5 to 0.5), at `detail`:
+/// what is left of a far capsule when its ends are drawn as discs.
+MeshData buildTubeMesh(int detail);
+
 /// A custom mesh with flat normals (each triangle its own three vertices). Triangles with an
 /// index out of range, or no area, are left out; an index list that is not a multiple of three
 /// loses its last partial triangle.
