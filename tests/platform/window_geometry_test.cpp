@@ -330,9 +330,9 @@ TEST_F(DrawListFixture, RoundShapesGetTheirDetailFromTheirSizeOnTheScreen) {
     EXPECT_EQ(stats.items, static_cast<int>(std::size(cases)) + 2);  // the capsule's ends
 }
 
-// Far plain spheres become a disc, far plain capsules a tube and a disc at each end (spheres
-// of diameter 1 half a unit up and down the capsule); near ones, see-through ones and those
-// with shading extras keep their mesh.
+// Far opaque spheres become a disc, far opaque capsules a tube and a disc at each end (spheres
+// of diameter 1 half a unit up and down the capsule, which know that height for the shading
+// extras); near ones and see-through ones keep their mesh.
 TEST_F(DrawListFixture, FarSpheresAndCapsulesAreDrawnWithDiscs) {
     struct Case {
         const char* name;
@@ -348,8 +348,13 @@ TEST_F(DrawListFixture, FarSpheresAndCapsulesAreDrawnWithDiscs) {
         {"far capsule", MeshKind::Capsule, {3, 0, 30}, 1, nullptr, {P::Disc, P::Disc, P::Tube}},
         {"near sphere", MeshKind::Sphere, {0, 0, 6}, 1, nullptr, {P::Whole}},
         {"see-through sphere", MeshKind::Sphere, {-3, 0, 30}, 0.5f, nullptr, {P::Whole}},
-        {"filled capsule", MeshKind::Capsule, {6, 0, 30}, 1, "_Filling", {P::Whole}},
-        {"striped sphere", MeshKind::Sphere, {-6, 0, 30}, 1, "_SpeedMultiplier", {P::Whole}},
+        {"filled capsule",
+         MeshKind::Capsule,
+         {6, 0, 30},
+         1,
+         "_Filling",
+         {P::Disc, P::Disc, P::Tube}},
+        {"striped sphere", MeshKind::Sphere, {-6, 0, 30}, 1, "_SpeedMultiplier", {P::Disc}},
         {"far cylinder", MeshKind::Cylinder, {0, 3, 30}, 1, nullptr, {P::Whole}},
     };
     for (const Case& c : cases) {
@@ -361,6 +366,10 @@ TEST_F(DrawListFixture, FarSpheresAndCapsulesAreDrawnWithDiscs) {
     std::vector<Vec3> ends;
     for (const DrawItem& i : items()) {
         parts[i.renderer->name()].push_back(i.part);
+        if (i.renderer->name() == std::string("filled capsule")) {
+            EXPECT_TRUE(i.hasFill);
+            EXPECT_EQ(i.lift, i.part == ShapePart::Disc ? i.model[3].y : 0.0f);
+        }
         if (i.renderer->name() == std::string("far capsule") && i.part == ShapePart::Disc)
             ends.push_back(Vec3(i.model * Vec4(0, 0, 0, 1)));
     }

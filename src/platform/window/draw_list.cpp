@@ -183,11 +183,8 @@ void collectDrawItems(const Scene& scene, const Camera& camera, std::vector<Draw
         }
         const float radius = pixelRadiusFor(camera, item.model, item.depth, glm::length(b.extents));
         item.detail = std::isinf(radius) ? 0 : detailForRadius(radius);
-        // The disc shades a plain opaque surface; the extras, and blending (where a capsule's
-        // parts would overlap), take the mesh.
-        const bool plain =
-            !item.transparent && !item.hasFill && !item.hasBottomColor && item.stripeSpeed == 0.0f;
-        if (!plain || !(radius <= kDiscMaxPixels) || item.kind == MeshKind::Cylinder) {
+        // Blending takes the mesh: a capsule's parts overlap.
+        if (item.transparent || !(radius <= kDiscMaxPixels) || item.kind == MeshKind::Cylinder) {
             items.push_back(item);
         } else if (item.kind == MeshKind::Sphere) {
             item.part = ShapePart::Disc;
@@ -197,6 +194,7 @@ void collectDrawItems(const Scene& scene, const Camera& camera, std::vector<Draw
             end.part = ShapePart::Disc;
             for (float y : {0.5f, -0.5f}) {
                 end.model = item.model * glm::translate(Mat4(1.0f), Vec3(0.0f, y, 0.0f));
+                end.lift = y;
                 items.push_back(end);
             }
             item.part = ShapePart::Tube;

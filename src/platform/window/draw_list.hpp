@@ -28,9 +28,10 @@ class Camera;
 class Renderer;
 struct Material;
 
-/// How much of its shape an item draws. A far sphere is drawn as a disc turned to the camera
-/// that shades its pixels as the sphere's surface; a far capsule as its round side (a tube)
-/// and a disc for each end, the ends as the spheres of diameter 1 that `model` places.
+/// How much of its shape an item draws. A far opaque sphere is drawn as a disc turned to the
+/// camera whose pixels take the colour and depth of the sphere's surface; a far opaque capsule
+/// as its round side (a tube) and a disc for each end, the ends as the spheres of diameter 1
+/// that `model` places.
 enum class ShapePart : uint8_t { Whole, Disc, Tube };
 
 struct DrawItem {
@@ -50,6 +51,9 @@ struct DrawItem {
     /// screen; 0 for every other shape.
     int detail = 0;
     ShapePart part = ShapePart::Whole;
+    /// A disc of a capsule's end: the local height in the capsule of the end's centre (its
+    /// shading extras go by the capsule's height); 0 for a sphere's.
+    float lift = 0.0f;
     /// The world box of the renderer drawn.
     Bounds bounds;
 
@@ -99,8 +103,7 @@ float pixelRadiusFor(const Camera& camera, const Mat4& model, float depth, float
 /// or across the camera's near plane.
 int detailFor(const Camera& camera, const Mat4& model, float depth, float boundsRadius);
 /// Spheres and capsules up to this radius on the screen are drawn with discs for their round
-/// parts; nearer ones, where the disc's flat depth could show against what touches them, as
-/// meshes.
+/// parts (see primitive_mesh.hpp); larger ones keep the finest mesh, shaded as they always were.
 constexpr float kDiscMaxPixels = 32.0f;
 
 /// The draw items of every active and enabled renderer of `scene` seen by `camera`.

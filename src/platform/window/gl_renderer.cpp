@@ -150,9 +150,10 @@ void main() {
 // A sphere far enough to be a few pixels across, drawn as a disc turned to the camera: the disc
 // (kDiscSegments points round a centre) lies where the sphere's outline does, on the circle
 // where the lines of sight touch it, and each pixel finds where its line of sight meets the
-// sphere and lights that point as the sphere mesh's vertices are lit. All in the sphere's
-// local units (diameter 1 at the origin), so a stretched sphere is right too. The depth is
-// the disc's own, a little behind the sphere's front.
+// sphere, lights that point as the sphere mesh's vertices are lit (and shades it with the
+// extras as the mesh shader does) and takes its depth, so that whatever touches or crosses the
+// sphere meets it where it would meet the mesh. All in the sphere's local units (diameter 1 at
+// the origin), so a stretched sphere is right too.
 const char* kDiscVertexShader = R"(
 layout(location = 0) in vec3 aPosition;      // on the unit circle, or its centre
 layout(location = 2) in vec4 iRow0;
@@ -160,6 +161,8 @@ layout(location = 3) in vec4 iRow1;
 layout(location = 4) in vec4 iRow2;
 layout(location = 5) in vec4 iColor;
 layout(location = 6) in vec4 iEmission;
+layout(location = 7) in vec4 iBottom;
+layout(location = 8) in vec2 iFillLift;       // the fill height, and the sphere's centre height
 uniform mat4 uViewProjection;
 uniform vec3 uEye;
 uniform vec3 uLightDirection;
@@ -170,7 +173,19 @@ flat out vec3 vGramDiagonal;
 flat out vec3 vGramOther;
 flat out vec4 vColor;
 flat out vec3 vEmission;
+#ifdef EXTRAS
+flat out int vFlags;
+flat out vec2 vFillLift;
+flat out vec4 vBottom;
+flat out vec4 vRow2;
+#endif
 void main() {
+#ifdef EXTRAS
+    vFlags = int(iEmission.a);
+    vFillLift = iFillLift;
+    vBottom = iBottom;
+    vRow2 = iRow2;
+#endif
     vec3 c0 = vec3(iRow0.x, iRow1.x, iRow2.x);
     vec3 c1 = vec3(iRow0.y, iRow1.y, iRow2.y);
     vec3 c2 = vec3(iRow0.z, iRow1.z, iRow2.z);
@@ -216,21 +231,53 @@ flat in vec3 vGramDiagonal;
 flat in vec3 vGramOther;
 flat in vec4 vColor;
 flat in vec3 vEmission;
+#ifdef EXTRAS
+flat in int vFlags;
+flat in vec2 vFillLift;
+flat in vec4 vBottom;
+flat in vec4 vRow2;
+uniform float uTime;
+#endif
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform float uEyeClipZ;   // the clip z of a point at the camera (its w is 0)
 out vec4 fragColor;
 void main() {
     // The nearer meeting of the line of sight through this pixel's disc point with the sphere.
     vec3 ray = vLocal - vEye;
     float a = dot(ray, ray);
     float b = dot(vEye, ray);
-    float c = dot(vEye, vEye) - 0.25;
-    float t = (-b - sqrt(max(b * b - a * c, 0.0))) / a;
+    float outside = dot(vEye, vEye) - 0.25;
+    float t = (-b - sqrt(max(b * b - a * outside, 0.0))) / a;
     vec3 x = vEye + ray * t;
+    // The depth of that point: clip coordinates are affine along the line of sight, from the
+    // camera's (0, 0, uEyeClipZ, 0) at t = 0 to the disc point's at t = 1.
+    gl_FragDepth = gl_FragCoord.z + 0.5 * uEyeClipZ * (1.0 - t) / t * gl_FragCoord.w;
     float length2 = dot(x * x, vGramDiagonal) + 2.0 * dot(x * x.yzx, vGramOther);
     float facing = dot(x, vToLight) * inversesqrt(max(length2, 1e-30));
     vec3 light = uAmbient + uLightColor * max(facing, 0.0);
+#ifdef EXTRAS
+    // As the mesh shader does, by the height in the whole shape (a capsule's end sits
+    // vFillLift.y up it, and the capsule reaches half a unit past its ends' centres).
+    float localY = x.y + vFillLift.y;
+    vec3 base = vColor.rgb;
+    if ((vFlags & 2) != 0) {
+        float top = 0.5 + abs(vFillLift.y);
+        float t = clamp((localY + top) / (2.0 * top) * 2.0, 0.0, 1.0);
+        base = mix(vBottom.rgb, base, t);
+    }
+    vec3 c = base * light;
+    if ((vFlags & 1) != 0) {
+        c = localY > vFillLift.x ? c * 0.3 : c * 1.15 + vec3(0.06);
+    }
+    if ((vFlags & 4) != 0) {
+        float s = fract(dot(vRow2, vec4(x, 1.0)) * 0.5 - uTime * vBottom.a);
+        c += vec3(0.22) * step(0.75, s);
+    }
+    fragColor = vec4(c + vEmission, vColor.a);
+#else
     fragColor = vec4(vColor.rgb * light + vEmission, vColor.a);
+#endif
 }
 )";
 
@@ -255,6 +302,7 @@ struct GpuInstance {
     float emission[4];
     float bottom[4];
     float fillHeight;
+    float lift;
 };
 
 namespace {
@@ -299,7 +347,7 @@ void pointInstances(GLuint buffer, size_t firstInstance) {
     glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(GpuInstance, color)));
     glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(GpuInstance, emission)));
     glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(GpuInstance, bottom)));
-    glVertexAttribPointer(8, 1, GL_FLOAT, GL_FALSE, stride, at(offsetof(GpuInstance, fillHeight)));
+    glVertexAttribPointer(8, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(GpuInstance, fillHeight)));
 }
 
 GpuInstance instanceOf(const DrawItem& item) {
@@ -323,6 +371,7 @@ GpuInstance instanceOf(const DrawItem& item) {
     in.bottom[2] = item.bottomColor.b;
     in.bottom[3] = item.stripeSpeed;
     in.fillHeight = item.fillHeight;
+    in.lift = item.lift;
     return in;
 }
 
@@ -451,8 +500,8 @@ bool GlRenderer::create() {
         if (variant & 1) defines += "#define EXTRAS 1\n";
         if (variant & 2) defines += "#define TWO_SIDED 1\n";
         Program& p = programs_[variant];
-        p.id = variant == kDiscProgram
-                   ? link("", kDiscVertexShader, kDiscFragmentShader, error_)
+        p.id = variant >= kDiscPrograms
+                   ? link(defines.c_str(), kDiscVertexShader, kDiscFragmentShader, error_)
                    : link(defines.c_str(), kVertexShader, kFragmentShader, error_);
         if (p.id == 0) return false;
         auto at = [&p](const char* name) { return glGetUniformLocation(p.id, name); };
@@ -463,6 +512,7 @@ bool GlRenderer::create() {
         p.time = at("uTime");
         p.heightRange = at("uHeightRange");
         p.eye = at("uEye");
+        p.eyeClipZ = at("uEyeClipZ");
     }
     skyProgram_ = link("", kSkyVertexShader, kSkyFragmentShader, error_);
     if (skyProgram_ == 0) return false;
@@ -489,8 +539,12 @@ bool GlRenderer::create() {
                                       : nullptr);
     }
     disc_ = std::make_unique<GpuMesh>(buildDiscMesh());
-    for (int d = 0; d < kDetailLevels; ++d)
+    for (int d = 0; d < kDetailLevels; ++d) {
         tubes_[d] = std::make_unique<GpuMesh>(buildTubeMesh(d));
+        // Shaded by the height in the whole capsule.
+        tubes_[d]->minY = -1.0f;
+        tubes_[d]->maxY = 1.0f;
+    }
     return true;
 }
 
@@ -578,9 +632,9 @@ void GlRenderer::draw(const Scene& scene, const Camera* camera, const Vec2& pixe
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
         }
-        const Program& p = programs_[b.key.part == ShapePart::Disc
-                                         ? kDiscProgram
-                                         : (b.key.extras ? 1 : 0) | (b.key.doubleSided ? 2 : 0)];
+        const Program& p = programs_[(b.key.extras ? 1 : 0) |
+                                     (b.key.part == ShapePart::Disc ? kDiscPrograms
+                                                                    : (b.key.doubleSided ? 2 : 0))];
         if (&p != current) {
             current = &p;
             glUseProgram(p.id);
@@ -594,6 +648,7 @@ void GlRenderer::draw(const Scene& scene, const Camera* camera, const Vec2& pixe
                 glUniform3f(p.ambient, light.ambient.r, light.ambient.g, light.ambient.b);
                 if (p.time >= 0) glUniform1f(p.time, seconds);
                 if (p.eye >= 0) glUniform3fv(p.eye, 1, glm::value_ptr(eye));
+                if (p.eyeClipZ >= 0) glUniform1f(p.eyeClipZ, camera->projectionMatrix()[3][2]);
             }
         }
         if (p.heightRange >= 0) glUniform2f(p.heightRange, mesh->minY, mesh->maxY);

@@ -57,11 +57,12 @@ private:
     struct Program {
         uint32_t id = 0;
         int32_t viewProjection = -1, lightDirection = -1, lightColor = -1, ambient = -1, time = -1,
-                heightRange = -1, eye = -1;
+                heightRange = -1, eye = -1, eyeClipZ = -1;
     };
-    // Plain, with the shading extras, two-sided, both; and the discs of far round shapes.
-    static constexpr int kDiscProgram = 4;
-    static constexpr int kPrograms = 5;
+    // Plain, with the shading extras, two-sided, both; then the discs of far round shapes,
+    // plain and with the extras.
+    static constexpr int kDiscPrograms = 4;
+    static constexpr int kPrograms = 6;
     std::array<Program, kPrograms> programs_;
     std::vector<std::unique_ptr<GpuMesh>> primitives_;
     std::unique_ptr<GpuMesh> disc_;
