@@ -114,23 +114,25 @@ TEST(WindowMeshes, TubeAndDiscForFarRoundShapes) {
             EXPECT_GT(glm::dot(triangleNormal(a.position, b.position, c.position), a.normal), 0.0f);
         }
     }
-    const MeshData disc = buildDiscMesh();
-    ASSERT_EQ(disc.vertices.size(), kDiscSegments + 1u);
-    ASSERT_EQ(disc.indices.size(), 3u * kDiscSegments);
-    EXPECT_EQ(disc.vertices[0].position, Vec3(0.0f));
-    for (size_t i = 1; i < disc.vertices.size(); ++i)
-        EXPECT_NEAR(glm::length(disc.vertices[i].position), 1.0f, 1e-6f);
-    float area = 0.0f;
-    for (size_t i = 0; i < disc.indices.size(); i += 3) {
-        const Vec3 &a = disc.vertices[disc.indices[i]].position,
-                   &b = disc.vertices[disc.indices[i + 1]].position,
-                   &c = disc.vertices[disc.indices[i + 2]].position;
-        const float z = glm::cross(b - a, c - a).z;
-        EXPECT_GT(z, 0.0f);  // all one way round
-        area += 0.5f * z;
+    for (int detail = 0; detail < kDetailLevels; ++detail) {
+        const MeshData disc = buildDiscMesh(detail);
+        const int n = roundSegments(detail);
+        ASSERT_EQ(disc.vertices.size(), static_cast<size_t>(n)) << detail;
+        ASSERT_EQ(disc.indices.size(), 3u * (n - 2)) << detail;
+        for (const MeshVertex& v : disc.vertices)
+            EXPECT_NEAR(glm::length(v.position), 1.0f, 1e-6f);
+        float area = 0.0f;
+        for (size_t i = 0; i < disc.indices.size(); i += 3) {
+            const Vec3 &a = disc.vertices[disc.indices[i]].position,
+                       &b = disc.vertices[disc.indices[i + 1]].position,
+                       &c = disc.vertices[disc.indices[i + 2]].position;
+            const float z = glm::cross(b - a, c - a).z;
+            EXPECT_GT(z, 0.0f);  // all one way round, none without area
+            area += 0.5f * z;
+        }
+        // The whole inscribed polygon, once over.
+        EXPECT_NEAR(area, 0.5f * n * std::sin(2.0f * 3.14159265f / n), 1e-4f) << detail;
     }
-    // The inscribed polygon: close to the circle's area.
-    EXPECT_NEAR(area, 3.14159265f, 0.1f);
 }
 
 // Round shapes small on the screen get fewer segments, never so few that the outline strays

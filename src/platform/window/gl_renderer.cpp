@@ -148,14 +148,14 @@ void main() {
 )";
 
 // A sphere far enough to be a few pixels across, drawn as a disc turned to the camera: the disc
-// (kDiscSegments points round a centre) lies where the sphere's outline does, on the circle
-// where the lines of sight touch it, and each pixel finds where its line of sight meets the
-// sphere, lights that point as the sphere mesh's vertices are lit (and shades it with the
-// extras as the mesh shader does) and takes its depth, so that whatever touches or crosses the
-// sphere meets it where it would meet the mesh. All in the sphere's local units (diameter 1 at
-// the origin), so a stretched sphere is right too.
+// (a polygon with as many corners as the sphere mesh of its detail has round) lies where the
+// sphere's outline does, on the circle where the lines of sight touch it, and each pixel finds
+// where its line of sight meets the sphere, lights that point as the sphere mesh's vertices are lit
+// (and shades it with the extras as the mesh shader does) and takes its depth, so that whatever
+// touches or crosses the sphere meets it where it would meet the mesh. All in the sphere's local
+// units (diameter 1 at the origin), so a stretched sphere is right too.
 const char* kDiscVertexShader = R"(
-layout(location = 0) in vec3 aPosition;      // on the unit circle, or its centre
+layout(location = 0) in vec3 aPosition;      // on the unit circle
 layout(location = 2) in vec4 iRow0;
 layout(location = 3) in vec4 iRow1;
 layout(location = 4) in vec4 iRow2;
@@ -481,7 +481,8 @@ GlRenderer::GlRenderer() = default;
 GlRenderer::~GlRenderer() {
     custom_.clear();
     primitives_.clear();
-    disc_.reset();
+    for (auto& d : discs_)
+        d.reset();
     for (auto& t : tubes_)
         t.reset();
     for (const Program& p : programs_)
@@ -538,8 +539,8 @@ bool GlRenderer::create() {
                                       ? std::make_unique<GpuMesh>(buildPrimitiveMesh(kind, d))
                                       : nullptr);
     }
-    disc_ = std::make_unique<GpuMesh>(buildDiscMesh());
     for (int d = 0; d < kDetailLevels; ++d) {
+        discs_[d] = std::make_unique<GpuMesh>(buildDiscMesh(d));
         tubes_[d] = std::make_unique<GpuMesh>(buildTubeMesh(d));
         // Shaded by the height in the whole capsule.
         tubes_[d]->minY = -1.0f;
@@ -549,9 +550,9 @@ bool GlRenderer::create() {
 }
 
 GlRenderer::GpuMesh* GlRenderer::meshFor(const DrawItem& item) {
-    if (item.part == ShapePart::Disc) return disc_.get();
     if (item.kind != MeshKind::Custom) {
         const int detail = isRound(item.kind) ? std::clamp(item.detail, 0, kDetailLevels - 1) : 0;
+        if (item.part == ShapePart::Disc) return discs_[detail].get();
         if (item.part == ShapePart::Tube) return tubes_[detail].get();
         return primitives_[static_cast<size_t>(item.kind) * kDetailLevels + detail].get();
     }

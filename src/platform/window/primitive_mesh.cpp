@@ -184,15 +184,21 @@ MeshData buildPrimitiveMesh(MeshKind kind, int detail) {
     return {};
 }
 
-MeshData buildDiscMesh() {
+MeshData buildDiscMesh(int detail) {
     MeshData m;
-    m.vertices.push_back({Vec3(0.0f), {0, 0, 1}});
-    for (int s = 0; s < kDiscSegments; ++s) {
-        const float theta = 2.0f * kPi * s / kDiscSegments;
+    const int n = roundSegments(detail);
+    for (int s = 0; s < n; ++s) {
+        const float theta = 2.0f * kPi * s / n;
         m.vertices.push_back({{std::cos(theta), std::sin(theta), 0.0f}, {0, 0, 1}});
     }
-    for (uint32_t s = 0; s < kDiscSegments; ++s)
-        m.indices.insert(m.indices.end(), {0u, 1 + s, 1 + (s + 1) % kDiscSegments});
+    // A zigzag from one side to the other: n - 2 triangles, none of them slivers.
+    uint32_t left = 0, right = static_cast<uint32_t>(n - 1);
+    while (left + 1 < right) {
+        m.indices.insert(m.indices.end(), {left, left + 1, right});
+        if (++left + 1 >= right) break;
+        m.indices.insert(m.indices.end(), {left, right - 1, right});
+        --right;
+    }
     return m;
 }
 

@@ -41,12 +41,12 @@ int detailForRadius(float pixelRadius);
 MeshData buildPrimitiveMesh(MeshKind kind, int detail = 0);
 
 /// Far spheres, and the round ends of far capsules, are drawn as a flat disc turned to the
-/// camera whose pixels work out the sphere's surface (see gl_renderer.cpp): a handful of
-/// triangles where a sphere mesh needs dozens for the same outline. The disc: a centre and
-/// kDiscSegments points on the unit circle in the xy plane, every triangle going round the
-/// same way (its edges' cross product along +z); the shader turns it to the camera.
-constexpr int kDiscSegments = 16;
-MeshData buildDiscMesh();
+/// camera whose pixels work out the sphere's surface (see gl_renderer.cpp): a few triangles
+/// where a sphere mesh needs dozens for the same outline. The disc at `detail`: the
+/// roundSegments(detail) corners of a polygon inscribed in the unit circle in the xy plane,
+/// cut into triangles that all go round the same way (their edges' cross product along +z);
+/// the shader turns it to the camera.
+MeshData buildDiscMesh(int detail);
 /// The round side of a capsule without its ends (diameter 1, from y -0.5 to 0.5), at `detail`:
 /// what is left of a far capsule when its ends are drawn as discs.
 MeshData buildTubeMesh(int detail);
