@@ -358,12 +358,14 @@ TEST_F(DrawListFixture, FarSpheresAndCapsulesAreDrawnWithDiscs) {
          {P::Disc, P::Disc, P::Tube}},
         {"striped sphere", MeshKind::Sphere, {-6, 0, 30}, 1, "_SpeedMultiplier", {P::Disc}},
         {"far cylinder", MeshKind::Cylinder, {0, 3, 30}, 1, nullptr, {P::Whole}},
+        {"popping in", MeshKind::Sphere, {0, -3, 30}, 1, nullptr, {P::Whole}},
     };
     for (const Case& c : cases) {
         MeshRenderer& r = box(c.name, c.at, {1, 1, 1, c.alpha});
         r.mesh.kind = c.kind;
         if (c.extra) r.material().setFloat(c.extra, 0.5f);
     }
+    engine.scene().find("popping in")->node().setLocalScale({1, 0, 1});
     std::map<std::string, std::vector<ShapePart>> parts;
     std::vector<Vec3> ends;
     for (const DrawItem& i : items()) {

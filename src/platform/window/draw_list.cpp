@@ -183,8 +183,12 @@ void collectDrawItems(const Scene& scene, const Camera& camera, std::vector<Draw
         }
         const float radius = pixelRadiusFor(camera, item.model, item.depth, glm::length(b.extents));
         item.detail = std::isinf(radius) ? 0 : detailForRadius(radius);
-        // Blending takes the mesh: a capsule's parts overlap.
-        if (item.transparent || !(radius <= kDiscMaxPixels) || item.kind == MeshKind::Cylinder) {
+        // Blending takes the mesh: a capsule's parts overlap. So does a shape squashed flat
+        // (scaled to nothing along some axis, as when it pops in), which the disc cannot
+        // invert to find the camera in its own units.
+        const bool flat = !(std::abs(glm::determinant(glm::mat3(item.model))) > 1e-9f);
+        if (item.transparent || flat || !(radius <= kDiscMaxPixels) ||
+            item.kind == MeshKind::Cylinder) {
             items.push_back(item);
         } else if (item.kind == MeshKind::Sphere) {
             item.part = ShapePart::Disc;
