@@ -173,16 +173,16 @@ flat out vec3 vGramDiagonal;
 flat out vec3 vGramOther;
 flat out vec4 vColor;
 flat out vec3 vEmission;
+flat out vec2 vFillLift;
 #ifdef EXTRAS
 flat out int vFlags;
-flat out vec2 vFillLift;
 flat out vec4 vBottom;
 flat out vec4 vRow2;
 #endif
 void main() {
+    vFillLift = iFillLift;
 #ifdef EXTRAS
     vFlags = int(iEmission.a);
-    vFillLift = iFillLift;
     vBottom = iBottom;
     vRow2 = iRow2;
 #endif
@@ -231,9 +231,9 @@ flat in vec3 vGramDiagonal;
 flat in vec3 vGramOther;
 flat in vec4 vColor;
 flat in vec3 vEmission;
+flat in vec2 vFillLift;
 #ifdef EXTRAS
 flat in int vFlags;
-flat in vec2 vFillLift;
 flat in vec4 vBottom;
 flat in vec4 vRow2;
 uniform float uTime;
@@ -250,6 +250,9 @@ void main() {
     float outside = dot(vEye, vEye) - 0.25;
     float t = (-b - sqrt(max(b * b - a * outside, 0.0))) / a;
     vec3 x = vEye + ray * t;
+    // A capsule's end is only the half away from its tube: the other half lies inside the
+    // tube, and would show through where the tube's flat sides fall short of the round.
+    if (x.y * vFillLift.y < 0.0) discard;
     // The depth of that point: clip coordinates are affine along the line of sight, from the
     // camera's (0, 0, uEyeClipZ, 0) at t = 0 to the disc point's at t = 1.
     gl_FragDepth = gl_FragCoord.z + 0.5 * uEyeClipZ * (1.0 - t) / t * gl_FragCoord.w;
