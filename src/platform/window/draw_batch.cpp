@@ -21,6 +21,8 @@ BatchKey batchKeyOf(const DrawItem& item) {
     key.detail = item.detail;
     key.extras = item.hasFill || item.hasBottomColor || item.stripeSpeed != 0.0f;
     key.doubleSided = item.doubleSided;
+    key.part = item.part;
+    if (item.part == ShapePart::Disc) key.kind = MeshKind::Sphere;
     return key;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -77,15 +78,20 @@ bool Frustum::intersectsSphere(const Vec3& center, float radius) const {
     return true;
 }
 
-int detailFor(const Camera& camera, const Mat4& model, float depth, float boundsRadius) {
+float pixelRadiusFor(const Camera& camera, const Mat4& model, float depth, float boundsRadius) {
     // The primitives are one unit across: half the largest scale is the radius of the round.
     const float scale = std::max(
         {glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
     const float nearest = depth - boundsRadius;
-    if (!(nearest > camera.nearClip)) return 0;
+    if (!(nearest > camera.nearClip)) return std::numeric_limits<float>::infinity();
     const float pixelsPerUnit =
         camera.screenSize().y / (2.0f * std::tan(glm::radians(camera.fieldOfView) * 0.5f));
-    return detailForRadius(0.5f * scale * pixelsPerUnit / nearest);
+    return 0.5f * scale * pixelsPerUnit / nearest;
+}
+
+int detailFor(const Camera& camera, const Mat4& model, float depth, float boundsRadius) {
+    const float radius = pixelRadiusFor(camera, model, depth, boundsRadius);
+    return std::isinf(radius) ? 0 : detailForRadius(radius);
 }
 
 std::vector<DrawItem> collectDrawItems(const Scene& scene, const Camera& camera, DrawStats* stats) {
@@ -171,9 +177,33 @@ void collectDrawItems(const Scene& scene, const Camera& camera, std::vector<Draw
             continue;
         item.transparent = item.color.a < kOpaqueAlpha;
         if (item.color.a <= 0.0f) continue;
-        if (isRound(item.kind))
-            item.detail = detailFor(camera, item.model, item.depth, glm::length(b.extents));
-        items.push_back(item);
+        if (!isRound(item.kind)) {
+            items.push_back(item);
+            continue;
+        }
+        const float radius = pixelRadiusFor(camera, item.model, item.depth, glm::length(b.extents));
+        item.detail = std::isinf(radius) ? 0 : detailForRadius(radius);
+        // Blending takes the mesh: a capsule's parts overlap. So does a shape squashed flat
+        // (scaled to nothing along some axis, as when it pops in), which the disc cannot
+        // invert to find the camera in its own units.
+        const bool flat = !(std::abs(glm::determinant(glm::mat3(item.model))) > 1e-9f);
+        if (item.transparent || flat || !(radius <= kDiscMaxPixels) ||
+            item.kind == MeshKind::Cylinder) {
+            items.push_back(item);
+        } else if (item.kind == MeshKind::Sphere) {
+            item.part = ShapePart::Disc;
+            items.push_back(item);
+        } else {
+            DrawItem end = item;
+            end.part = ShapePart::Disc;
+            for (float y : {0.5f, -0.5f}) {
+                end.model = item.model * glm::translate(Mat4(1.0f), Vec3(0.0f, y, 0.0f));
+                end.lift = y;
+                items.push_back(end);
+            }
+            item.part = ShapePart::Tube;
+            items.push_back(item);
+        }
     }
     // Opaque near to far (the depth test then skips hidden pixels), transparent far to near.
     std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {

@@ -28,6 +28,12 @@ class Camera;
 class Renderer;
 struct Material;
 
+/// How much of its shape an item draws. A far opaque sphere is drawn as a disc turned to the
+/// camera whose pixels take the colour and depth of the sphere's surface; a far opaque capsule
+/// as its round side (a tube) and a disc for each end, the ends as the spheres of diameter 1
+/// that `model` places.
+enum class ShapePart : uint8_t { Whole, Disc, Tube };
+
 struct DrawItem {
     MeshKind kind = MeshKind::Cube;
     /// The custom mesh (kind Custom), valid for this frame only.
@@ -44,6 +50,10 @@ struct DrawItem {
     /// Detail level of a round primitive (see primitive_mesh.hpp), from its size on the
     /// screen; 0 for every other shape.
     int detail = 0;
+    ShapePart part = ShapePart::Whole;
+    /// A disc of a capsule's end: the local height in the capsule of the end's centre (its
+    /// shading extras go by the capsule's height); 0 for a sphere's.
+    float lift = 0.0f;
     /// The world box of the renderer drawn.
     Bounds bounds;
 
@@ -85,10 +95,16 @@ struct DrawStats {
     int drawCalls = 0;  // draws the GL was asked for (the sky's included)
 };
 
-/// The detail level a round primitive needs drawn with `model` at `depth` (of its bounds
-/// centre, with `boundsRadius` the radius of its bounds) through `camera`: the finest for a
-/// shape near or across the camera's near plane.
+/// The radius in pixels of a round primitive drawn with `model` at `depth` (of its bounds
+/// centre, with `boundsRadius` the radius of its bounds) through `camera`, as its nearest
+/// point would show it: infinite for a shape near or across the camera's near plane.
+float pixelRadiusFor(const Camera& camera, const Mat4& model, float depth, float boundsRadius);
+/// The detail level a round primitive needs (see pixelRadiusFor): the finest for a shape near
+/// or across the camera's near plane.
 int detailFor(const Camera& camera, const Mat4& model, float depth, float boundsRadius);
+/// Spheres and capsules up to this radius on the screen are drawn with discs for their round
+/// parts (see primitive_mesh.hpp); larger ones keep the finest mesh, shaded as they always were.
+constexpr float kDiscMaxPixels = 32.0f;
 
 /// The draw items of every active and enabled renderer of `scene` seen by `camera`.
 std::vector<DrawItem> collectDrawItems(const Scene& scene, const Camera& camera,

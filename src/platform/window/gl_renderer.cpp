@@ -147,6 +147,143 @@ void main() {
 #endif
 )";
 
+// A sphere far enough to be a few pixels across, drawn as a disc turned to the camera: the disc
+// (a polygon with as many corners as the sphere mesh of its detail has round) lies where the
+// sphere's outline does, on the circle where the lines of sight touch it, and each pixel finds
+// where its line of sight meets the sphere, lights that point as the sphere mesh's vertices are lit
+// (and shades it with the extras as the mesh shader does) and takes its depth, so that whatever
+// touches or crosses the sphere meets it where it would meet the mesh. All in the sphere's local
+// units (diameter 1 at the origin), so a stretched sphere is right too.
+const char* kDiscVertexShader = R"(
+layout(location = 0) in vec3 aPosition;      // on the unit circle
+layout(location = 2) in vec4 iRow0;
+layout(location = 3) in vec4 iRow1;
+layout(location = 4) in vec4 iRow2;
+layout(location = 5) in vec4 iColor;
+layout(location = 6) in vec4 iEmission;
+layout(location = 7) in vec4 iBottom;
+layout(location = 8) in vec2 iFillLift;       // the fill height, and the sphere's centre height
+uniform mat4 uViewProjection;
+uniform vec3 uEye;
+uniform vec3 uLightDirection;
+out vec3 vLocal;
+flat out vec3 vEye;
+flat out vec3 vToLight;
+flat out vec3 vGramDiagonal;
+flat out vec3 vGramOther;
+flat out vec4 vColor;
+flat out vec3 vEmission;
+flat out vec2 vFillLift;
+#ifdef EXTRAS
+flat out int vFlags;
+flat out vec4 vBottom;
+flat out vec4 vRow2;
+#endif
+void main() {
+    vFillLift = iFillLift;
+#ifdef EXTRAS
+    vFlags = int(iEmission.a);
+    vBottom = iBottom;
+    vRow2 = iRow2;
+#endif
+    vec3 c0 = vec3(iRow0.x, iRow1.x, iRow2.x);
+    vec3 c1 = vec3(iRow0.y, iRow1.y, iRow2.y);
+    vec3 c2 = vec3(iRow0.z, iRow1.z, iRow2.z);
+    vec3 origin = vec3(iRow0.w, iRow1.w, iRow2.w);
+    // The cofactors: the columns of the normals' matrix, and (over the determinant) the rows
+    // of the inverse.
+    vec3 c12 = cross(c1, c2);
+    vec3 c20 = cross(c2, c0);
+    vec3 c01 = cross(c0, c1);
+    float det = dot(c0, c12);
+    vec3 rel = uEye - origin;
+    vec3 eye = vec3(dot(c12, rel), dot(c20, rel), dot(c01, rel)) / det;
+    float distance = length(eye);
+    vec3 toward = eye / distance;
+    vec3 side = normalize(cross(abs(toward.y) < 0.9 ? vec3(0.0, 1.0, 0.0) : vec3(1.0, 0.0, 0.0),
+                                toward));
+    vec3 up = cross(side, toward) * sign(det);  // a mirroring matrix keeps the winding
+    const float radius = 0.5;
+    float k = min(radius / distance, 1.0);
+    vec3 local = toward * (radius * k) +
+                 (radius * sqrt(1.0 - k * k)) * (aPosition.x * side + aPosition.y * up);
+    vLocal = local;
+    vEye = eye;
+    // The normal at a local point x is N x with N's columns c12, c20, c01 (turned round for a
+    // mirroring matrix): its dot with the light and its length come from these.
+    vToLight = sign(det) * vec3(dot(c12, -uLightDirection), dot(c20, -uLightDirection),
+                                dot(c01, -uLightDirection));
+    vGramDiagonal = vec3(dot(c12, c12), dot(c20, c20), dot(c01, c01));
+    vGramOther = vec3(dot(c12, c20), dot(c20, c01), dot(c01, c12));
+    vColor = iColor;
+    vEmission = iEmission.rgb;
+    vec3 world = c0 * local.x + c1 * local.y + c2 * local.z + origin;
+    gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+const char* kDiscFragmentShader = R"(
+precision highp float;
+in vec3 vLocal;
+flat in vec3 vEye;
+flat in vec3 vToLight;
+flat in vec3 vGramDiagonal;
+flat in vec3 vGramOther;
+flat in vec4 vColor;
+flat in vec3 vEmission;
+flat in vec2 vFillLift;
+#ifdef EXTRAS
+flat in int vFlags;
+flat in vec4 vBottom;
+flat in vec4 vRow2;
+uniform float uTime;
+#endif
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform float uEyeClipZ;   // the clip z of a point at the camera (its w is 0)
+out vec4 fragColor;
+void main() {
+    // The nearer meeting of the line of sight through this pixel's disc point with the sphere.
+    vec3 ray = vLocal - vEye;
+    float a = dot(ray, ray);
+    float b = dot(vEye, ray);
+    float outside = dot(vEye, vEye) - 0.25;
+    float t = (-b - sqrt(max(b * b - a * outside, 0.0))) / a;
+    vec3 x = vEye + ray * t;
+    // A capsule's end is only the half away from its tube: the other half lies inside the
+    // tube, and would show through where the tube's flat sides fall short of the round.
+    if (x.y * vFillLift.y < 0.0) discard;
+    // The depth of that point: clip coordinates are affine along the line of sight, from the
+    // camera's (0, 0, uEyeClipZ, 0) at t = 0 to the disc point's at t = 1.
+    gl_FragDepth = gl_FragCoord.z + 0.5 * uEyeClipZ * (1.0 - t) / t * gl_FragCoord.w;
+    float length2 = dot(x * x, vGramDiagonal) + 2.0 * dot(x * x.yzx, vGramOther);
+    float facing = dot(x, vToLight) * inversesqrt(max(length2, 1e-30));
+    vec3 light = uAmbient + uLightColor * max(facing, 0.0);
+#ifdef EXTRAS
+    // As the mesh shader does, by the height in the whole shape (a capsule's end sits
+    // vFillLift.y up it, and the capsule reaches half a unit past its ends' centres).
+    float localY = x.y + vFillLift.y;
+    vec3 base = vColor.rgb;
+    if ((vFlags & 2) != 0) {
+        float top = 0.5 + abs(vFillLift.y);
+        float t = clamp((localY + top) / (2.0 * top) * 2.0, 0.0, 1.0);
+        base = mix(vBottom.rgb, base, t);
+    }
+    vec3 c = base * light;
+    if ((vFlags & 1) != 0) {
+        c = localY > vFillLift.x ? c * 0.3 : c * 1.15 + vec3(0.06);
+    }
+    if ((vFlags & 4) != 0) {
+        float s = fract(dot(vRow2, vec4(x, 1.0)) * 0.5 - uTime * vBottom.a);
+        c += vec3(0.22) * step(0.75, s);
+    }
+    fragColor = vec4(c + vEmission, vColor.a);
+#else
+    fragColor = vec4(vColor.rgb * light + vEmission, vColor.a);
+#endif
+}
+)";
+
 // The sky: one quad from the horizon up, each row coloured from a one-texel-wide strip.
 const char* kSkyVertexShader = R"(
 layout(location = 0) in vec2 aPosition;
@@ -168,6 +305,7 @@ struct GpuInstance {
     float emission[4];
     float bottom[4];
     float fillHeight;
+    float lift;
 };
 
 namespace {
@@ -212,7 +350,7 @@ void pointInstances(GLuint buffer, size_t firstInstance) {
     glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(GpuInstance, color)));
     glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(GpuInstance, emission)));
     glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(GpuInstance, bottom)));
-    glVertexAttribPointer(8, 1, GL_FLOAT, GL_FALSE, stride, at(offsetof(GpuInstance, fillHeight)));
+    glVertexAttribPointer(8, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(GpuInstance, fillHeight)));
 }
 
 GpuInstance instanceOf(const DrawItem& item) {
@@ -236,6 +374,7 @@ GpuInstance instanceOf(const DrawItem& item) {
     in.bottom[2] = item.bottomColor.b;
     in.bottom[3] = item.stripeSpeed;
     in.fillHeight = item.fillHeight;
+    in.lift = item.lift;
     return in;
 }
 
@@ -345,6 +484,10 @@ GlRenderer::GlRenderer() = default;
 GlRenderer::~GlRenderer() {
     custom_.clear();
     primitives_.clear();
+    for (auto& d : discs_)
+        d.reset();
+    for (auto& t : tubes_)
+        t.reset();
     for (const Program& p : programs_)
         if (p.id != 0) glDeleteProgram(p.id);
     if (skyProgram_ != 0) glDeleteProgram(skyProgram_);
@@ -361,7 +504,9 @@ bool GlRenderer::create() {
         if (variant & 1) defines += "#define EXTRAS 1\n";
         if (variant & 2) defines += "#define TWO_SIDED 1\n";
         Program& p = programs_[variant];
-        p.id = link(defines.c_str(), kVertexShader, kFragmentShader, error_);
+        p.id = variant >= kDiscPrograms
+                   ? link(defines.c_str(), kDiscVertexShader, kDiscFragmentShader, error_)
+                   : link(defines.c_str(), kVertexShader, kFragmentShader, error_);
         if (p.id == 0) return false;
         auto at = [&p](const char* name) { return glGetUniformLocation(p.id, name); };
         p.viewProjection = at("uViewProjection");
@@ -370,6 +515,8 @@ bool GlRenderer::create() {
         p.ambient = at("uAmbient");
         p.time = at("uTime");
         p.heightRange = at("uHeightRange");
+        p.eye = at("uEye");
+        p.eyeClipZ = at("uEyeClipZ");
     }
     skyProgram_ = link("", kSkyVertexShader, kSkyFragmentShader, error_);
     if (skyProgram_ == 0) return false;
@@ -395,12 +542,21 @@ bool GlRenderer::create() {
                                       ? std::make_unique<GpuMesh>(buildPrimitiveMesh(kind, d))
                                       : nullptr);
     }
+    for (int d = 0; d < kDetailLevels; ++d) {
+        discs_[d] = std::make_unique<GpuMesh>(buildDiscMesh(d));
+        tubes_[d] = std::make_unique<GpuMesh>(buildTubeMesh(d));
+        // Shaded by the height in the whole capsule.
+        tubes_[d]->minY = -1.0f;
+        tubes_[d]->maxY = 1.0f;
+    }
     return true;
 }
 
 GlRenderer::GpuMesh* GlRenderer::meshFor(const DrawItem& item) {
     if (item.kind != MeshKind::Custom) {
         const int detail = isRound(item.kind) ? std::clamp(item.detail, 0, kDetailLevels - 1) : 0;
+        if (item.part == ShapePart::Disc) return discs_[detail].get();
+        if (item.part == ShapePart::Tube) return tubes_[detail].get();
         return primitives_[static_cast<size_t>(item.kind) * kDetailLevels + detail].get();
     }
     if (item.mesh == nullptr) return nullptr;
@@ -431,6 +587,7 @@ void GlRenderer::draw(const Scene& scene, const Camera* camera, const Vec2& pixe
 
     collectDrawItems(scene, *camera, items_, &stats_);
     const Mat4 viewProjection = camera->projectionMatrix() * camera->viewMatrix();
+    const Vec3 eye = camera->node().position();
     const std::vector<DrawBatch>& batches = batcher_.build(items_, viewProjection);
     const std::vector<uint32_t>& order = batcher_.order();
     for (CustomEntry& e : custom_)
@@ -479,7 +636,9 @@ void GlRenderer::draw(const Scene& scene, const Camera* camera, const Vec2& pixe
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
         }
-        const Program& p = programs_[(b.key.extras ? 1 : 0) | (b.key.doubleSided ? 2 : 0)];
+        const Program& p = programs_[(b.key.extras ? 1 : 0) |
+                                     (b.key.part == ShapePart::Disc ? kDiscPrograms
+                                                                    : (b.key.doubleSided ? 2 : 0))];
         if (&p != current) {
             current = &p;
             glUseProgram(p.id);
@@ -492,6 +651,8 @@ void GlRenderer::draw(const Scene& scene, const Camera* camera, const Vec2& pixe
                 glUniform3f(p.lightColor, light.color.r, light.color.g, light.color.b);
                 glUniform3f(p.ambient, light.ambient.r, light.ambient.g, light.ambient.b);
                 if (p.time >= 0) glUniform1f(p.time, seconds);
+                if (p.eye >= 0) glUniform3fv(p.eye, 1, glm::value_ptr(eye));
+                if (p.eyeClipZ >= 0) glUniform1f(p.eyeClipZ, camera->projectionMatrix()[3][2]);
             }
         }
         if (p.heightRange >= 0) glUniform2f(p.heightRange, mesh->minY, mesh->maxY);

@@ -9,6 +9,7 @@
 #include "platform/math/types.hpp"
 #include "platform/window/draw_batch.hpp"
 #include "platform/window/draw_list.hpp"
+#include "platform/window/primitive_mesh.hpp"
 
 namespace platform {
 
@@ -56,12 +57,16 @@ private:
     struct Program {
         uint32_t id = 0;
         int32_t viewProjection = -1, lightDirection = -1, lightColor = -1, ambient = -1, time = -1,
-                heightRange = -1;
+                heightRange = -1, eye = -1, eyeClipZ = -1;
     };
-    // Plain, with the shading extras, two-sided, both.
-    static constexpr int kPrograms = 4;
+    // Plain, with the shading extras, two-sided, both; then the discs of far round shapes,
+    // plain and with the extras.
+    static constexpr int kDiscPrograms = 4;
+    static constexpr int kPrograms = 6;
     std::array<Program, kPrograms> programs_;
     std::vector<std::unique_ptr<GpuMesh>> primitives_;
+    std::array<std::unique_ptr<GpuMesh>, kDetailLevels> discs_;
+    std::array<std::unique_ptr<GpuMesh>, kDetailLevels> tubes_;
     struct CustomEntry;
     std::vector<CustomEntry> custom_;
     DrawStats stats_;

@@ -93,9 +93,9 @@ MeshData roundShape(float radius, float lift, Tessellation t) {
     return m;
 }
 
-MeshData cylinder(int segments) {
-    MeshData m;
-    const float radius = 0.5f, half = 1.0f;
+/// The round side of a cylinder of diameter 1 from y -half to half.
+void addTube(MeshData& m, int segments, float half) {
+    const float radius = 0.5f;
     for (int s = 0; s <= segments; ++s) {
         const float theta = 2.0f * kPi * s / segments;
         Vec3 n{std::cos(theta), 0, std::sin(theta)};
@@ -107,6 +107,12 @@ MeshData cylinder(int segments) {
         addTriangle(m, a, b, c);
         addTriangle(m, c, b, d);
     }
+}
+
+MeshData cylinder(int segments) {
+    MeshData m;
+    const float radius = 0.5f, half = 1.0f;
+    addTube(m, segments, half);
     for (float y : {half, -half}) {
         const Vec3 n{0, y > 0 ? 1.0f : -1.0f, 0};
         uint32_t center = addVertex(m, {0, y, 0}, n);
@@ -176,6 +182,30 @@ MeshData buildPrimitiveMesh(MeshKind kind, int detail) {
             break;
     }
     return {};
+}
+
+MeshData buildDiscMesh(int detail) {
+    MeshData m;
+    const int n = roundSegments(detail);
+    for (int s = 0; s < n; ++s) {
+        const float theta = 2.0f * kPi * s / n;
+        m.vertices.push_back({{std::cos(theta), std::sin(theta), 0.0f}, {0, 0, 1}});
+    }
+    // A zigzag from one side to the other: n - 2 triangles, none of them slivers.
+    uint32_t left = 0, right = static_cast<uint32_t>(n - 1);
+    while (left + 1 < right) {
+        m.indices.insert(m.indices.end(), {left, left + 1, right});
+        if (++left + 1 >= right) break;
+        m.indices.insert(m.indices.end(), {left, right - 1, right});
+        --right;
+    }
+    return m;
+}
+
+MeshData buildTubeMesh(int detail) {
+    MeshData m;
+    addTube(m, roundSegments(detail), 0.5f);
+    return m;
 }
 
 MeshData buildCustomMesh(const Mesh& mesh) {
