@@ -8,20 +8,14 @@
 #include "platform/engine/engine.hpp"
 #include "platform/scene/scene.hpp"
 #include "support/recorder.hpp"
+#include "support/stepped_engine.hpp"
 
 using namespace platform;
 using testing_support::Journal;
+using testing_support::kFrame;
+using testing_support::makeEngine;
 
 namespace {
-
-constexpr float kFrame = 1.0f / 60.0f;
-
-Engine makeEngine() {
-    EngineConfig cfg;
-    cfg.echoLog = false;
-    cfg.fixedDeltaTime = 1.0f / 60.0f;  // one physics step per frame
-    return Engine(cfg);
-}
 
 // Components that write their frame callbacks into a journal; each type overrides a different
 // set of them, some through a base, one privately, one behind an unrelated overload.

@@ -6,23 +6,13 @@
 #include "platform/engine/engine.hpp"
 #include "platform/scene/scene.hpp"
 #include "support/recorder.hpp"
+#include "support/stepped_engine.hpp"
 
 using namespace platform;
 using testing_support::Journal;
+using testing_support::kFrame;
+using testing_support::makeEngine;
 using testing_support::Recorder;
-
-namespace {
-
-constexpr float kFrame = 1.0f / 60.0f;
-
-Engine makeEngine() {
-    EngineConfig cfg;
-    cfg.echoLog = false;
-    cfg.fixedDeltaTime = 1.0f / 60.0f;  // one physics step per frame
-    return Engine(cfg);
-}
-
-}  // namespace
 
 TEST(SceneLifecycle, HierarchyCallbackOrderAcrossFrames) {
     Journal j;  // outlives the engine, whose teardown still calls back
