@@ -94,7 +94,6 @@ void main() {
 )";
 
 const char* kFragmentShader = R"(
-precision mediump float;
 out vec4 fragColor;
 #ifdef EXTRAS
 in vec3 vLight;
@@ -109,27 +108,14 @@ flat in int vFlags;
 flat in float vFillHeight;
 flat in vec4 vBottom;
 uniform vec2 uHeightRange;   // local y of the shape's bottom and top
-uniform float uTime;
 void main() {
 #ifdef TWO_SIDED
     vec3 light = gl_FrontFacing ? vLight : vLightBack;
 #else
     vec3 light = vLight;
 #endif
-    vec3 base = vColor.rgb;
-    if ((vFlags & 2) != 0) {
-        float h = max(uHeightRange.y - uHeightRange.x, 1e-4);
-        float t = clamp((vLocalY - uHeightRange.x) / h * 2.0, 0.0, 1.0);
-        base = mix(vBottom.rgb, base, t);
-    }
-    vec3 c = base * light;
-    if ((vFlags & 1) != 0) {
-        c = vLocalY > vFillHeight ? c * 0.3 : c * 1.15 + vec3(0.06);
-    }
-    if ((vFlags & 4) != 0) {
-        float s = fract(vWorldZ * 0.5 - uTime * vBottom.a);
-        c += vec3(0.22) * step(0.75, s);
-    }
+    vec3 c = shadeExtras(vColor.rgb, light, vFlags, vBottom, vFillHeight, vLocalY,
+                         uHeightRange.x, max(uHeightRange.y - uHeightRange.x, 1e-4), vWorldZ);
     fragColor = vec4(c + vEmission, vColor.a);
 }
 #else
@@ -223,7 +209,6 @@ void main() {
 )";
 
 const char* kDiscFragmentShader = R"(
-precision highp float;
 in vec3 vLocal;
 flat in vec3 vEye;
 flat in vec3 vToLight;
@@ -236,7 +221,6 @@ flat in vec2 vFillLift;
 flat in int vFlags;
 flat in vec4 vBottom;
 flat in vec4 vRow2;
-uniform float uTime;
 #endif
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -262,26 +246,41 @@ void main() {
 #ifdef EXTRAS
     // As the mesh shader does, by the height in the whole shape (a capsule's end sits
     // vFillLift.y up it, and the capsule reaches half a unit past its ends' centres).
-    float localY = x.y + vFillLift.y;
-    vec3 base = vColor.rgb;
-    if ((vFlags & 2) != 0) {
-        float top = 0.5 + abs(vFillLift.y);
-        float t = clamp((localY + top) / (2.0 * top) * 2.0, 0.0, 1.0);
-        base = mix(vBottom.rgb, base, t);
-    }
-    vec3 c = base * light;
-    if ((vFlags & 1) != 0) {
-        c = localY > vFillLift.x ? c * 0.3 : c * 1.15 + vec3(0.06);
-    }
-    if ((vFlags & 4) != 0) {
-        float s = fract(dot(vRow2, vec4(x, 1.0)) * 0.5 - uTime * vBottom.a);
-        c += vec3(0.22) * step(0.75, s);
-    }
+    float top = 0.5 + abs(vFillLift.y);
+    vec3 c = shadeExtras(vColor.rgb, light, vFlags, vBottom, vFillLift.x, x.y + vFillLift.y,
+                         -top, 2.0 * top, dot(vRow2, vec4(x, 1.0)));
     fragColor = vec4(c + vEmission, vColor.a);
 #else
     fragColor = vec4(vColor.rgb * light + vEmission, vColor.a);
 #endif
 }
+)";
+
+// The shading extras of the shape programs (EXTRAS), which the meshes and the discs share, as
+// each instance's flags pick them: 2 shades from the bottom colour at the shape's bottom
+// (`low`, `height` its local extent) to its own colour halfway up, 1 darkens what lies above
+// `fillHeight` and brightens what lies below, 4 runs stripes along `stripe` at the speed in
+// the bottom colour's alpha. Follows each program's float precision.
+const char* kExtrasShading = R"(
+#ifdef EXTRAS
+uniform float uTime;
+vec3 shadeExtras(vec3 base, vec3 light, int flags, vec4 bottom, float fillHeight, float localY,
+                 float low, float height, float stripe) {
+    if ((flags & 2) != 0) {
+        float t = clamp((localY - low) / height * 2.0, 0.0, 1.0);
+        base = mix(bottom.rgb, base, t);
+    }
+    vec3 c = base * light;
+    if ((flags & 1) != 0) {
+        c = localY > fillHeight ? c * 0.3 : c * 1.15 + vec3(0.06);
+    }
+    if ((flags & 4) != 0) {
+        float s = fract(stripe * 0.5 - uTime * bottom.a);
+        c += vec3(0.22) * step(0.75, s);
+    }
+    return c;
+}
+#endif
 )";
 
 // The sky: one quad from the horizon up, each row coloured from a one-texel-wide strip.
@@ -385,7 +384,8 @@ uint8_t clearByte(float v) {
     return static_cast<uint8_t>(v * 255.0f + 0.5f);
 }
 
-uint32_t link(const char* defines, const char* vertex, const char* fragment, std::string& error) {
+uint32_t link(const char* defines, const char* vertex, const std::string& fragment,
+              std::string& error) {
     const std::string head = std::string("#version 300 es\n") + defines;
     const std::string vs = head + vertex;
     const std::string fs = head + fragment;
@@ -504,9 +504,12 @@ bool GlRenderer::create() {
         if (variant & 1) defines += "#define EXTRAS 1\n";
         if (variant & 2) defines += "#define TWO_SIDED 1\n";
         Program& p = programs_[variant];
-        p.id = variant >= kDiscPrograms
-                   ? link(defines.c_str(), kDiscVertexShader, kDiscFragmentShader, error_)
-                   : link(defines.c_str(), kVertexShader, kFragmentShader, error_);
+        // Discs work out depth and surface points per pixel, which needs full precision.
+        const bool disc = variant >= kDiscPrograms;
+        const std::string fragment =
+            std::string(disc ? "precision highp float;\n" : "precision mediump float;\n") +
+            kExtrasShading + (disc ? kDiscFragmentShader : kFragmentShader);
+        p.id = link(defines.c_str(), disc ? kDiscVertexShader : kVertexShader, fragment, error_);
         if (p.id == 0) return false;
         auto at = [&p](const char* name) { return glGetUniformLocation(p.id, name); };
         p.viewProjection = at("uViewProjection");
