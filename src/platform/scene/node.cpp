@@ -32,8 +32,11 @@ void Node::markUsed() const {
 }
 
 void Node::setLocal(const Vec3& p, const Quat& q, const Vec3& s) {
+    const Quat u = unitRotation(q);
+    if (sameBits(localPosition_, p) && sameBits(localRotation_, u) && sameBits(localScale_, s))
+        return;
     localPosition_ = p;
-    localRotation_ = unitRotation(q);
+    localRotation_ = u;
     localScale_ = s;
     invalidate();
 }
@@ -96,13 +99,17 @@ void Node::setRotation(const Quat& q) {
 
 void Node::setPositionAndRotation(const Vec3& p, const Quat& q) {
     Node* parentNode = parent();
+    Vec3 local = p;
+    Quat turn;
     if (parentNode) {
-        localPosition_ = parentNode->inverseTransformPoint(p);
-        localRotation_ = glm::normalize(glm::inverse(parentNode->rotation()) * q);
+        local = parentNode->inverseTransformPoint(p);
+        turn = glm::normalize(glm::inverse(parentNode->rotation()) * q);
     } else {
-        localPosition_ = p;
-        localRotation_ = glm::normalize(q);
+        turn = glm::normalize(q);
     }
+    if (sameBits(localPosition_, local) && sameBits(localRotation_, turn)) return;
+    localPosition_ = local;
+    localRotation_ = turn;
     invalidate();
 }
 
