@@ -223,6 +223,8 @@ TEST(Node, WritingTheHeldPlacementChangesNothingButAnyOtherBitDoes) {
         EXPECT_EQ(child.node().changeCount() != childCount, w.changes);
         const Vec3 expected = p.transformPoint(child.node().localPosition());
         EXPECT_EQ(child.node().position(), expected);
-        if (!w.changes) EXPECT_EQ(child.node().position(), before);
+        if (!w.changes) {
+            EXPECT_EQ(child.node().position(), before);
+        }
     }
 }
