@@ -41,24 +41,17 @@ void Node::setLocal(const Vec3& p, const Quat& q, const Vec3& s) {
     invalidate();
 }
 
-const Mat4& Node::localToWorld() const {
-    if (stale_ & kMatrixStale) {
-        Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                     glm::scale(Mat4(1.0f), localScale_);
-        Node* p = parent();
-        world_ = p ? p->localToWorld() * local : local;
-        stale_ &= ~kMatrixStale;
-        markUsed();
-    }
-    return world_;
+void Node::rebuildMatrix() const {
+    Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                 glm::scale(Mat4(1.0f), localScale_);
+    Node* p = parent();
+    world_ = p ? p->localToWorld() * local : local;
+    stale_ &= ~kMatrixStale;
+    markUsed();
 }
 
 Mat4 Node::worldToLocal() const {
     return glm::inverse(localToWorld());
-}
-
-Vec3 Node::position() const {
-    return Vec3(localToWorld()[3]);
 }
 
 Quat Node::rotation() const {

@@ -48,8 +48,9 @@ public:
     /// Sets local position, rotation and scale in one call (one invalidation).
     void setLocal(const Vec3& p, const Quat& q, const Vec3& s);
 
-    // World placement.
-    Vec3 position() const;
+    // World placement. The matrix and position are inline for the usual case of a cached
+    // matrix: the autopilot, physics and cameras read hundreds of positions a frame.
+    Vec3 position() const { return Vec3(localToWorld()[3]); }
     Quat rotation() const;
     /// World scale as the product of local scales (exact without rotated non-uniform parents).
     Vec3 lossyScale() const;
@@ -59,7 +60,10 @@ public:
     Vec3 eulerAngles() const { return toEuler(rotation()); }
     void setEulerAngles(const Vec3& deg) { setRotation(fromEuler(deg)); }
 
-    const Mat4& localToWorld() const;
+    const Mat4& localToWorld() const {
+        if (stale_ & kMatrixStale) rebuildMatrix();
+        return world_;
+    }
     Mat4 worldToLocal() const;
 
     // Directions of the world rotation.
@@ -113,6 +117,7 @@ private:
     };
     void invalidateTree();
     void markUsed() const;
+    void rebuildMatrix() const;
     static Quat normalizedRotation(const Quat& q, float len2);
 
     Object* owner_;
