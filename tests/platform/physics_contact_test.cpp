@@ -66,8 +66,8 @@ struct World {
         Object& o = scene().createObject(name, parent);
         o.node().setPosition(pos);
         auto& c = o.addComponent<BoxCollider>();
-        c.size = size;
-        c.isTrigger = trigger;
+        c.setSize(size);
+        c.setTrigger(trigger);
         o.addComponent<Recorder>().log = &log;
         return o;
     }
@@ -333,11 +333,11 @@ TEST(PhysicsTrigger, CopiedCollidersEachKeepTheirOwnContacts) {
     World w;
     Object& zone = w.engine.templates().create("Zone");
     auto& box = zone.addComponent<BoxCollider>();
-    box.size = {4, 4, 1};
-    box.isTrigger = true;
+    box.setSize({4, 4, 1});
+    box.setTrigger(true);
     zone.addComponent<Recorder>().log = &w.log;
     Object& bodyTemplate = w.engine.templates().create("Body");
-    bodyTemplate.addComponent<BoxCollider>().size = Vec3(1.0f);
+    bodyTemplate.addComponent<BoxCollider>().setSize(Vec3(1.0f));
     bodyTemplate.addComponent<Rigidbody>().isKinematic = true;
     bodyTemplate.addComponent<Recorder>().log = &w.log;
     for (const char* name : {"Zone A", "Zone B", "Zone C"}) {
@@ -366,7 +366,7 @@ TEST(PhysicsTrigger, TriggerTurnedSolidWithGravityLandsOnTheGround) {
     rb.setVelocity({0, 0, 5});
     w.frames(10);
     EXPECT_NEAR(bullet.node().position().y, 1.0f, 1e-4f);  // no gravity yet
-    bullet.getComponent<BoxCollider>()->isTrigger = false;
+    bullet.getComponent<BoxCollider>()->setTrigger(false);
     rb.useGravity = true;
     w.frames(150);
     EXPECT_NEAR(bullet.node().position().y, 0.1f, 0.03f);  // resting on the ground's top
