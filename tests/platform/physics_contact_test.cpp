@@ -264,30 +264,35 @@ TEST(PhysicsTrigger, FastSmallBodyCrossingAThinGateBeginsOnce) {
 }
 
 // A body fast enough to pass several thin gates within one step meets each of them once,
-// whichever way it crosses them; gates beside its path stay silent.
+// whichever way it crosses them; gates beside its path stay silent. Inside a zone it touches
+// all along, it still meets every gate it crosses.
 TEST(PhysicsTrigger, FastBodyCrossingSeveralGatesInOneStepMeetsEachOnce) {
-    for (Vec3 velocity : {Vec3(0, 0, 60), Vec3(0, 0, -60), Vec3(20, 0, 60), Vec3(0, 45, 45)}) {
-        World w;
-        for (int i = 0; i < 3; ++i)
-            w.box("Gate" + std::to_string(i), {0, 0, 5.0f + 0.3f * i}, {40, 40, 0.05f}, true);
-        w.box("Aside", {0, -30, 5.3f}, {4, 4, 0.05f}, true);
-        Vec3 start = velocity.z > 0 ? Vec3(0, 0, 0) : Vec3(0, 0, 10);
-        Object& bullet = w.box("Bullet", start, Vec3(0.2f), true);
-        w.body(bullet, false).setVelocity(velocity);
-        w.frames(20);
-        auto count = [&](const std::string& s) {
-            return std::count_if(w.log.begin(), w.log.end(),
-                                 [&](auto& l) { return l.find(s) != std::string::npos; });
-        };
-        std::string v =
-            testing::PrintToString(std::vector<float>{velocity.x, velocity.y, velocity.z});
-        for (int i = 0; i < 3; ++i) {
-            std::string gate = "Gate" + std::to_string(i);
-            EXPECT_EQ(count(gate + " enter Bullet"), 1) << gate << " at " << v;
-            EXPECT_EQ(count(gate + " exit Bullet"), 1) << gate << " at " << v;
+    for (bool inZone : {false, true})
+        for (Vec3 velocity : {Vec3(0, 0, 60), Vec3(0, 0, -60), Vec3(20, 0, 60), Vec3(0, 45, 45)}) {
+            World w;
+            if (inZone) w.box("Zone", Vec3(0.0f), Vec3(4000.0f), true);
+            for (int i = 0; i < 3; ++i)
+                w.box("Gate" + std::to_string(i), {0, 0, 5.0f + 0.3f * i}, {40, 40, 0.05f}, true);
+            w.box("Aside", {0, -30, 5.3f}, {4, 4, 0.05f}, true);
+            Vec3 start = velocity.z > 0 ? Vec3(0, 0, 0) : Vec3(0, 0, 10);
+            Object& bullet = w.box("Bullet", start, Vec3(0.2f), true);
+            w.body(bullet, false).setVelocity(velocity);
+            w.frames(20);
+            auto count = [&](const std::string& s) {
+                return std::count_if(w.log.begin(), w.log.end(),
+                                     [&](auto& l) { return l.find(s) != std::string::npos; });
+            };
+            std::string v =
+                testing::PrintToString(std::vector<float>{velocity.x, velocity.y, velocity.z});
+            for (int i = 0; i < 3; ++i) {
+                std::string gate = "Gate" + std::to_string(i);
+                EXPECT_EQ(count(gate + " enter Bullet"), 1) << gate << " at " << v;
+                EXPECT_EQ(count(gate + " exit Bullet"), 1) << gate << " at " << v;
+            }
+            EXPECT_EQ(count("Aside "), 0) << v;
+            EXPECT_EQ(count("Zone enter Bullet"), inZone ? 1 : 0) << v;
+            EXPECT_EQ(count("Zone exit Bullet"), 0) << v;
         }
-        EXPECT_EQ(count("Aside "), 0) << v;
-    }
 }
 
 // Contacts that begin in one step go out in the order the scene made the colliders, each

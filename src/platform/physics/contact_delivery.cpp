@@ -172,10 +172,16 @@ void PhysicsWorld::Impl::gatherSweepPartners() {
 void PhysicsWorld::Impl::sweepTriggers() {
     if (sweeps.empty()) return;
     gatherSweepPartners();
+    gatherSweepTouches();
     for (size_t k = 0; k < sweeps.size(); ++k) {
         const Sweep& sw = sweeps[k];
         Sim* s = sims[static_cast<size_t>(sw.sim)].get();
         if (s == nullptr || s->sweepShape == nullptr || s->colliders.size() != 1) continue;
+        auto touching = std::equal_range(
+            sweepTouches.begin(), sweepTouches.end(), std::pair<int, int>(static_cast<int>(k), 0),
+            [](const std::pair<int, int>& x, const std::pair<int, int>& y) {
+                return x.first < y.first;
+            });
         btTransform from = sw.from * s->sweepOffset;
         btTransform to = s->object->getWorldTransform() * s->sweepOffset;
         if ((to.getOrigin() - from.getOrigin()).length2() <= 0.0f) continue;
@@ -213,6 +219,14 @@ void PhysicsWorld::Impl::sweepTriggers() {
                 btVector3 normal;
                 if (!btRayAabb(from.getOrigin(), to.getOrigin(), boxMin, boxMax, lambda, normal))
                     continue;
+                // A single collider the body touches at the end of the step is in this step's
+                // pairs already: the sweep could only find it again.
+                const Sim* other = simOf(o);
+                if (other && other->colliders.size() == 1 &&
+                    std::any_of(touching.first, touching.second, [&](const std::pair<int, int>& t) {
+                        return t.second == other->colliders[0];
+                    }))
+                    continue;
                 btCollisionWorld::objectQuerySingle(s->sweepShape, from, to, o,
                                                     o->getCollisionShape(), o->getWorldTransform(),
                                                     cb, 0.0f);
@@ -221,6 +235,28 @@ void PhysicsWorld::Impl::sweepTriggers() {
         for (int c : cb.hits)
             addTouch(s->colliders[0], c, nullptr);
     }
+}
+
+void PhysicsWorld::Impl::gatherSweepTouches() {
+    // The step's pairs so far are the manifolds' (a trigger pair's record carries no contacts,
+    // so one found again by a sweep adds nothing to it).
+    sweepOfCollider.resize(colliders.size(), -1);
+    for (size_t k = 0; k < sweeps.size(); ++k)
+        if (const Sim* s = sims[static_cast<size_t>(sweeps[k].sim)].get())
+            if (s->colliders.size() == 1)
+                sweepOfCollider[static_cast<size_t>(s->colliders[0])] = static_cast<int>(k);
+    sweepTouches.clear();
+    for (const PairRec& p : current) {
+        if (int k = sweepOfCollider[static_cast<size_t>(p.a)]; k >= 0)
+            sweepTouches.push_back({k, p.b});
+        if (int k = sweepOfCollider[static_cast<size_t>(p.b)]; k >= 0)
+            sweepTouches.push_back({k, p.a});
+    }
+    std::sort(sweepTouches.begin(), sweepTouches.end());
+    for (const Sweep& sw : sweeps)
+        if (const Sim* s = sims[static_cast<size_t>(sw.sim)].get())
+            if (s->colliders.size() == 1)
+                sweepOfCollider[static_cast<size_t>(s->colliders[0])] = -1;
 }
 
 void PhysicsWorld::Impl::diffPairs() {

@@ -260,6 +260,10 @@ struct PhysicsWorld::Impl {
     std::vector<btCollisionObject*> partnersBySweep;
     std::vector<uint32_t> partnersStart;
     void gatherSweepPartners();
+    // The colliders each sweep's body already touches this step, as (sweep, collider), sorted.
+    std::vector<int> sweepOfCollider;  // by collider id, -1 for colliders that do not sweep
+    std::vector<std::pair<int, int>> sweepTouches;
+    void gatherSweepTouches();
     void diffPairs();
     void endPairsOf(int colliderId);
     void deliverAll();
