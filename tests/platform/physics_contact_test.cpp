@@ -295,6 +295,28 @@ TEST(PhysicsTrigger, FastBodyCrossingSeveralGatesInOneStepMeetsEachOnce) {
         }
 }
 
+// A long bar spinning as it flies sweeps a different box each step: every gate it crosses
+// within a step is met once.
+TEST(PhysicsTrigger, FastSpinningBarMeetsEveryGateItCrosses) {
+    for (float spin : {0.0f, 40.0f, -25.0f}) {
+        World w;
+        for (int i = 0; i < 6; ++i)
+            w.box("Gate" + std::to_string(i), {0, 0, 5.0f + 2.1f * i}, {40, 40, 0.05f}, true);
+        Object& bar = w.box("Bar", Vec3(0.0f), {0.1f, 0.1f, 1.0f}, true);
+        Rigidbody& rb = w.body(bar, false);
+        rb.setVelocity({0, 0, 60});
+        rb.setAngularVelocity({spin, 0, 0});
+        w.frames(20);
+        for (int i = 0; i < 6; ++i) {
+            std::string gate = "Gate" + std::to_string(i);
+            auto entered = std::count_if(w.log.begin(), w.log.end(), [&](auto& l) {
+                return l.find(gate + " enter Bar") != std::string::npos;
+            });
+            EXPECT_EQ(entered, 1) << gate << " at spin " << spin;
+        }
+    }
+}
+
 // Contacts that begin in one step go out in the order the scene made the colliders, each
 // pair to its older side first, whatever slots earlier scenes left free. Three zones overlap
 // where the body lands; played three times in one world, each after a different history of

@@ -6,6 +6,8 @@
 // then the younger, each pair to its older side first. Slot numbers and addresses, which depend
 // on what ran before, never decide it.
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "platform/physics/world_impl.hpp"
 #include "platform/scene/object.hpp"
@@ -25,6 +27,15 @@ Vec3 velocityOf(const PhysicsWorld::Impl& w, const btCollisionObject* o) {
         return w.bodies[static_cast<size_t>(sim->body)].velocityBefore;
     const btRigidBody* body = btRigidBody::upcast(o);
     return body ? fromBt(body->getLinearVelocity()) : Vec3(0.0f);
+}
+
+// The same nine numbers to the bit (a matrix equal by value may still differ in the sign of a
+// zero, and what is worked out from it with it).
+bool sameBits(const btMatrix3x3& a, const btMatrix3x3& b) {
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            if (std::bit_cast<uint32_t>(a[r][c]) != std::bit_cast<uint32_t>(b[r][c])) return false;
+    return true;
 }
 
 // Collects every trigger a swept body passes (the sweep would otherwise stop at the first).
@@ -187,13 +198,22 @@ void PhysicsWorld::Impl::sweepTriggers() {
         if ((to.getOrigin() - from.getOrigin()).length2() <= 0.0f) continue;
         sweepHits.clear();
         SweepCallback cb(*this, *s, sweepHits);
-        // The box the cast shape sweeps, as Bullet's sweep works it out.
-        btVector3 linear, angular, castMin, castMax;
-        btTransformUtil::calculateVelocity(from, to, 1.0f, linear, angular);
-        btTransform turn = btTransform::getIdentity();
-        turn.setRotation(from.getRotation());
-        s->sweepShape->calculateTemporalAabb(turn, btVector3(0, 0, 0), angular, 1.0f, castMin,
-                                             castMax);
+        // The box the cast shape sweeps, as Bullet's sweep works it out. It depends only on
+        // the turn at both ends, which most fast bodies keep from step to step.
+        if (!s->sweepBoxKept || !sameBits(from.getBasis(), s->sweepFromBasis) ||
+            !sameBits(to.getBasis(), s->sweepToBasis)) {
+            btVector3 linear, angular;
+            btTransformUtil::calculateVelocity(from, to, 1.0f, linear, angular);
+            btTransform turn = btTransform::getIdentity();
+            turn.setRotation(from.getRotation());
+            s->sweepShape->calculateTemporalAabb(turn, btVector3(0, 0, 0), angular, 1.0f,
+                                                 s->sweepBoxMin, s->sweepBoxMax);
+            s->sweepFromBasis = from.getBasis();
+            s->sweepToBasis = to.getBasis();
+            s->sweepBoxKept = true;
+        }
+        const btVector3& castMin = s->sweepBoxMin;
+        const btVector3& castMax = s->sweepBoxMax;
         btVector3 sweptMin = from.getOrigin(), sweptMax = from.getOrigin();
         sweptMin.setMin(to.getOrigin());
         sweptMax.setMax(to.getOrigin());

@@ -129,6 +129,11 @@ struct PhysicsWorld::Impl {
         // Sweeping fast bodies against triggers.
         const btConvexShape* sweepShape = nullptr;
         btTransform sweepOffset = btTransform::getIdentity();
+        // The last sweep's turn at both ends and the box its shape swept about its centre: a
+        // body that keeps its turn sweeps the same box again.
+        bool sweepBoxKept = false;
+        btMatrix3x3 sweepFromBasis, sweepToBasis;
+        btVector3 sweepBoxMin, sweepBoxMax;
 
         int colliderAt(int index) const {
             if (colliders.size() == 1 || index < 0 || index >= static_cast<int>(colliders.size()))
