@@ -53,20 +53,20 @@ TEST(WindowBatches, OpaqueShareDrawsByShapeAndShadingWithTheBackdropLast) {
     EXPECT_EQ(drawn(items), expected);
 }
 
-TEST(WindowBatches, DiscsOfSpheresAndCapsuleEndsShareADrawPerDetail) {
+TEST(WindowBatches, DiscsOfSpheresAndCapsuleEndsOfEverySizeShareADraw) {
     std::vector<DrawItem> items = {
         item(MeshKind::Sphere, {0, 0, 20}),   // 0: disc
         item(MeshKind::Capsule, {2, 0, 21}),  // 1: tube
         item(MeshKind::Capsule, {2, 0, 21}),  // 2: its end
         item(MeshKind::Sphere, {-2, 0, 22}),  // 3: a sphere mesh
-        item(MeshKind::Sphere, {0, 2, 40}),   // 4: a coarser disc
+        item(MeshKind::Sphere, {0, 2, 40}),   // 4: a smaller disc
     };
     for (DrawItem& i : items)
         i.detail = 1;
     items[0].part = items[2].part = items[4].part = ShapePart::Disc;
     items[1].part = ShapePart::Tube;
     items[4].detail = 2;
-    const std::vector<std::vector<uint32_t>> expected = {{0, 2}, {1}, {3}, {4}};
+    const std::vector<std::vector<uint32_t>> expected = {{0, 2, 4}, {1}, {3}};
     EXPECT_EQ(drawn(items), expected);
 }
 

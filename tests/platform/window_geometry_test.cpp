@@ -97,7 +97,7 @@ TEST(WindowMeshes, PrimitivesAreClosedAroundTheirBoundsAndFaceOutwards) {
 }
 
 // The parts a far capsule is drawn with: a tube as long as its straight middle, with the capsule
-// mesh's side, and a disc that is a whole circle of one winding.
+// mesh's side, and a disc that covers the whole circle in one winding.
 TEST(WindowMeshes, TubeAndDiscForFarRoundShapes) {
     for (int detail = 0; detail < kDetailLevels; ++detail) {
         const MeshData tube = buildTubeMesh(detail);
@@ -114,25 +114,23 @@ TEST(WindowMeshes, TubeAndDiscForFarRoundShapes) {
             EXPECT_GT(glm::dot(triangleNormal(a.position, b.position, c.position), a.normal), 0.0f);
         }
     }
-    for (int detail = 0; detail < kDetailLevels; ++detail) {
-        const MeshData disc = buildDiscMesh(detail);
-        const int n = roundSegments(detail);
-        ASSERT_EQ(disc.vertices.size(), static_cast<size_t>(n)) << detail;
-        ASSERT_EQ(disc.indices.size(), 3u * (n - 2)) << detail;
-        for (const MeshVertex& v : disc.vertices)
-            EXPECT_NEAR(glm::length(v.position), 1.0f, 1e-6f);
-        float area = 0.0f;
-        for (size_t i = 0; i < disc.indices.size(); i += 3) {
-            const Vec3 &a = disc.vertices[disc.indices[i]].position,
-                       &b = disc.vertices[disc.indices[i + 1]].position,
-                       &c = disc.vertices[disc.indices[i + 2]].position;
-            const float z = glm::cross(b - a, c - a).z;
-            EXPECT_GT(z, 0.0f);  // all one way round, none without area
-            area += 0.5f * z;
-        }
-        // The whole inscribed polygon, once over.
-        EXPECT_NEAR(area, 0.5f * n * std::sin(2.0f * 3.14159265f / n), 1e-4f) << detail;
+    // The square around the unit circle, all of it once over, in one winding.
+    const MeshData disc = buildDiscMesh();
+    for (const MeshVertex& v : disc.vertices) {
+        EXPECT_NEAR(std::abs(v.position.x), 1.0f, 1e-6f);
+        EXPECT_NEAR(std::abs(v.position.y), 1.0f, 1e-6f);
+        EXPECT_EQ(v.position.z, 0.0f);
     }
+    float area = 0.0f;
+    for (size_t i = 0; i < disc.indices.size(); i += 3) {
+        const Vec3 &a = disc.vertices[disc.indices[i]].position,
+                   &b = disc.vertices[disc.indices[i + 1]].position,
+                   &c = disc.vertices[disc.indices[i + 2]].position;
+        const float z = glm::cross(b - a, c - a).z;
+        EXPECT_GT(z, 0.0f);  // all one way round, none without area
+        area += 0.5f * z;
+    }
+    EXPECT_NEAR(area, 4.0f, 1e-5f);
 }
 
 // Round shapes small on the screen get fewer segments, never so few that the outline strays

@@ -133,15 +133,17 @@ void main() {
 #endif
 )";
 
-// A sphere far enough to be a few pixels across, drawn as a disc turned to the camera: the disc
-// (a polygon with as many corners as the sphere mesh of its detail has round) lies where the
-// sphere's outline does, on the circle where the lines of sight touch it, and each pixel finds
-// where its line of sight meets the sphere, lights that point as the sphere mesh's vertices are lit
-// (and shades it with the extras as the mesh shader does) and takes its depth, so that whatever
-// touches or crosses the sphere meets it where it would meet the mesh. All in the sphere's local
-// units (diameter 1 at the origin), so a stretched sphere is right too.
+// A sphere far enough to be a few pixels across, drawn as a disc turned to the camera: a square
+// around the circle where the lines of sight touch the sphere, whose pixels find where their line
+// of sight meets the sphere (those beside it are left out), light that point as the sphere mesh's
+// vertices are lit (and shade it with the extras as the mesh shader does) and take its depth, so
+// that whatever touches or crosses the sphere meets it where it would meet the mesh. Two
+// triangles whatever the sphere's size: the software rasterizer pays for each triangle on the
+// calling thread, and the square's corners beside the circle cost less than the triangles of a
+// polygon close to it. All in the sphere's local units (diameter 1 at the origin), so a
+// stretched sphere is right too.
 const char* kDiscVertexShader = R"(
-layout(location = 0) in vec3 aPosition;      // on the unit circle
+layout(location = 0) in vec3 aPosition;      // a corner of the square around the unit circle
 layout(location = 2) in vec4 iRow0;
 layout(location = 3) in vec4 iRow1;
 layout(location = 4) in vec4 iRow2;
@@ -232,7 +234,9 @@ void main() {
     float a = dot(ray, ray);
     float b = dot(vEye, ray);
     float outside = dot(vEye, vEye) - 0.25;
-    float t = (-b - sqrt(max(b * b - a * outside, 0.0))) / a;
+    float reach = b * b - a * outside;
+    if (reach < 0.0) discard;  // a corner of the square, beside the sphere
+    float t = (-b - sqrt(reach)) / a;
     vec3 x = vEye + ray * t;
     // A capsule's end is only the half away from its tube: the other half lies inside the
     // tube, and would show through where the tube's flat sides fall short of the round.
@@ -484,8 +488,7 @@ GlRenderer::GlRenderer() = default;
 GlRenderer::~GlRenderer() {
     custom_.clear();
     primitives_.clear();
-    for (auto& d : discs_)
-        d.reset();
+    disc_.reset();
     for (auto& t : tubes_)
         t.reset();
     for (const Program& p : programs_)
@@ -545,8 +548,8 @@ bool GlRenderer::create() {
                                       ? std::make_unique<GpuMesh>(buildPrimitiveMesh(kind, d))
                                       : nullptr);
     }
+    disc_ = std::make_unique<GpuMesh>(buildDiscMesh());
     for (int d = 0; d < kDetailLevels; ++d) {
-        discs_[d] = std::make_unique<GpuMesh>(buildDiscMesh(d));
         tubes_[d] = std::make_unique<GpuMesh>(buildTubeMesh(d));
         // Shaded by the height in the whole capsule.
         tubes_[d]->minY = -1.0f;
@@ -558,7 +561,7 @@ bool GlRenderer::create() {
 GlRenderer::GpuMesh* GlRenderer::meshFor(const DrawItem& item) {
     if (item.kind != MeshKind::Custom) {
         const int detail = isRound(item.kind) ? std::clamp(item.detail, 0, kDetailLevels - 1) : 0;
-        if (item.part == ShapePart::Disc) return discs_[detail].get();
+        if (item.part == ShapePart::Disc) return disc_.get();
         if (item.part == ShapePart::Tube) return tubes_[detail].get();
         return primitives_[static_cast<size_t>(item.kind) * kDetailLevels + detail].get();
     }

@@ -65,7 +65,7 @@ private:
     static constexpr int kPrograms = 6;
     std::array<Program, kPrograms> programs_;
     std::vector<std::unique_ptr<GpuMesh>> primitives_;
-    std::array<std::unique_ptr<GpuMesh>, kDetailLevels> discs_;
+    std::unique_ptr<GpuMesh> disc_;
     std::array<std::unique_ptr<GpuMesh>, kDetailLevels> tubes_;
     struct CustomEntry;
     std::vector<CustomEntry> custom_;

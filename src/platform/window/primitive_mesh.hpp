@@ -42,11 +42,10 @@ MeshData buildPrimitiveMesh(MeshKind kind, int detail = 0);
 
 /// Far spheres, and the round ends of far capsules, are drawn as a flat disc turned to the
 /// camera whose pixels work out the sphere's surface (see gl_renderer.cpp): a few triangles
-/// where a sphere mesh needs dozens for the same outline. The disc at `detail`: the
-/// roundSegments(detail) corners of a polygon inscribed in the unit circle in the xy plane,
-/// cut into triangles that all go round the same way (their edges' cross product along +z);
-/// the shader turns it to the camera.
-MeshData buildDiscMesh(int detail);
+/// where a sphere mesh needs dozens for the same outline. The disc is the square around the
+/// unit circle in the xy plane (two triangles, their edges' cross product along +z); the shader
+/// turns it to the camera and leaves out the pixels whose line of sight misses the sphere.
+MeshData buildDiscMesh();
 /// The round side of a capsule without its ends (diameter 1, from y -0.5 to 0.5), at `detail`:
 /// what is left of a far capsule when its ends are drawn as discs.
 MeshData buildTubeMesh(int detail);
