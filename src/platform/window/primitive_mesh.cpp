@@ -184,18 +184,11 @@ MeshData buildPrimitiveMesh(MeshKind kind, int detail) {
     return {};
 }
 
-MeshData buildDiscMesh() {
-    // The square around the unit circle: two triangles, whatever the sphere's size.
+MeshData buildFacingSquareMesh() {
     MeshData m;
     for (const Vec2 corner : {Vec2(-1, -1), Vec2(1, -1), Vec2(1, 1), Vec2(-1, 1)})
         m.vertices.push_back({{corner.x, corner.y, 0.0f}, {0, 0, 1}});
     m.indices = {0, 1, 2, 0, 2, 3};
-    return m;
-}
-
-MeshData buildTubeMesh(int detail) {
-    MeshData m;
-    addTube(m, roundSegments(detail), 0.5f);
     return m;
 }
 
