@@ -314,8 +314,8 @@ TEST_F(DrawListFixture, RoundShapesGetTheirDetailFromTheirSizeOnTheScreen) {
     EXPECT_EQ(stats.items, static_cast<int>(std::size(cases)));
 }
 
-// Far opaque round shapes are traced, whatever shading extras they have; near ones, see-through
-// ones, ones squashed flat and other shapes keep their mesh.
+// Far round shapes are traced, whatever shading extras they have and see-through too; near ones,
+// ones squashed flat and other shapes keep their mesh.
 TEST_F(DrawListFixture, FarRoundShapesAreTraced) {
     struct Case {
         const char* name;
@@ -332,7 +332,7 @@ TEST_F(DrawListFixture, FarRoundShapesAreTraced) {
         {"far cylinder", MeshKind::Cylinder, {0, 3, 30}, 1, nullptr, P::Traced},
         {"near sphere", MeshKind::Sphere, {0, 0, 6}, 1, nullptr, P::Whole},
         {"near cylinder", MeshKind::Cylinder, {2, 0, 6}, 1, nullptr, P::Whole},
-        {"see-through sphere", MeshKind::Sphere, {-3, 0, 30}, 0.5f, nullptr, P::Whole},
+        {"see-through capsule", MeshKind::Capsule, {-3, 0, 30}, 0.5f, nullptr, P::Traced},
         {"filled capsule", MeshKind::Capsule, {6, 0, 30}, 1, "_Filling", P::Traced},
         {"striped sphere", MeshKind::Sphere, {-6, 0, 30}, 1, "_SpeedMultiplier", P::Traced},
         {"far cube", MeshKind::Cube, {3, 3, 30}, 1, nullptr, P::Whole},

@@ -183,11 +183,12 @@ void collectDrawItems(const Scene& scene, const Camera& camera, std::vector<Draw
         }
         const float radius = pixelRadiusFor(camera, item.model, item.depth, glm::length(b.extents));
         item.detail = std::isinf(radius) ? 0 : detailForRadius(radius);
-        // See-through shapes keep their mesh, and so does a shape squashed flat (scaled to
-        // nothing along some axis, as when it pops in), which cannot be inverted to find the
-        // camera in its own units.
+        // A see-through shape blends its nearest surface once per pixel either way, as the mesh
+        // with its back faces culled does. A shape squashed flat (scaled to nothing along some
+        // axis, as when it pops in) keeps its mesh: it cannot be inverted to find the camera in
+        // its own units.
         const bool flat = !(std::abs(glm::determinant(glm::mat3(item.model))) > 1e-9f);
-        if (!item.transparent && !flat && radius <= kTracedMaxPixels) item.part = ShapePart::Traced;
+        if (!flat && radius <= kTracedMaxPixels) item.part = ShapePart::Traced;
         items.push_back(item);
     }
     // Opaque near to far (the depth test then skips hidden pixels), transparent far to near.

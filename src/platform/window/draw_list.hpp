@@ -28,7 +28,7 @@ class Camera;
 class Renderer;
 struct Material;
 
-/// How an item draws its shape. A far opaque sphere, capsule or cylinder is traced: a square
+/// How an item draws its shape. A far sphere, capsule or cylinder is traced: a square
 /// turned to the camera covers its outline, and its pixels take the colour and depth of the
 /// shape's surface where their line of sight meets it.
 enum class ShapePart : uint8_t { Whole, Traced };
