@@ -314,9 +314,9 @@ TEST_F(DrawListFixture, RoundShapesGetTheirDetailFromTheirSizeOnTheScreen) {
     EXPECT_EQ(stats.items, static_cast<int>(std::size(cases)));
 }
 
-// Far round shapes are traced, whatever shading extras they have and see-through too; near ones,
-// ones squashed flat and other shapes keep their mesh.
-TEST_F(DrawListFixture, FarRoundShapesAreTraced) {
+// Far cubes and round shapes are traced, whatever shading extras they have and see-through too;
+// near ones, ones squashed flat and other shapes keep their mesh.
+TEST_F(DrawListFixture, FarCubesAndRoundShapesAreTraced) {
     struct Case {
         const char* name;
         MeshKind kind;
@@ -335,7 +335,9 @@ TEST_F(DrawListFixture, FarRoundShapesAreTraced) {
         {"see-through capsule", MeshKind::Capsule, {-3, 0, 30}, 0.5f, nullptr, P::Traced},
         {"filled capsule", MeshKind::Capsule, {6, 0, 30}, 1, "_Filling", P::Traced},
         {"striped sphere", MeshKind::Sphere, {-6, 0, 30}, 1, "_SpeedMultiplier", P::Traced},
-        {"far cube", MeshKind::Cube, {3, 3, 30}, 1, nullptr, P::Whole},
+        {"far cube", MeshKind::Cube, {3, 3, 30}, 1, nullptr, P::Traced},
+        {"near cube", MeshKind::Cube, {-2, 0, 6}, 1, nullptr, P::Whole},
+        {"far plane", MeshKind::Plane, {-3, 3, 30}, 1, nullptr, P::Whole},
         {"popping in", MeshKind::Sphere, {0, -3, 30}, 1, nullptr, P::Whole},
     };
     for (const Case& c : cases) {

@@ -177,12 +177,12 @@ void collectDrawItems(const Scene& scene, const Camera& camera, std::vector<Draw
             continue;
         item.transparent = item.color.a < kOpaqueAlpha;
         if (item.color.a <= 0.0f) continue;
-        if (!isRound(item.kind)) {
+        if (!isRound(item.kind) && item.kind != MeshKind::Cube) {
             items.push_back(item);
             continue;
         }
         const float radius = pixelRadiusFor(camera, item.model, item.depth, glm::length(b.extents));
-        item.detail = std::isinf(radius) ? 0 : detailForRadius(radius);
+        if (isRound(item.kind)) item.detail = std::isinf(radius) ? 0 : detailForRadius(radius);
         // A see-through shape blends its nearest surface once per pixel either way, as the mesh
         // with its back faces culled does. A shape squashed flat (scaled to nothing along some
         // axis, as when it pops in) keeps its mesh: it cannot be inverted to find the camera in

@@ -28,7 +28,7 @@ class Camera;
 class Renderer;
 struct Material;
 
-/// How an item draws its shape. A far sphere, capsule or cylinder is traced: a square
+/// How an item draws its shape. A far cube, sphere, capsule or cylinder is traced: a square
 /// turned to the camera covers its outline, and its pixels take the colour and depth of the
 /// shape's surface where their line of sight meets it.
 enum class ShapePart : uint8_t { Whole, Traced };
@@ -98,7 +98,8 @@ float pixelRadiusFor(const Camera& camera, const Mat4& model, float depth, float
 /// The detail level a round primitive needs (see pixelRadiusFor): the finest for a shape near
 /// or across the camera's near plane.
 int detailFor(const Camera& camera, const Mat4& model, float depth, float boundsRadius);
-/// Spheres, capsules and cylinders up to this radius on the screen are traced (see ShapePart);
+/// Cubes, spheres, capsules and cylinders up to this radius on the screen (half their largest
+/// side's length for a cube) are traced (see ShapePart);
 /// larger ones keep the finest mesh, shaded as they always were.
 constexpr float kTracedMaxPixels = 32.0f;
 

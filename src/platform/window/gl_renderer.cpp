@@ -141,8 +141,9 @@ void main() {
 // whatever the shape: the software rasterizer pays for each triangle on the calling thread, and
 // the square's corners beside the outline cost less than the dozens of triangles of a mesh.
 // SHAPE picks the shape: 0 a sphere (diameter 1), 1 a capsule (diameter 1, its ends' centres
-// half a unit up and down), 2 a cylinder (diameter 1, from y -1 to 1). All in the shape's local
-// units, so a stretched shape is right too.
+// half a unit up and down), 2 a cylinder (diameter 1, from y -1 to 1), 3 a cube (side 1). All in
+// the shape's local units, so a stretched shape is right too. A cube's faces are flat, so its
+// pixels get the light its mesh's vertices would.
 const char* kTracedVertexShader = R"(
 layout(location = 0) in vec3 aPosition;      // a corner of the square, x and y -1 or 1
 layout(location = 2) in vec4 iRow0;
@@ -199,15 +200,22 @@ void main() {
     vec3 local = toward * (radius * k) +
                  (radius * sqrt(1.0 - k * k)) * (aPosition.x * side + aPosition.y * up);
 #else
-    // Around the box of the shape, turned about its axis to face the eye, as the eye sees it
-    // on the plane through the centre across the line of sight.
+    // Around the box of the shape (a round one's turned about its axis to face the eye), as the
+    // eye sees it on the plane through the centre across the line of sight.
+#if SHAPE == 3
+    vec3 w = vec3(1.0, 0.0, 0.0);
+    vec3 v = vec3(0.0, 0.0, 1.0);
+    const float halfHeight = 0.5;
+#else
     vec2 across = length(eye.xz) > 1e-6 ? normalize(eye.xz) : vec2(1.0, 0.0);
     vec3 w = vec3(across.x, 0.0, across.y);
     vec3 v = vec3(-across.y, 0.0, across.x);
+    const float halfHeight = 1.0;
+#endif
     vec2 low = vec2(1e30);
     vec2 high = vec2(-1e30);
     for (int corner = 0; corner < 8; ++corner) {
-        vec3 c = vec3(0.0, (corner & 4) != 0 ? 1.0 : -1.0, 0.0) +
+        vec3 c = vec3(0.0, (corner & 4) != 0 ? halfHeight : -halfHeight, 0.0) +
                  w * ((corner & 1) != 0 ? 0.5 : -0.5) + v * ((corner & 2) != 0 ? 0.5 : -0.5);
         vec2 seen = vec2(dot(c, side), dot(c, up)) * (distance / (distance - dot(c, toward)));
         low = min(low, seen);
@@ -270,6 +278,17 @@ void main() {
     vec3 n;
 #if SHAPE == 0
     if (!meetSphere(vEye, ray, vec3(0.0), t, n)) discard;
+    const float top = 0.5;
+#elif SHAPE == 3
+    // The slabs between each pair of faces: the line is in the box from the last slab it
+    // enters to the first it leaves, and comes in through the face of the last it enters.
+    vec3 inverse = 1.0 / mix(vec3(1e-30), ray, greaterThan(abs(ray), vec3(1e-30)));
+    vec3 enter = (-0.5 * sign(inverse) - vEye) * inverse;
+    vec3 leave = (0.5 * sign(inverse) - vEye) * inverse;
+    t = max(max(enter.x, enter.y), enter.z);
+    if (t > min(min(leave.x, leave.y), leave.z)) discard;
+    n = t == enter.x ? vec3(-sign(ray.x), 0.0, 0.0)
+                     : t == enter.y ? vec3(0.0, -sign(ray.y), 0.0) : vec3(0.0, 0.0, -sign(ray.z));
     const float top = 0.5;
 #else
     // The round side first, as if it went on for ever; where the line meets it past an end,
@@ -618,7 +637,10 @@ bool GlRenderer::create() {
 int GlRenderer::programFor(const BatchKey& key) {
     const int extras = key.extras ? 1 : 0;
     if (key.part != ShapePart::Traced) return extras | (key.doubleSided ? 2 : 0);
-    const int shape = key.kind == MeshKind::Capsule ? 1 : key.kind == MeshKind::Cylinder ? 2 : 0;
+    const int shape = key.kind == MeshKind::Capsule    ? 1
+                      : key.kind == MeshKind::Cylinder ? 2
+                      : key.kind == MeshKind::Cube     ? 3
+                                                       : 0;
     return kTracedPrograms + (shape << 1 | extras);
 }
 

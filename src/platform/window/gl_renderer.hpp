@@ -59,10 +59,10 @@ private:
         int32_t viewProjection = -1, lightDirection = -1, lightColor = -1, ambient = -1, time = -1,
                 heightRange = -1, eye = -1, eyeClipZ = -1;
     };
-    // Plain, with the shading extras, two-sided, both; then the traced far spheres, capsules
-    // and cylinders, each plain and with the extras.
+    // Plain, with the shading extras, two-sided, both; then the traced far spheres, capsules,
+    // cylinders and cubes, each plain and with the extras.
     static constexpr int kTracedPrograms = 4;
-    static constexpr int kPrograms = kTracedPrograms + 6;
+    static constexpr int kPrograms = kTracedPrograms + 8;
     static int programFor(const BatchKey& key);
     std::array<Program, kPrograms> programs_;
     std::vector<std::unique_ptr<GpuMesh>> primitives_;
