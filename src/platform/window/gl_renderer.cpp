@@ -133,7 +133,7 @@ void main() {
 #endif
 )";
 
-// Far round shapes, a few pixels across, are traced instead of drawn as meshes: a square turned
+// Far shapes, a few pixels across, are traced instead of drawn as meshes: a square turned
 // to the camera covers the shape's outline, and each of its pixels finds where its line of sight
 // first meets the shape (those beside it are left out), lights that point as the mesh's vertices
 // are lit (and shades it with the extras as the mesh shader does) and takes its depth, so that
