@@ -55,13 +55,13 @@ void BM_PhysicsBridge(benchmark::State& state) {
         Object& gate = engine.scene().createObject("Gate");
         gate.node().setPosition(lane);
         auto& trigger = gate.addComponent<BoxCollider>();
-        trigger.size = kTriggerSize;
-        trigger.isTrigger = true;
+        trigger.setSize(kTriggerSize);
+        trigger.setTrigger(true);
         gate.addComponent<ContactCounter>().events = &events;
 
         Object& shot = engine.scene().createObject("Shot");
         shot.node().setPosition(lane + Vec3(0, 0, -5.0f));
-        shot.addComponent<BoxCollider>().size = kBodySize;
+        shot.addComponent<BoxCollider>().setSize(kBodySize);
         shot.addComponent<ContactCounter>().events = &events;
         auto& rb = shot.addComponent<Rigidbody>();
         rb.useGravity = false;

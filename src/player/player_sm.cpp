@@ -183,8 +183,8 @@ void PlayerSM::SetCollider() {
     platform::BoxCollider* c = playerCollider.get();
     if (c == nullptr) return;
     if (auto shape = ColliderFor(static_cast<int>(Molds.size()))) {
-        c->center = shape->center;
-        c->size = shape->size;
+        c->setCenter(shape->center);
+        c->setSize(shape->size);
     }
 }
 

@@ -125,7 +125,7 @@ void CardGateController::PlayFeedback() {
 
 void CardGateController::DisableGates() {
     auto* box = getComponent<platform::BoxCollider>();
-    const platform::Vec3 size = box ? box->size : platform::Vec3(0.0f);
+    const platform::Vec3 size = box ? box->size() : platform::Vec3(0.0f);
     const std::vector<platform::Collider*> found = engine().physics().overlapBox(
         node().position(), GateRules::NeighbourHalfExtents(size), node().rotation());
     for (platform::Collider* col : found) {

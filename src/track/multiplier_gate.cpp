@@ -133,8 +133,8 @@ void MultiplierGate::SetCollider() {
     if (box == nullptr || gate == nullptr) return;
     platform::Bounds b =
         Extentions::TransformPlus::GetBounds<platform::MeshRenderer>(gate->object());
-    box->center = node().inverseTransformPoint(b.center);
-    box->size = b.size();
+    box->setCenter(node().inverseTransformPoint(b.center));
+    box->setSize(b.size());
 }
 
 void MultiplierGate::SetValues() {
@@ -172,9 +172,11 @@ void MultiplierGate::DropWood(int32_t hp) {
     hull->convex = true;
     platform::Bounds b{platform::Vec3(0.0f), platform::Vec3(0.5f)};
     if (auto* r = plank->getComponent<platform::Renderer>()) b = r->localBounds();
+    std::vector<platform::Vec3> points;
     for (int i = 0; i < 8; ++i)
-        hull->points.push_back(
+        points.push_back(
             b.center + b.extents * platform::Vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1));
+    hull->setPoints(std::move(points));
     plank->addComponent(std::move(hull));
     WoodenPlanks.erase(WoodenPlanks.begin() + hp);
     scene().destroy(*plank, 2.0f);
@@ -214,7 +216,7 @@ void MultiplierGate::Pass(PlayerSM& player) {
 
 void MultiplierGate::DisableGates() {
     platform::BoxCollider* box = Collider.get();
-    platform::Vec3 size = box ? box->size : platform::Vec3(0.0f);
+    platform::Vec3 size = box ? box->size() : platform::Vec3(0.0f);
     std::vector<platform::Collider*> found = engine().physics().overlapBox(
         node().position(), GateRules::NeighbourHalfExtents(size), node().rotation());
     // Also this gate itself, whatever the query returns (its collider may be off).

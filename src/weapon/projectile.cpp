@@ -165,7 +165,7 @@ void Projectile::fixedUpdate() {
 }
 
 platform::Routine Projectile::SlowDown() {
-    if (platform::BoxCollider* c = Collider.get()) c->isTrigger = false;
+    if (platform::BoxCollider* c = Collider.get()) c->setTrigger(false);
     if (platform::Rigidbody* rb = PhysicsBody.get()) rb->useGravity = true;
     co_await platform::WaitSeconds{1.0f};
     scene().destroy(object());

@@ -59,7 +59,7 @@ struct GateTrack : WeaponScene {
         Object& b = e.scene().createObject("Bullet");
         b.addComponent<Projectile>().damage = damage;
         auto& box = b.addComponent<platform::BoxCollider>();
-        box.isTrigger = true;
+        box.setTrigger(true);
         return box;
     }
     platform::Collider& Body() { return *playerObject->getComponent<platform::Collider>(); }

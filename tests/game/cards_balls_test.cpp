@@ -55,7 +55,7 @@ struct CardScene : WeaponScene {
         Object& b = e.scene().createObject("Bullet");
         b.addComponent<Projectile>().damage = damage;
         auto& box = b.addComponent<platform::BoxCollider>();
-        box.isTrigger = true;
+        box.setTrigger(true);
         return box;
     }
     static int LitStars(const CardSM& c) {

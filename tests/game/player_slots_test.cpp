@@ -50,7 +50,7 @@ TEST(PlayerNewGrid, FirstMoldWithRoomThenANewGunSlotLaidOutForItsCount) {
     EXPECT_EQ(cell, s.molds[2]->grids[0].get());
     ASSERT_EQ(s.player->Molds.size(), 3u);
     EXPECT_EQ(s.player->Molds[2].get(), s.molds[2]);
-    EXPECT_EQ(s.player->playerCollider->size, Vec3(1.37f, 1, 0.7f));
+    EXPECT_EQ(s.player->playerCollider->size(), Vec3(1.37f, 1, 0.7f));
     EXPECT_FLOAT_EQ(s.player->swipeClamp, 2.0f);
     EXPECT_TRUE(s.laws->child(2).activeSelf());
     EXPECT_TRUE(s.shooter(2).canShoot);  // in play

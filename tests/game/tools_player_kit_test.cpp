@@ -55,7 +55,7 @@ struct PlayerKit : KitFixture {
         body->useGravity = false;
         body->freezeRotation = true;
         capsule = &root->addComponent<platform::CapsuleCollider>();
-        capsule->isTrigger = true;
+        capsule->setTrigger(true);
         model = &scene.createObject("Model", root);
         animator = &model->addComponent<platform::Animator>();
         animator->transitions = {{"Die", "Die"}, {"Recover", "Idle"}};
@@ -87,7 +87,7 @@ struct PlayerKit : KitFixture {
             o.node().setLocalPosition({0.1f, y, 0});
             y += 0.25f;
             if (bodies) {
-                o.addComponent<platform::BoxCollider>().size = Vec3(0.2f);
+                o.addComponent<platform::BoxCollider>().setSize(Vec3(0.2f));
                 o.addComponent<platform::Rigidbody>().useGravity = false;
             }
             last = &o;
@@ -151,7 +151,7 @@ TEST_F(PlayerKit, PhysicsWalkMovesInBothTheFrameAndThePhysicsStep) {
         for (bool physics : {false, true}) {
             Build(MoveTypes::JoystickWalk, physics);
             EXPECT_EQ(body->isKinematic, !physics);
-            EXPECT_EQ(capsule->isTrigger, !physics) << "the rigid body walk is solid";
+            EXPECT_EQ(capsule->isTrigger(), !physics) << "the rigid body walk is solid";
             Hold({1, 0});
             const float startX = root->node().position().x;
             Frames(static_cast<int>(std::lround(fps)));
@@ -165,7 +165,7 @@ TEST_F(PlayerKit, PhysicsWalkMovesInBothTheFrameAndThePhysicsStep) {
             Up(kRingCenter);
             player->SetMoveType(MoveTypes::Swipe);  // stopping the walk makes it a trigger again
             EXPECT_TRUE(body->isKinematic);
-            EXPECT_TRUE(capsule->isTrigger);
+            EXPECT_TRUE(capsule->isTrigger());
             scene.destroy(*root);
             Frames();
         }

@@ -377,8 +377,8 @@ struct GateScene : TrackScene {
         g.setActive(false);
         auto& gate = g.addComponent<MultiplierGate>();
         auto& box = g.addComponent<platform::BoxCollider>();
-        box.isTrigger = true;
-        box.size = {2.6f, 3, 0.4f};
+        box.setTrigger(true);
+        box.setSize({2.6f, 3, 0.4f});
         gate.Collider = Ref<platform::BoxCollider>(box);
         Object& container = scene.createObject("GateContainer", &g);
         gate.GateContainer = Ref<Object>(container);
@@ -425,7 +425,7 @@ TEST_F(GateScene, PlanksTakeTheHitsBeforeTheValue) {
     auto flying = scene.findObjectsOfType<platform::Rigidbody>();
     ASSERT_EQ(flying.size(), 2u);  // they fly off, then go 2 s later
     EXPECT_GT(flying[0]->velocity().y, 0.0f);
-    EXPECT_EQ(flying[0]->getComponent<platform::MeshCollider>()->points.size(), 8u);
+    EXPECT_EQ(flying[0]->getComponent<platform::MeshCollider>()->points().size(), 8u);
     step(130);
     EXPECT_TRUE(scene.findObjectsOfType<platform::Rigidbody>().empty());
     g.OnBulletHit(bullet(2));  // the last plank; the value stays
@@ -518,8 +518,8 @@ TEST_F(GateScene, VariantsReplaceTheModelOrReportAndKeepIt) {
     step();
     Object& shown = g.GateContainer->child(0);
     EXPECT_EQ(shown.name(), "Variant A");
-    EXPECT_EQ(g.Collider->size, Vec3(3, 4, 1));
-    EXPECT_EQ(g.Collider->center, Vec3(0, 0, 0));
+    EXPECT_EQ(g.Collider->size(), Vec3(3, 4, 1));
+    EXPECT_EQ(g.Collider->center(), Vec3(0, 0, 0));
 
     engine.remoteConfig().loadText(R"({"GateVariant": 2})");  // one past the end
     auto& kept = gate(0, R"({"value": 1})");

@@ -103,8 +103,8 @@ private:
         auto& body = root.addComponent<platform::Rigidbody>();
         body.useGravity = false;
         auto& box = root.addComponent<platform::BoxCollider>();
-        box.isTrigger = true;
-        box.size = Vec3{0.2f};
+        box.setTrigger(true);
+        box.setSize(Vec3{0.2f});
         auto& p = root.addComponent<Projectile>();
         p.PhysicsBody = &body;
         p.Collider = &box;
@@ -169,7 +169,7 @@ private:
                 auto& gc = cell.addComponent<GridController>();
                 Object& snap = scene.createObject("Snap", &cell);
                 auto& box = snap.addComponent<platform::BoxCollider>();
-                box.isTrigger = true;
+                box.setTrigger(true);
                 box.setEnabled(false);
                 gc.snapAreaCollider = &box;
                 cell.setActive(false);
@@ -179,7 +179,7 @@ private:
         }
         player = &playerObject->addComponent<PlayerSM>();
         auto& box = playerObject->addComponent<platform::BoxCollider>();
-        box.isTrigger = true;
+        box.setTrigger(true);
         player->playerCollider = &box;
         for (int m = 0; m < o.inUse; ++m)
             player->Molds.emplace_back(molds[static_cast<size_t>(m)]);

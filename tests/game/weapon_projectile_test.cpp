@@ -316,7 +316,7 @@ TEST(ProjectileExpiry, TheFlightTimeRunningOutDuringTheHopStillRemovesItASecondL
     ASSERT_TRUE(ref);
     EXPECT_TRUE(ref->expiring());
     EXPECT_FALSE(Launched(*ref));  // still hopping
-    EXPECT_FALSE(ref->Collider->isTrigger);
+    EXPECT_FALSE(ref->Collider->isTrigger());
     EXPECT_TRUE(ref->PhysicsBody->useGravity);
     s.run(1.0f);  // launched in between: the launch does not save it
     EXPECT_FALSE(ref);

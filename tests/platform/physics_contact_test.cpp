@@ -66,8 +66,8 @@ struct World {
         Object& o = scene().createObject(name, parent);
         o.node().setPosition(pos);
         auto& c = o.addComponent<BoxCollider>();
-        c.size = size;
-        c.isTrigger = trigger;
+        c.setSize(size);
+        c.setTrigger(trigger);
         o.addComponent<Recorder>().log = &log;
         return o;
     }
@@ -264,29 +264,56 @@ TEST(PhysicsTrigger, FastSmallBodyCrossingAThinGateBeginsOnce) {
 }
 
 // A body fast enough to pass several thin gates within one step meets each of them once,
-// whichever way it crosses them; gates beside its path stay silent.
+// whichever way it crosses them; gates beside its path stay silent. Inside a zone it touches
+// all along, it still meets every gate it crosses.
 TEST(PhysicsTrigger, FastBodyCrossingSeveralGatesInOneStepMeetsEachOnce) {
-    for (Vec3 velocity : {Vec3(0, 0, 60), Vec3(0, 0, -60), Vec3(20, 0, 60), Vec3(0, 45, 45)}) {
-        World w;
-        for (int i = 0; i < 3; ++i)
-            w.box("Gate" + std::to_string(i), {0, 0, 5.0f + 0.3f * i}, {40, 40, 0.05f}, true);
-        w.box("Aside", {0, -30, 5.3f}, {4, 4, 0.05f}, true);
-        Vec3 start = velocity.z > 0 ? Vec3(0, 0, 0) : Vec3(0, 0, 10);
-        Object& bullet = w.box("Bullet", start, Vec3(0.2f), true);
-        w.body(bullet, false).setVelocity(velocity);
-        w.frames(20);
-        auto count = [&](const std::string& s) {
-            return std::count_if(w.log.begin(), w.log.end(),
-                                 [&](auto& l) { return l.find(s) != std::string::npos; });
-        };
-        std::string v =
-            testing::PrintToString(std::vector<float>{velocity.x, velocity.y, velocity.z});
-        for (int i = 0; i < 3; ++i) {
-            std::string gate = "Gate" + std::to_string(i);
-            EXPECT_EQ(count(gate + " enter Bullet"), 1) << gate << " at " << v;
-            EXPECT_EQ(count(gate + " exit Bullet"), 1) << gate << " at " << v;
+    for (bool inZone : {false, true})
+        for (Vec3 velocity : {Vec3(0, 0, 60), Vec3(0, 0, -60), Vec3(20, 0, 60), Vec3(0, 45, 45)}) {
+            World w;
+            if (inZone) w.box("Zone", Vec3(0.0f), Vec3(4000.0f), true);
+            for (int i = 0; i < 3; ++i)
+                w.box("Gate" + std::to_string(i), {0, 0, 5.0f + 0.3f * i}, {40, 40, 0.05f}, true);
+            w.box("Aside", {0, -30, 5.3f}, {4, 4, 0.05f}, true);
+            Vec3 start = velocity.z > 0 ? Vec3(0, 0, 0) : Vec3(0, 0, 10);
+            Object& bullet = w.box("Bullet", start, Vec3(0.2f), true);
+            w.body(bullet, false).setVelocity(velocity);
+            w.frames(20);
+            auto count = [&](const std::string& s) {
+                return std::count_if(w.log.begin(), w.log.end(),
+                                     [&](auto& l) { return l.find(s) != std::string::npos; });
+            };
+            std::string v =
+                testing::PrintToString(std::vector<float>{velocity.x, velocity.y, velocity.z});
+            for (int i = 0; i < 3; ++i) {
+                std::string gate = "Gate" + std::to_string(i);
+                EXPECT_EQ(count(gate + " enter Bullet"), 1) << gate << " at " << v;
+                EXPECT_EQ(count(gate + " exit Bullet"), 1) << gate << " at " << v;
+            }
+            EXPECT_EQ(count("Aside "), 0) << v;
+            EXPECT_EQ(count("Zone enter Bullet"), inZone ? 1 : 0) << v;
+            EXPECT_EQ(count("Zone exit Bullet"), 0) << v;
         }
-        EXPECT_EQ(count("Aside "), 0) << v;
+}
+
+// A long bar spinning as it flies sweeps a different box each step: every gate it crosses
+// within a step is met once.
+TEST(PhysicsTrigger, FastSpinningBarMeetsEveryGateItCrosses) {
+    for (float spin : {0.0f, 40.0f, -25.0f}) {
+        World w;
+        for (int i = 0; i < 6; ++i)
+            w.box("Gate" + std::to_string(i), {0, 0, 5.0f + 2.1f * i}, {40, 40, 0.05f}, true);
+        Object& bar = w.box("Bar", Vec3(0.0f), {0.1f, 0.1f, 1.0f}, true);
+        Rigidbody& rb = w.body(bar, false);
+        rb.setVelocity({0, 0, 60});
+        rb.setAngularVelocity({spin, 0, 0});
+        w.frames(20);
+        for (int i = 0; i < 6; ++i) {
+            std::string gate = "Gate" + std::to_string(i);
+            auto entered = std::count_if(w.log.begin(), w.log.end(), [&](auto& l) {
+                return l.find(gate + " enter Bar") != std::string::npos;
+            });
+            EXPECT_EQ(entered, 1) << gate << " at spin " << spin;
+        }
     }
 }
 
@@ -333,11 +360,11 @@ TEST(PhysicsTrigger, CopiedCollidersEachKeepTheirOwnContacts) {
     World w;
     Object& zone = w.engine.templates().create("Zone");
     auto& box = zone.addComponent<BoxCollider>();
-    box.size = {4, 4, 1};
-    box.isTrigger = true;
+    box.setSize({4, 4, 1});
+    box.setTrigger(true);
     zone.addComponent<Recorder>().log = &w.log;
     Object& bodyTemplate = w.engine.templates().create("Body");
-    bodyTemplate.addComponent<BoxCollider>().size = Vec3(1.0f);
+    bodyTemplate.addComponent<BoxCollider>().setSize(Vec3(1.0f));
     bodyTemplate.addComponent<Rigidbody>().isKinematic = true;
     bodyTemplate.addComponent<Recorder>().log = &w.log;
     for (const char* name : {"Zone A", "Zone B", "Zone C"}) {
@@ -366,7 +393,7 @@ TEST(PhysicsTrigger, TriggerTurnedSolidWithGravityLandsOnTheGround) {
     rb.setVelocity({0, 0, 5});
     w.frames(10);
     EXPECT_NEAR(bullet.node().position().y, 1.0f, 1e-4f);  // no gravity yet
-    bullet.getComponent<BoxCollider>()->isTrigger = false;
+    bullet.getComponent<BoxCollider>()->setTrigger(false);
     rb.useGravity = true;
     w.frames(150);
     EXPECT_NEAR(bullet.node().position().y, 0.1f, 0.03f);  // resting on the ground's top

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "platform/engine/engine.hpp"
@@ -29,8 +30,8 @@ protected:
         Object& o = engine.scene().createObject(name);
         o.node().setPosition(pos);
         auto& c = o.addComponent<BoxCollider>();
-        c.size = size;
-        c.isTrigger = trigger;
+        c.setSize(size);
+        c.setTrigger(trigger);
         return c;
     }
     static std::vector<std::string> names(const std::vector<Collider*>& cs) {
@@ -86,7 +87,7 @@ TEST_F(PhysicsQuery, RaycastNamesTheChildColliderOfACompoundBody) {
     for (float x : {-1.0f, 1.0f}) {
         Object& part = engine.scene().createObject(x < 0 ? "Left" : "Right", &body);
         part.node().setLocalPosition({x, 0, 5});
-        part.addComponent<SphereCollider>().radius = 0.5f;
+        part.addComponent<SphereCollider>().setRadius(0.5f);
     }
     auto hit = physics().raycast(Ray{{1, 0, 0}, kForward});
     ASSERT_TRUE(hit);
@@ -133,18 +134,133 @@ TEST_F(PhysicsQuery, LayersByNameAndTheCollisionMatrix) {
 TEST_F(PhysicsQuery, ShapesFollowTheirFieldsAndScale) {
     auto& o = engine.scene().createObject("Capsule");
     auto& cap = o.addComponent<CapsuleCollider>();
-    cap.radius = 0.5f;
-    cap.height = 4.0f;  // along y: from -2 to 2
+    cap.setRadius(0.5f);
+    cap.setHeight(4.0f);  // along y: from -2 to 2
     auto up = [&](float y) { return physics().raycast(Ray{{3, y, 0}, -kRight}).has_value(); };
     EXPECT_TRUE(up(1.8f));
     EXPECT_FALSE(up(2.2f));
     o.node().setLocalScale({1, 2, 1});  // now from -4 to 4
     EXPECT_TRUE(up(3.8f));
     auto& mesh = engine.scene().createObject("Hull").addComponent<MeshCollider>();
-    mesh.points = {{0, 10, 0}, {1, 10, 0}, {0, 11, 0}, {0, 10, 1}};
+    mesh.setPoints({{0, 10, 0}, {1, 10, 0}, {0, 11, 0}, {0, 10, 1}});
     auto hit = physics().raycast(Ray{{0.2f, 10.2f, -5}, kForward});
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->collider, &mesh);
+}
+
+// The world looks again only at colliders whose setters ran, whose layer was set or whose node
+// changed since it last looked: each case changes a settled collider one way and the next
+// query must see it. A setter that forgets to tell the world leaves the old shape in place.
+TEST(PhysicsChanges, EveryWayOfChangingASettledColliderReachesTheNextQuery) {
+    struct Case {
+        const char* name;
+        std::function<Collider&(Object&)> make;
+        std::function<void(Collider&)> change;
+        bool hitAfter = true;
+    };
+    // The probe is a ray along -x at height 1.5 that accepts solid colliders on the default
+    // layer. Most changes bring a collider made at the origin into its way; "trigger" and
+    // "layer" take one out of what it accepts.
+    auto make = [](auto setUp) { return [setUp](Object& o) -> Collider& { return setUp(o); }; };
+    auto unitBox = make([](Object& o) -> Collider& { return o.addComponent<BoxCollider>(); });
+    auto tallBox = make([](Object& o) -> Collider& {
+        auto& c = o.addComponent<BoxCollider>();
+        c.setSize({1, 4, 1});
+        return c;
+    });
+    auto ball = make([](Object& o) -> Collider& { return o.addComponent<SphereCollider>(); });
+    auto pill = make([](Object& o) -> Collider& { return o.addComponent<CapsuleCollider>(); });
+    struct SizeWriter : FieldVisitor {
+        void onValue(std::string_view name, Vec3& v) override {
+            if (name == "size") v = {1, 4, 1};
+        }
+    };
+    std::vector<Case> cases = {
+        {"box size", unitBox,
+         [](Collider& c) {
+             static_cast<BoxCollider&>(c).setSize({1, 4, 1});
+         }},
+        {"box centre", unitBox,
+         [](Collider& c) {
+             static_cast<BoxCollider&>(c).setCenter({0, 1.5f, 0});
+         }},
+        {"sphere radius", ball,
+         [](Collider& c) { static_cast<SphereCollider&>(c).setRadius(2.0f); }},
+        {"sphere centre", ball,
+         [](Collider& c) {
+             static_cast<SphereCollider&>(c).setCenter({0, 1.5f, 0});
+         }},
+        {"capsule height", pill,
+         [](Collider& c) { static_cast<CapsuleCollider&>(c).setHeight(4.0f); }},
+        {"capsule radius", pill,
+         [](Collider& c) { static_cast<CapsuleCollider&>(c).setRadius(2.0f); }},
+        {"capsule centre", pill,
+         [](Collider& c) {
+             static_cast<CapsuleCollider&>(c).setCenter({0, 1.5f, 0});
+         }},
+        {"capsule axis", make([](Object& o) -> Collider& {
+             auto& c = o.addComponent<CapsuleCollider>();
+             c.setHeight(4.0f);
+             c.setDirection(0);
+             return c;
+         }),
+         [](Collider& c) { static_cast<CapsuleCollider&>(c).setDirection(1); }},
+        {"hull points", make([](Object& o) -> Collider& {
+             auto& c = o.addComponent<MeshCollider>();
+             c.setPoints({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}});
+             return c;
+         }),
+         [](Collider& c) {
+             static_cast<MeshCollider&>(c).setPoints(
+                 {{0, 0, -1}, {1, 0, 1}, {0, 2, 0}, {-1, 0, 1}});
+         }},
+        {"trigger", tallBox, [](Collider& c) { c.setTrigger(true); }, false},
+        {"layer", tallBox,
+         [](Collider& c) { c.object().setLayer(c.engine().physics().layerIndex("Elsewhere")); },
+         false},
+        {"field written by a visitor", unitBox,
+         [](Collider& c) {
+             SizeWriter w;
+             c.visitFields(w);
+         }},
+        {"on a moving body", make([](Object& o) -> Collider& {
+             o.addComponent<Rigidbody>().useGravity = false;
+             return o.addComponent<BoxCollider>();
+         }),
+         [](Collider& c) {
+             static_cast<BoxCollider&>(c).setSize({1, 4, 1});
+         }},
+        {"parent scaled", unitBox,
+         [](Collider& c) {
+             Object& parent = c.engine().scene().createObject("Parent");
+             c.object().setParent(&parent, false);
+             c.engine().runFrame(0.02f);
+             parent.node().setLocalScale({1, 4, 1});
+         }},
+        {"moved under a scaled parent", unitBox,
+         [](Collider& c) {
+             Object& parent = c.engine().scene().createObject("Parent");
+             parent.node().setLocalScale({1, 4, 1});
+             c.object().setParent(&parent, false);
+         }},
+    };
+    const uint32_t defaultOnly = 1u;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Engine engine{EngineConfig{.echoLog = false}};
+        Object& o = engine.scene().createObject("Probed");
+        Collider& c = k.make(o);
+        auto probe = [&] {
+            return engine.physics().raycast(Ray{{3, 1.5f, 0}, -kRight}, 10.0f, defaultOnly, false);
+        };
+        engine.runFrame(0.02f);
+        EXPECT_EQ(probe().has_value(), !k.hitAfter) << "before the change";
+        engine.runFrame(0.02f);  // settled by a step and a query
+        k.change(c);
+        EXPECT_EQ(probe().has_value(), k.hitAfter) << "right after the change";
+        engine.runFrame(0.02f);
+        EXPECT_EQ(probe().has_value(), k.hitAfter) << "after a step";
+    }
 }
 
 }  // namespace

@@ -53,20 +53,21 @@ TEST(WindowBatches, OpaqueShareDrawsByShapeAndShadingWithTheBackdropLast) {
     EXPECT_EQ(drawn(items), expected);
 }
 
-TEST(WindowBatches, DiscsOfSpheresAndCapsuleEndsShareADrawPerDetail) {
+TEST(WindowBatches, TracedShapesShareADrawPerKindWhateverTheirSize) {
     std::vector<DrawItem> items = {
-        item(MeshKind::Sphere, {0, 0, 20}),   // 0: disc
-        item(MeshKind::Capsule, {2, 0, 21}),  // 1: tube
-        item(MeshKind::Capsule, {2, 0, 21}),  // 2: its end
-        item(MeshKind::Sphere, {-2, 0, 22}),  // 3: a sphere mesh
-        item(MeshKind::Sphere, {0, 2, 40}),   // 4: a coarser disc
+        item(MeshKind::Sphere, {0, 0, 20}),    // 0: traced
+        item(MeshKind::Capsule, {2, 0, 21}),   // 1: traced
+        item(MeshKind::Sphere, {-2, 0, 22}),   // 2: a sphere mesh
+        item(MeshKind::Sphere, {0, 2, 40}),    // 3: traced, smaller
+        item(MeshKind::Cylinder, {2, 2, 41}),  // 4: traced
+        item(MeshKind::Capsule, {-2, 2, 42}),  // 5: traced, smaller
     };
     for (DrawItem& i : items)
         i.detail = 1;
-    items[0].part = items[2].part = items[4].part = ShapePart::Disc;
-    items[1].part = ShapePart::Tube;
-    items[4].detail = 2;
-    const std::vector<std::vector<uint32_t>> expected = {{0, 2}, {1}, {3}, {4}};
+    for (int i : {0, 1, 3, 4, 5})
+        items[i].part = ShapePart::Traced;
+    items[3].detail = items[5].detail = 2;
+    const std::vector<std::vector<uint32_t>> expected = {{0, 3}, {1, 5}, {2}, {4}};
     EXPECT_EQ(drawn(items), expected);
 }
 

@@ -96,43 +96,25 @@ TEST(WindowMeshes, PrimitivesAreClosedAroundTheirBoundsAndFaceOutwards) {
     EXPECT_TRUE(buildPrimitiveMesh(MeshKind::Custom).indices.empty());
 }
 
-// The parts a far capsule is drawn with: a tube as long as its straight middle, with the capsule
-// mesh's side, and a disc that is a whole circle of one winding.
-TEST(WindowMeshes, TubeAndDiscForFarRoundShapes) {
-    for (int detail = 0; detail < kDetailLevels; ++detail) {
-        const MeshData tube = buildTubeMesh(detail);
-        ASSERT_EQ(tube.vertices.size(), 2u * (roundSegments(detail) + 1)) << detail;
-        for (const MeshVertex& v : tube.vertices) {
-            EXPECT_NEAR(std::abs(v.position.y), 0.5f, 1e-6f);
-            EXPECT_NEAR(glm::length(Vec2(v.position.x, v.position.z)), 0.5f, 1e-6f);
-            EXPECT_NEAR(v.normal.y, 0.0f, 1e-6f);
-        }
-        for (size_t i = 0; i < tube.indices.size(); i += 3) {
-            const MeshVertex &a = tube.vertices[tube.indices[i]],
-                             &b = tube.vertices[tube.indices[i + 1]],
-                             &c = tube.vertices[tube.indices[i + 2]];
-            EXPECT_GT(glm::dot(triangleNormal(a.position, b.position, c.position), a.normal), 0.0f);
-        }
+// What far round shapes are traced on: a square from -1 to 1, all of it once over, in one
+// winding.
+TEST(WindowMeshes, FacingSquareForTracedShapes) {
+    const MeshData disc = buildFacingSquareMesh();
+    for (const MeshVertex& v : disc.vertices) {
+        EXPECT_NEAR(std::abs(v.position.x), 1.0f, 1e-6f);
+        EXPECT_NEAR(std::abs(v.position.y), 1.0f, 1e-6f);
+        EXPECT_EQ(v.position.z, 0.0f);
     }
-    for (int detail = 0; detail < kDetailLevels; ++detail) {
-        const MeshData disc = buildDiscMesh(detail);
-        const int n = roundSegments(detail);
-        ASSERT_EQ(disc.vertices.size(), static_cast<size_t>(n)) << detail;
-        ASSERT_EQ(disc.indices.size(), 3u * (n - 2)) << detail;
-        for (const MeshVertex& v : disc.vertices)
-            EXPECT_NEAR(glm::length(v.position), 1.0f, 1e-6f);
-        float area = 0.0f;
-        for (size_t i = 0; i < disc.indices.size(); i += 3) {
-            const Vec3 &a = disc.vertices[disc.indices[i]].position,
-                       &b = disc.vertices[disc.indices[i + 1]].position,
-                       &c = disc.vertices[disc.indices[i + 2]].position;
-            const float z = glm::cross(b - a, c - a).z;
-            EXPECT_GT(z, 0.0f);  // all one way round, none without area
-            area += 0.5f * z;
-        }
-        // The whole inscribed polygon, once over.
-        EXPECT_NEAR(area, 0.5f * n * std::sin(2.0f * 3.14159265f / n), 1e-4f) << detail;
+    float area = 0.0f;
+    for (size_t i = 0; i < disc.indices.size(); i += 3) {
+        const Vec3 &a = disc.vertices[disc.indices[i]].position,
+                   &b = disc.vertices[disc.indices[i + 1]].position,
+                   &c = disc.vertices[disc.indices[i + 2]].position;
+        const float z = glm::cross(b - a, c - a).z;
+        EXPECT_GT(z, 0.0f);  // all one way round, none without area
+        area += 0.5f * z;
     }
+    EXPECT_NEAR(area, 4.0f, 1e-5f);
 }
 
 // Round shapes small on the screen get fewer segments, never so few that the outline strays
@@ -329,36 +311,34 @@ TEST_F(DrawListFixture, RoundShapesGetTheirDetailFromTheirSizeOnTheScreen) {
                                       [&](const Case& k) { return i.renderer->name() == k.name; });
         EXPECT_EQ(i.detail, c.detail) << c.name;
     }
-    EXPECT_EQ(stats.items, static_cast<int>(std::size(cases)) + 2);  // the capsule's ends
+    EXPECT_EQ(stats.items, static_cast<int>(std::size(cases)));
 }
 
-// Far opaque spheres become a disc, far opaque capsules a tube and a disc at each end (spheres
-// of diameter 1 half a unit up and down the capsule, which know that height for the shading
-// extras); near ones and see-through ones keep their mesh.
-TEST_F(DrawListFixture, FarSpheresAndCapsulesAreDrawnWithDiscs) {
+// Far cubes and round shapes are traced, whatever shading extras they have and see-through too;
+// near ones, ones squashed flat and other shapes keep their mesh.
+TEST_F(DrawListFixture, FarCubesAndRoundShapesAreTraced) {
     struct Case {
         const char* name;
         MeshKind kind;
         Vec3 at;
         float alpha;
         const char* extra;
-        std::vector<ShapePart> parts;
+        ShapePart part;
     };
     using P = ShapePart;
     const Case cases[] = {
-        {"far sphere", MeshKind::Sphere, {0, 0, 30}, 1, nullptr, {P::Disc}},
-        {"far capsule", MeshKind::Capsule, {3, 0, 30}, 1, nullptr, {P::Disc, P::Disc, P::Tube}},
-        {"near sphere", MeshKind::Sphere, {0, 0, 6}, 1, nullptr, {P::Whole}},
-        {"see-through sphere", MeshKind::Sphere, {-3, 0, 30}, 0.5f, nullptr, {P::Whole}},
-        {"filled capsule",
-         MeshKind::Capsule,
-         {6, 0, 30},
-         1,
-         "_Filling",
-         {P::Disc, P::Disc, P::Tube}},
-        {"striped sphere", MeshKind::Sphere, {-6, 0, 30}, 1, "_SpeedMultiplier", {P::Disc}},
-        {"far cylinder", MeshKind::Cylinder, {0, 3, 30}, 1, nullptr, {P::Whole}},
-        {"popping in", MeshKind::Sphere, {0, -3, 30}, 1, nullptr, {P::Whole}},
+        {"far sphere", MeshKind::Sphere, {0, 0, 30}, 1, nullptr, P::Traced},
+        {"far capsule", MeshKind::Capsule, {3, 0, 30}, 1, nullptr, P::Traced},
+        {"far cylinder", MeshKind::Cylinder, {0, 3, 30}, 1, nullptr, P::Traced},
+        {"near sphere", MeshKind::Sphere, {0, 0, 6}, 1, nullptr, P::Whole},
+        {"near cylinder", MeshKind::Cylinder, {2, 0, 6}, 1, nullptr, P::Whole},
+        {"see-through capsule", MeshKind::Capsule, {-3, 0, 30}, 0.5f, nullptr, P::Traced},
+        {"filled capsule", MeshKind::Capsule, {6, 0, 30}, 1, "_Filling", P::Traced},
+        {"striped sphere", MeshKind::Sphere, {-6, 0, 30}, 1, "_SpeedMultiplier", P::Traced},
+        {"far cube", MeshKind::Cube, {3, 3, 30}, 1, nullptr, P::Traced},
+        {"near cube", MeshKind::Cube, {-2, 0, 6}, 1, nullptr, P::Whole},
+        {"far plane", MeshKind::Plane, {-3, 3, 30}, 1, nullptr, P::Whole},
+        {"popping in", MeshKind::Sphere, {0, -3, 30}, 1, nullptr, P::Whole},
     };
     for (const Case& c : cases) {
         MeshRenderer& r = box(c.name, c.at, {1, 1, 1, c.alpha});
@@ -367,21 +347,14 @@ TEST_F(DrawListFixture, FarSpheresAndCapsulesAreDrawnWithDiscs) {
     }
     engine.scene().find("popping in")->node().setLocalScale({1, 0, 1});
     std::map<std::string, std::vector<ShapePart>> parts;
-    std::vector<Vec3> ends;
     for (const DrawItem& i : items()) {
         parts[i.renderer->name()].push_back(i.part);
         if (i.renderer->name() == std::string("filled capsule")) {
             EXPECT_TRUE(i.hasFill);
-            EXPECT_EQ(i.lift, i.part == ShapePart::Disc ? i.model[3].y : 0.0f);
         }
-        if (i.renderer->name() == std::string("far capsule") && i.part == ShapePart::Disc)
-            ends.push_back(Vec3(i.model * Vec4(0, 0, 0, 1)));
     }
     for (const Case& c : cases)
-        EXPECT_EQ(parts[c.name], c.parts) << c.name;
-    ASSERT_EQ(ends.size(), 2u);
-    EXPECT_NEAR(std::max(ends[0].y, ends[1].y), 0.5f, 1e-5f);
-    EXPECT_NEAR(std::min(ends[0].y, ends[1].y), -0.5f, 1e-5f);
+        EXPECT_EQ(parts[c.name], std::vector<ShapePart>{c.part}) << c.name;
 }
 
 TEST_F(DrawListFixture, LabelsScaleWithDistanceAndHideBehind) {

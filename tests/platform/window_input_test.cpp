@@ -151,7 +151,7 @@ struct WindowInputFixture : ::testing::Test {
         engine.scene().createObject("Camera").addComponent<Camera>();  // looking along +z
         Object& box = engine.scene().createObject("Box");
         box.node().setLocalPosition({0, 0, 10});
-        box.addComponent<BoxCollider>().size = {30, 30, 2};  // fills the view
+        box.addComponent<BoxCollider>().setSize({30, 30, 2});  // fills the view
         box.addComponent<PressLog>().log = &boxLog;
 
         input.connect(engine);

@@ -34,7 +34,7 @@ std::pair<float, float> Span(const platform::Object& o, const platform::BoxColli
                              float fallback) {
     if (box == nullptr) return {o.node().position().x, fallback};
     const platform::Node& n = box->node();
-    return {n.transformPoint(box->center).x, std::abs(box->size.x * n.lossyScale().x) * 0.5f};
+    return {n.transformPoint(box->center()).x, std::abs(box->size().x * n.lossyScale().x) * 0.5f};
 }
 
 // Gates, obstacles, money and finish capsules within reach of a player at `playerZ` (the lane
@@ -116,8 +116,8 @@ void Autopilot::update() {
     const platform::Node& pn = player->node();
     float bodyX = pn.position().x, half = 0.5f;
     if (platform::BoxCollider* box = player->playerCollider.get()) {
-        bodyX = box->node().transformPoint(box->center).x;
-        half = std::abs(box->size.x * box->node().lossyScale().x) * 0.5f;
+        bodyX = box->node().transformPoint(box->center()).x;
+        half = std::abs(box->size().x * box->node().lossyScale().x) * 0.5f;
     }
     // The open grid cells count as the body too. The guns sit side by side across it and fire
     // straight ahead, so the bullets fly along the body's lane.

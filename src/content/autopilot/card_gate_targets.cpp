@@ -37,7 +37,7 @@ void GatherCardGates(const platform::Scene& scene, std::vector<TrackThing>& out)
         const platform::Vec3 p = g->node().position();
         float half = kGateHalfWidth;
         if (auto* box = g->getComponent<platform::BoxCollider>())
-            half = std::abs(box->size.x * box->node().lossyScale().x) * 0.5f;
+            half = std::abs(box->size().x * box->node().lossyScale().x) * 0.5f;
         const auto kind = g->Data.cardType;
         const auto k = static_cast<int>(kind);
         const bool known = k >= 0 && k < Runner::CardSM::kCardTypeCount && has[k];

@@ -55,8 +55,8 @@ void BuildParts(platform::Scene& scene, Object& root, bool ragdoll) {
         AddBox(o, p.size, p.center, Flat(p.name, p.color));
         if (!ragdoll) continue;
         auto& box = o.addComponent<platform::BoxCollider>();
-        box.size = p.size;
-        box.center = p.center;
+        box.setSize(p.size);
+        box.setCenter(p.center);
     }
     if (!ragdoll) return;
     // One body for the whole doll: the engine has no joints, so the parts fall together.
@@ -80,10 +80,10 @@ Object& BuildCharacter(platform::Engine& e) {
     body.isKinematic = true;
     body.freezeRotation = true;
     auto& capsule = root.addComponent<platform::CapsuleCollider>();
-    capsule.center = {0, 0.9f, 0};
-    capsule.radius = 0.32f;
-    capsule.height = 1.8f;
-    capsule.isTrigger = true;
+    capsule.setCenter({0, 0.9f, 0});
+    capsule.setRadius(0.32f);
+    capsule.setHeight(1.8f);
+    capsule.setTrigger(true);
     auto& agent = root.addComponent<platform::NavAgent>();
     agent.limitToArea = true;
     agent.areaMin = {-7.4f, -7.4f};
@@ -122,8 +122,8 @@ Object& CrowdMemberTemplate(platform::Engine& e) {
     mesh.materials().push_back(Flat("Member", {0.30f, 0.78f, 0.45f, 1}));
     member.node().setLocalScale({0.6f, 0.5f, 0.6f});
     auto& capsule = member.addComponent<platform::CapsuleCollider>();
-    capsule.radius = 0.5f;
-    capsule.height = 2.0f;
+    capsule.setRadius(0.5f);
+    capsule.setHeight(2.0f);
     auto& body = member.addComponent<platform::Rigidbody>();
     body.mass = 1.0f;
     body.freezeRotation = true;

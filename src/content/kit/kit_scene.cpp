@@ -30,7 +30,7 @@ Object& Block(platform::Scene& s, const char* name, const Vec3& position, const 
     Object& o = s.createObject(name);
     o.node().setPosition(position);
     Kit::AddBox(o, size, {}, Kit::Flat(name, color));
-    if (solid) o.addComponent<platform::BoxCollider>().size = size;
+    if (solid) o.addComponent<platform::BoxCollider>().setSize(size);
     return o;
 }
 
@@ -50,8 +50,8 @@ CrowdController& BuildCrowd(platform::Engine& e) {
         Object& w = s.createObject(name, &root);
         Kit::AddBox(w, {0.12f, 0.5f, 3.0f}, {0, 0.25f, 0}, Kit::Flat("Wall", wall));
         auto& box = w.addComponent<platform::BoxCollider>();
-        box.size = {0.12f, 0.5f, 3.0f};
-        box.center = {0, 0.25f, 0};
+        box.setSize({0.12f, 0.5f, 3.0f});
+        box.setCenter({0, 0.25f, 0});
         return w;
     };
     Object& left = makeWall("Left Wall");

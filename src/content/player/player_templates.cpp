@@ -109,8 +109,8 @@ void BuildBullet(Engine& e, const std::string& name, const Color& c, float size)
     auto& body = root.addComponent<platform::Rigidbody>();
     body.useGravity = false;
     auto& box = root.addComponent<platform::BoxCollider>();
-    box.isTrigger = true;
-    box.size = Vec3{1.0f};
+    box.setTrigger(true);
+    box.setSize(Vec3{1.0f});
     auto& p = root.addComponent<Runner::Projectile>();
     p.PhysicsBody = &body;
     p.Collider = &box;
@@ -204,13 +204,13 @@ Runner::MoldController& BuildMold(Engine& e, Object& weapon, int index, bool inU
         // The cell's own body: an open cell meets gates, obstacles, money and capsules as the
         // player does (its drop target below is off outside placement).
         auto& cellBox = cell.addComponent<platform::BoxCollider>();
-        cellBox.isTrigger = true;
-        cellBox.center = {0.0f, 0.1f, 0.0f};
-        cellBox.size = {0.4f, 0.3f, 0.38f};
+        cellBox.setTrigger(true);
+        cellBox.setCenter({0.0f, 0.1f, 0.0f});
+        cellBox.setSize({0.4f, 0.3f, 0.38f});
         Object& snap = Child(e, cell, "Snap Area", {0.0f, 0.1f, 0.0f});
         auto& snapBox = snap.addComponent<platform::BoxCollider>();
-        snapBox.isTrigger = true;
-        snapBox.size = {0.4f, 0.2f, 0.38f};
+        snapBox.setTrigger(true);
+        snapBox.setSize({0.4f, 0.2f, 0.38f});
         snapBox.setEnabled(false);
         gc.snapAreaCollider = &snapBox;
         snap.addComponent<Tools::DragDrop::SnapArea>();
@@ -241,13 +241,13 @@ void BuildPlayer(Engine& e, const std::shared_ptr<const Runner::EvolveTable>& ta
     body.isKinematic = true;
     body.useGravity = false;
     auto& box = root.addComponent<platform::BoxCollider>();
-    box.isTrigger = true;
+    box.setTrigger(true);
     player.rb = &body;
     player.playerCollider = &box;
     player.speed = 7.0f;
     if (auto shape = Tools::Runner::ColliderFor(1)) {
-        box.center = shape->center;
-        box.size = shape->size;
+        box.setCenter(shape->center);
+        box.setSize(shape->size);
     }
     player.swipeClamp = Tools::Runner::SwipeClampFor(1);
 

@@ -58,7 +58,7 @@ struct Figure {
         shape.setLayer(ragdollLayer);
         shape.node().setLocalScale(scale);
         auto& box = shape.addComponent<platform::BoxCollider>();
-        box.size = kind == MeshKind::Capsule ? Vec3{1.0f, 2.0f, 1.0f} : Vec3{1.0f};
+        box.setSize(kind == MeshKind::Capsule ? Vec3{1.0f, 2.0f, 1.0f} : Vec3{1.0f});
         box.setEnabled(false);
         platform::Renderer* r = nullptr;
         if (renderer != nullptr) {
@@ -116,10 +116,10 @@ void EnemyTemplate(platform::Engine& e) {
     auto& enemy = root.addComponent<Runner::EnemyController>();
     root.addComponent<Runner::CollidibleObject>();
     auto& capsule = root.addComponent<platform::CapsuleCollider>();
-    capsule.isTrigger = true;
-    capsule.center = {0.0f, 1.05f, 0.0f};
-    capsule.radius = 0.45f;
-    capsule.height = 2.1f;
+    capsule.setTrigger(true);
+    capsule.setCenter({0.0f, 1.05f, 0.0f});
+    capsule.setRadius(0.45f);
+    capsule.setHeight(2.1f);
     auto& anim = root.addComponent<platform::Animator>();
     anim.defaultState = "Idle";
     anim.transitions.push_back({"Running", "Running"});

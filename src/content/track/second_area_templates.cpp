@@ -51,9 +51,9 @@ void SecondAreaTemplate(platform::Engine& e) {
     // The entry: across the track and the product line (x = -4), where arriving cards and the
     // player's body meet it.
     auto& entry = root.addComponent<platform::BoxCollider>();
-    entry.isTrigger = true;
-    entry.center = {-0.9f, 1.5f, 0.0f};
-    entry.size = {9.6f, 3.0f, 1.0f};
+    entry.setTrigger(true);
+    entry.setCenter({-0.9f, 1.5f, 0.0f});
+    entry.setSize({9.6f, 3.0f, 1.0f});
     root.setLayer(track);
     // A still body: cards sliding in (and a held card over the slots) carry no body of their
     // own, and two colliders without one never meet.
@@ -76,8 +76,8 @@ void SecondAreaTemplate(platform::Engine& e) {
         slot.setLayer(snapLayer);
         slot.addComponent<SnapArea>();
         auto& box = slot.addComponent<platform::BoxCollider>();
-        box.isTrigger = true;
-        box.size = {0.95f, 1.2f, 0.5f};
+        box.setTrigger(true);
+        box.setSize({0.95f, 1.2f, 0.5f});
         box.setEnabled(false);
         auto& lit = slot.addComponent<DropHighlight>();
         lit.target = Ref<platform::Renderer>(pad);
@@ -104,9 +104,9 @@ void SecondAreaTemplate(platform::Engine& e) {
     Object& catcher = Child(e, root, "Bullet Catcher", {0.0f, 0.0f, 9.0f});
     catcher.addComponent<Runner::BulletCatcherHandle>();
     auto& wall = catcher.addComponent<platform::BoxCollider>();
-    wall.isTrigger = true;
-    wall.center = {0.0f, 2.0f, 0.0f};
-    wall.size = {9.0f, 4.0f, 1.0f};
+    wall.setTrigger(true);
+    wall.setCenter({0.0f, 2.0f, 0.0f});
+    wall.setSize({9.0f, 4.0f, 1.0f});
     catcher.setLayer(track);
 
     auto& sign = Child(e, root, "Sign", {kSlotX, 0.1f, kSlotFirstZ + kSlotStep * kSecondAreaSlots})

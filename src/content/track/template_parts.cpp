@@ -36,9 +36,9 @@ platform::TextLabel& Label(platform::Engine& e, platform::Object& parent, const 
 platform::BoxCollider& Trigger(platform::Engine& e, platform::Object& o, platform::Vec3 center,
                                platform::Vec3 size) {
     auto& box = o.addComponent<platform::BoxCollider>();
-    box.isTrigger = true;
-    box.center = center;
-    box.size = size;
+    box.setTrigger(true);
+    box.setCenter(center);
+    box.setSize(size);
     o.setLayer(e.physics().layerIndex("Track"));
     return box;
 }

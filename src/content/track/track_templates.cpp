@@ -268,9 +268,9 @@ void FinishTemplates(Builder& b) {
     // columns 2 apart) from below the player's body to the top of the capsule, so neither the
     // body nor a grid cell finds a gap between two of them.
     auto& col = capsule.addComponent<platform::BoxCollider>();
-    col.isTrigger = true;
-    col.center = {0, 0.7f, 0};
-    col.size = {2.0f, 3.4f, 1.6f};
+    col.setTrigger(true);
+    col.setCenter({0, 0.7f, 0});
+    col.setSize({2.0f, 3.4f, 1.6f});
     capsule.setLayer(b.e.physics().layerIndex("Track"));
     capsule.addComponent<Runner::CollidibleObject>();
     Object& model = b.node(capsule, "Model");

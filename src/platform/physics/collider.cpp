@@ -14,5 +14,9 @@ void Collider::onEnable() {
 void Collider::onDisable() {
     engine().physics().removeCollider(*this);
 }
+void Collider::changed() {
+    // Out of the world nothing is kept: it is read afresh when the collider enters.
+    if (colliderId_ >= 0) engine().physics().colliderChanged(*this);
+}
 
 }  // namespace platform

@@ -4,11 +4,14 @@
 // its object's layer. Enabling and disabling the component adds it to and removes it from
 // the world (a removed collider's contacts end at once).
 //
-// Sizes are in the collider's local space and scale with the node's world scale. Field
-// changes are picked up at the next physics step or query, and so is a new parent of the
-// collider's own object (a new owning body). Colliders of a dynamic body keep the placement
-// relative to the body they had when the body was built; moving one under its body by hand
-// takes effect when it is changed, re-enabled or the body rebuilt.
+// Sizes are in the collider's local space and scale with the node's world scale. Changes made
+// through the setters are picked up at the next physics step or query, and so are a new layer
+// or parent of the collider's own object (a new owning body) and a new scale up its hierarchy.
+// The world looks again only at colliders whose setters ran or whose node changed, so every
+// change to what a collider describes goes through a setter. Colliders of a dynamic body keep the
+// placement relative to the body they had when the body was built; moving one under its body by
+// hand takes effect when it is changed, re-enabled or the body rebuilt.
+#include <utility>
 #include <vector>
 
 #include "platform/scene/component.hpp"
@@ -31,11 +34,15 @@ struct ColliderShape {
 
 class Collider : public Component {
 public:
-    /// A trigger reports overlaps (onTrigger...) and pushes nothing.
-    bool isTrigger = false;
-
     Collider() = default;
-    Collider(const Collider& o) : Component(o), isTrigger(o.isTrigger) {}
+    Collider(const Collider& o) : Component(o), isTrigger_(o.isTrigger_) {}
+
+    /// A trigger reports overlaps (onTrigger...) and pushes nothing.
+    bool isTrigger() const { return isTrigger_; }
+    void setTrigger(bool trigger) {
+        isTrigger_ = trigger;
+        changed();
+    }
 
     /// The body this collider moves with, or null when static.
     Rigidbody* attachedRigidbody() const;
@@ -46,78 +53,134 @@ public:
 
     void onEnable() override;
     void onDisable() override;
-    void visitFields(FieldVisitor& v) override { v.field("isTrigger", isTrigger); }
+    void onLayerChanged() override { changed(); }
+    /// Fields visited may be written (editors, loaders): the world looks at them again.
+    void visitFields(FieldVisitor& v) override {
+        changed();
+        v.field("isTrigger", isTrigger_);
+    }
+
+protected:
+    /// Tells the world to look at this collider again at its next step or query.
+    void changed();
 
 private:
     friend class PhysicsWorld;
+    bool isTrigger_ = false;
     int colliderId_ = -1;  // record in the physics world while in it
 };
 
 class BoxCollider : public ComponentOf<BoxCollider, Collider> {
 public:
-    Vec3 center{0.0f};
+    const Vec3& center() const { return center_; }
+    void setCenter(const Vec3& c) {
+        center_ = c;
+        changed();
+    }
     /// Full size along each local axis, world units before scaling.
-    Vec3 size{1.0f};
+    const Vec3& size() const { return size_; }
+    void setSize(const Vec3& s) {
+        size_ = s;
+        changed();
+    }
 
     ColliderShape shape() const override {
         ColliderShape s;
         s.kind = ColliderShape::Kind::Box;
-        s.center = center;
-        s.size = size;
+        s.center = center_;
+        s.size = size_;
         return s;
     }
     void visitFields(FieldVisitor& v) override {
         Collider::visitFields(v);
-        v.field("center", center);
-        v.field("size", size);
+        v.field("center", center_);
+        v.field("size", size_);
     }
+
+private:
+    Vec3 center_{0.0f};
+    Vec3 size_{1.0f};
 };
 
 class SphereCollider : public ComponentOf<SphereCollider, Collider> {
 public:
-    Vec3 center{0.0f};
+    const Vec3& center() const { return center_; }
+    void setCenter(const Vec3& c) {
+        center_ = c;
+        changed();
+    }
     /// Scaled by the largest axis of the node's world scale.
-    float radius = 0.5f;
+    float radius() const { return radius_; }
+    void setRadius(float r) {
+        radius_ = r;
+        changed();
+    }
 
     ColliderShape shape() const override {
         ColliderShape s;
         s.kind = ColliderShape::Kind::Sphere;
-        s.center = center;
-        s.radius = radius;
+        s.center = center_;
+        s.radius = radius_;
         return s;
     }
     void visitFields(FieldVisitor& v) override {
         Collider::visitFields(v);
-        v.field("center", center);
-        v.field("radius", radius);
+        v.field("center", center_);
+        v.field("radius", radius_);
     }
+
+private:
+    Vec3 center_{0.0f};
+    float radius_ = 0.5f;
 };
 
 class CapsuleCollider : public ComponentOf<CapsuleCollider, Collider> {
 public:
-    Vec3 center{0.0f};
-    float radius = 0.5f;
+    const Vec3& center() const { return center_; }
+    void setCenter(const Vec3& c) {
+        center_ = c;
+        changed();
+    }
+    float radius() const { return radius_; }
+    void setRadius(float r) {
+        radius_ = r;
+        changed();
+    }
     /// Full height including both caps; never less than twice the radius.
-    float height = 2.0f;
+    float height() const { return height_; }
+    void setHeight(float h) {
+        height_ = h;
+        changed();
+    }
     /// Axis of the capsule: 0 = x, 1 = y, 2 = z.
-    int32_t direction = 1;
+    int32_t direction() const { return direction_; }
+    void setDirection(int32_t d) {
+        direction_ = d;
+        changed();
+    }
 
     ColliderShape shape() const override {
         ColliderShape s;
         s.kind = ColliderShape::Kind::Capsule;
-        s.center = center;
-        s.radius = radius;
-        s.height = height;
-        s.direction = direction;
+        s.center = center_;
+        s.radius = radius_;
+        s.height = height_;
+        s.direction = direction_;
         return s;
     }
     void visitFields(FieldVisitor& v) override {
         Collider::visitFields(v);
-        v.field("center", center);
-        v.field("radius", radius);
-        v.field("height", height);
-        v.field("direction", direction);
+        v.field("center", center_);
+        v.field("radius", radius_);
+        v.field("height", height_);
+        v.field("direction", direction_);
     }
+
+private:
+    Vec3 center_{0.0f};
+    float radius_ = 0.5f;
+    float height_ = 2.0f;
+    int32_t direction_ = 1;
 };
 
 /// A convex hull around `points` (local space). Only convex hulls are supported; `convex`
@@ -125,19 +188,27 @@ public:
 class MeshCollider : public ComponentOf<MeshCollider, Collider> {
 public:
     bool convex = true;
-    std::vector<Vec3> points;
+
+    const std::vector<Vec3>& points() const { return points_; }
+    void setPoints(std::vector<Vec3> points) {
+        points_ = std::move(points);
+        changed();
+    }
 
     ColliderShape shape() const override {
         ColliderShape s;
         s.kind = ColliderShape::Kind::Convex;
-        s.points = &points;
+        s.points = &points_;
         return s;
     }
     void visitFields(FieldVisitor& v) override {
         Collider::visitFields(v);
         v.field("convex", convex);
-        v.field("points", points);
+        v.field("points", points_);
     }
+
+private:
+    std::vector<Vec3> points_;
 };
 
 }  // namespace platform

@@ -6,6 +6,8 @@
 // then the younger, each pair to its older side first. Slot numbers and addresses, which depend
 // on what ran before, never decide it.
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "platform/physics/world_impl.hpp"
 #include "platform/scene/object.hpp"
@@ -25,6 +27,15 @@ Vec3 velocityOf(const PhysicsWorld::Impl& w, const btCollisionObject* o) {
         return w.bodies[static_cast<size_t>(sim->body)].velocityBefore;
     const btRigidBody* body = btRigidBody::upcast(o);
     return body ? fromBt(body->getLinearVelocity()) : Vec3(0.0f);
+}
+
+// The same nine numbers to the bit (a matrix equal by value may still differ in the sign of a
+// zero, and what is worked out from it with it).
+bool sameBits(const btMatrix3x3& a, const btMatrix3x3& b) {
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            if (std::bit_cast<uint32_t>(a[r][c]) != std::bit_cast<uint32_t>(b[r][c])) return false;
+    return true;
 }
 
 // Collects every trigger a swept body passes (the sweep would otherwise stop at the first).
@@ -172,22 +183,37 @@ void PhysicsWorld::Impl::gatherSweepPartners() {
 void PhysicsWorld::Impl::sweepTriggers() {
     if (sweeps.empty()) return;
     gatherSweepPartners();
+    gatherSweepTouches();
     for (size_t k = 0; k < sweeps.size(); ++k) {
         const Sweep& sw = sweeps[k];
         Sim* s = sims[static_cast<size_t>(sw.sim)].get();
         if (s == nullptr || s->sweepShape == nullptr || s->colliders.size() != 1) continue;
+        auto touching = std::equal_range(
+            sweepTouches.begin(), sweepTouches.end(), std::pair<int, int>(static_cast<int>(k), 0),
+            [](const std::pair<int, int>& x, const std::pair<int, int>& y) {
+                return x.first < y.first;
+            });
         btTransform from = sw.from * s->sweepOffset;
         btTransform to = s->object->getWorldTransform() * s->sweepOffset;
         if ((to.getOrigin() - from.getOrigin()).length2() <= 0.0f) continue;
         sweepHits.clear();
         SweepCallback cb(*this, *s, sweepHits);
-        // The box the cast shape sweeps, as Bullet's sweep works it out.
-        btVector3 linear, angular, castMin, castMax;
-        btTransformUtil::calculateVelocity(from, to, 1.0f, linear, angular);
-        btTransform turn = btTransform::getIdentity();
-        turn.setRotation(from.getRotation());
-        s->sweepShape->calculateTemporalAabb(turn, btVector3(0, 0, 0), angular, 1.0f, castMin,
-                                             castMax);
+        // The box the cast shape sweeps, as Bullet's sweep works it out. It depends only on
+        // the turn at both ends, which most fast bodies keep from step to step.
+        if (!s->sweepBoxKept || !sameBits(from.getBasis(), s->sweepFromBasis) ||
+            !sameBits(to.getBasis(), s->sweepToBasis)) {
+            btVector3 linear, angular;
+            btTransformUtil::calculateVelocity(from, to, 1.0f, linear, angular);
+            btTransform turn = btTransform::getIdentity();
+            turn.setRotation(from.getRotation());
+            s->sweepShape->calculateTemporalAabb(turn, btVector3(0, 0, 0), angular, 1.0f,
+                                                 s->sweepBoxMin, s->sweepBoxMax);
+            s->sweepFromBasis = from.getBasis();
+            s->sweepToBasis = to.getBasis();
+            s->sweepBoxKept = true;
+        }
+        const btVector3& castMin = s->sweepBoxMin;
+        const btVector3& castMax = s->sweepBoxMax;
         btVector3 sweptMin = from.getOrigin(), sweptMax = from.getOrigin();
         sweptMin.setMin(to.getOrigin());
         sweptMax.setMax(to.getOrigin());
@@ -213,6 +239,14 @@ void PhysicsWorld::Impl::sweepTriggers() {
                 btVector3 normal;
                 if (!btRayAabb(from.getOrigin(), to.getOrigin(), boxMin, boxMax, lambda, normal))
                     continue;
+                // A single collider the body touches at the end of the step is in this step's
+                // pairs already: the sweep could only find it again.
+                const Sim* other = simOf(o);
+                if (other && other->colliders.size() == 1 &&
+                    std::any_of(touching.first, touching.second, [&](const std::pair<int, int>& t) {
+                        return t.second == other->colliders[0];
+                    }))
+                    continue;
                 btCollisionWorld::objectQuerySingle(s->sweepShape, from, to, o,
                                                     o->getCollisionShape(), o->getWorldTransform(),
                                                     cb, 0.0f);
@@ -221,6 +255,28 @@ void PhysicsWorld::Impl::sweepTriggers() {
         for (int c : cb.hits)
             addTouch(s->colliders[0], c, nullptr);
     }
+}
+
+void PhysicsWorld::Impl::gatherSweepTouches() {
+    // The step's pairs so far are the manifolds' (a trigger pair's record carries no contacts,
+    // so one found again by a sweep adds nothing to it).
+    sweepOfCollider.resize(colliders.size(), -1);
+    for (size_t k = 0; k < sweeps.size(); ++k)
+        if (const Sim* s = sims[static_cast<size_t>(sweeps[k].sim)].get())
+            if (s->colliders.size() == 1)
+                sweepOfCollider[static_cast<size_t>(s->colliders[0])] = static_cast<int>(k);
+    sweepTouches.clear();
+    for (const PairRec& p : current) {
+        if (int k = sweepOfCollider[static_cast<size_t>(p.a)]; k >= 0)
+            sweepTouches.push_back({k, p.b});
+        if (int k = sweepOfCollider[static_cast<size_t>(p.b)]; k >= 0)
+            sweepTouches.push_back({k, p.a});
+    }
+    std::sort(sweepTouches.begin(), sweepTouches.end());
+    for (const Sweep& sw : sweeps)
+        if (const Sim* s = sims[static_cast<size_t>(sw.sim)].get())
+            if (s->colliders.size() == 1)
+                sweepOfCollider[static_cast<size_t>(s->colliders[0])] = -1;
 }
 
 void PhysicsWorld::Impl::diffPairs() {

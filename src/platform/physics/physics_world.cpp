@@ -169,6 +169,11 @@ bool PhysicsWorld::Impl::shapeChanged(const ColliderRec& rec, const Collider& c)
             sum += p.x + 3.0f * p.y + 7.0f * p.z;
     }
     if (count != k.pointCount || sum != k.pointSum) return true;
+    return scaleChanged(rec);
+}
+
+bool PhysicsWorld::Impl::scaleChanged(const ColliderRec& rec) const {
+    const ShapeKey& k = rec.key;
     // The scale was checked at the last push (or, on a body's own node, the last step) and no
     // scale above has changed since.
     if (nodeUnchanged(rec)) return false;
@@ -514,15 +519,17 @@ void PhysicsWorld::Impl::buildBody(int bodyId) {
 // --- Impl: per-step passes ---------------------------------------------------------------------
 
 void PhysicsWorld::Impl::sync() {
-    // Changes made to components since the last step.
+    // Changes made to components since the last step. A collider is looked at only when its
+    // setters ran, its layer changed or its node changed (a new parent or scale shows there);
+    // otherwise its record still holds what it describes.
     for (size_t i = 0; i < colliders.size(); ++i) {
         ColliderRec& rec = colliders[i];
-        if (i + 2 * kFetchAhead < colliders.size())
-            if (const Collider* c = colliders[i + 2 * kFetchAhead].collider) prefetchSpan(c, 96);
         if (i + kFetchAhead < colliders.size())
-            if (const Collider* c = colliders[i + kFetchAhead].collider)
-                prefetchSpan(&c->object(), sizeof(Object));
+            if (const Node* n = colliders[i + kFetchAhead].node)
+                __builtin_prefetch(reinterpret_cast<const char*>(n + 1) - 1);  // its count
         if (rec.collider == nullptr) continue;
+        bool changed = rec.changed || refilterAll;
+        if (!changed && settled(rec)) continue;
         const Collider& c = *rec.collider;
         const Object& object = c.object();
         int id = static_cast<int>(i);
@@ -535,9 +542,13 @@ void PhysicsWorld::Impl::sync() {
                 attach(id, owner);
             }
         }
-        bool trigger = c.isTrigger;
-        int layer = object.layer();
-        if (trigger != rec.trigger || layer != rec.layer || refilterAll || shapeChanged(rec, c)) {
+        // Without a setter run or a new layer, only the scale can differ from the record.
+        bool differs = changed ? c.isTrigger() != rec.trigger || object.layer() != rec.layer ||
+                                     refilterAll || shapeChanged(rec, c)
+                               : scaleChanged(rec);
+        if (differs) {
+            bool trigger = c.isTrigger();
+            int layer = object.layer();
             ShapeKey key = keyOf(c);
             bool reshape = !(key == rec.key);
             rebuildLater(id);
@@ -549,6 +560,7 @@ void PhysicsWorld::Impl::sync() {
                 rec.shape = buildShape(c.shape(), key.scale);
             }
         }
+        markChecked(rec);
     }
     refilterAll = false;
     for (size_t i = 0; i < bodies.size(); ++i) {
@@ -784,10 +796,11 @@ void PhysicsWorld::addCollider(Collider& c) {
     rec.ref = Ref<Collider>(&c);
     rec.serial = w.nextSerial++;
     rec.order = c.creationIndex();
-    rec.trigger = c.isTrigger;
+    rec.trigger = c.isTrigger();
     rec.layer = c.object().layer();
     rec.parent = c.object().parent();
     rec.key = w.keyOf(c);
+    Impl::markChecked(rec);
     rec.shape = w.buildShape(c.shape(), rec.key.scale);
     if (rec.key.kind == ColliderShape::Kind::Convex && rec.key.pointCount < 4)
         w.engine.log().warningf("physics: mesh collider on \"{}\" has {} points; it is a unit box",
@@ -811,6 +824,10 @@ void PhysicsWorld::removeCollider(Collider& c) {
     w.freeColliders.push_back(id);
     --w.liveColliders;
     w.deliverAll();
+}
+
+void PhysicsWorld::colliderChanged(const Collider& c) {
+    if (c.colliderId_ >= 0) impl_->colliders[static_cast<size_t>(c.colliderId_)].changed = true;
 }
 
 void PhysicsWorld::addBody(Rigidbody& rb) {

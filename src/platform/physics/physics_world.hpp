@@ -86,6 +86,9 @@ public:
     // --- used by Collider and Rigidbody ------------------------------------------------
     void addCollider(Collider& collider);
     void removeCollider(Collider& collider);
+    /// Something the collider describes changed: it is looked at again before the next step
+    /// or query.
+    void colliderChanged(const Collider& collider);
     void addBody(Rigidbody& body);
     void removeBody(Rigidbody& body);
     Rigidbody* bodyOf(const Collider& collider) const;

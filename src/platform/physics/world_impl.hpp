@@ -68,9 +68,14 @@ struct PhysicsWorld::Impl {
         int layer = 0;
         bool trigger = false;
         bool ownStatic = false;
+        // A setter ran or the layer changed since the last look (see Collider::changed).
+        bool changed = false;
         uint32_t nodeChanges = 0;  // the node's change count when `placed` was read
-        int child = 0;             // index within its sim
-        uint64_t order = 0;        // the collider's creation index (contact order)
+        // The node's change count when the collider was last looked at: while it holds, the
+        // object kept its parent and no scale up the hierarchy changed.
+        uint32_t checkedChanges = 0;
+        int child = 0;       // index within its sim
+        uint64_t order = 0;  // the collider's creation index (contact order)
         ShapeKey key;
         Mat4 placed{0.0f};  // node matrix last pushed (own sims only)
         // Read on changes.
@@ -124,6 +129,11 @@ struct PhysicsWorld::Impl {
         // Sweeping fast bodies against triggers.
         const btConvexShape* sweepShape = nullptr;
         btTransform sweepOffset = btTransform::getIdentity();
+        // The last sweep's turn at both ends and the box its shape swept about its centre: a
+        // body that keeps its turn sweeps the same box again.
+        bool sweepBoxKept = false;
+        btMatrix3x3 sweepFromBasis, sweepToBasis;
+        btVector3 sweepBoxMin, sweepBoxMax;
 
         int colliderAt(int index) const {
             if (colliders.size() == 1 || index < 0 || index >= static_cast<int>(colliders.size()))
@@ -200,6 +210,24 @@ struct PhysicsWorld::Impl {
     void setOwn(int colliderId, btCollisionObject* object);
     void sync();
     bool shapeChanged(const ColliderRec& rec, const Collider& c) const;
+    /// The collider's world scale differs from the one its shape was built with.
+    bool scaleChanged(const ColliderRec& rec) const;
+    /// Nothing a collider's record mirrors can have changed since it was last looked at.
+    bool settled(const ColliderRec& rec) const {
+        if (rec.changed) return false;
+        if (rec.node->changeCount() == rec.checkedChanges) return true;
+        // A dynamic body's own collider: its node changes with every write-back.
+        if (rec.own != nullptr || rec.body < 0) return false;
+        const BodyRec& b = bodies[static_cast<size_t>(rec.body)];
+        return b.node == rec.node && bodyNodeUnchanged(b);
+    }
+    /// Records that the collider was looked at (`changed` cleared, the node's count kept).
+    static void markChecked(ColliderRec& rec) {
+        rec.changed = false;
+        // A node counts its changes only once something read it since the last one.
+        (void)rec.node->lossyScale();
+        rec.checkedChanges = rec.node->changeCount();
+    }
     /// An own sim's node has not changed since its placement was last pushed.
     static bool nodeUnchanged(const ColliderRec& rec) {
         return rec.own != nullptr && rec.node->changeCount() == rec.nodeChanges;
@@ -237,6 +265,10 @@ struct PhysicsWorld::Impl {
     std::vector<btCollisionObject*> partnersBySweep;
     std::vector<uint32_t> partnersStart;
     void gatherSweepPartners();
+    // The colliders each sweep's body already touches this step, as (sweep, collider), sorted.
+    std::vector<int> sweepOfCollider;  // by collider id, -1 for colliders that do not sweep
+    std::vector<std::pair<int, int>> sweepTouches;
+    void gatherSweepTouches();
     void diffPairs();
     void endPairsOf(int colliderId);
     void deliverAll();

@@ -124,6 +124,8 @@ public:
     virtual void lateUpdate() {}
     virtual void onDisable() {}
     virtual void onDestroy() {}
+    /// The object's layer was set to a new value.
+    virtual void onLayerChanged() {}
 
     virtual void onTriggerEnter(Collider& /*other*/) {}
     virtual void onTriggerStay(Collider& /*other*/) {}

@@ -25,6 +25,14 @@ void Object::setActive(bool active) {
     scene_->updateActive(*this);
 }
 
+void Object::setLayer(int layer) {
+    if (layer == layer_) return;
+    layer_ = layer;
+    // By index: a callback may add components.
+    for (size_t i = 0; i < components_.size(); ++i)
+        if (components_[i]) components_[i]->onLayerChanged();
+}
+
 void Object::setParent(Object* parent, bool worldPositionStays) {
     if (parent == parent_ || parent == this) return;
     // A tree being destroyed keeps its shape: nothing leaves it and nothing joins it, so the

@@ -32,7 +32,8 @@ public:
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
     int layer() const { return layer_; }
-    void setLayer(int layer) { layer_ = layer; }
+    /// A new layer is told to the object's components (onLayerChanged).
+    void setLayer(int layer);
 
     bool activeSelf() const { return activeSelf_; }
     /// Active itself and every ancestor active (kept for stored objects too, without callbacks).

@@ -22,7 +22,7 @@ BatchKey batchKeyOf(const DrawItem& item) {
     key.extras = item.hasFill || item.hasBottomColor || item.stripeSpeed != 0.0f;
     key.doubleSided = item.doubleSided;
     key.part = item.part;
-    if (item.part == ShapePart::Disc) key.kind = MeshKind::Sphere;
+    if (item.part == ShapePart::Traced) key.detail = 0;  // one square for every size
     return key;
 }
 

@@ -29,7 +29,7 @@ struct BatchKey {
     /// Shaded with the extras (fill, bottom colour, stripes), see draw_list.hpp.
     bool extras = false;
     bool doubleSided = false;
-    /// Discs of spheres and capsule ends of one detail share a draw (kind Sphere).
+    /// Traced shapes of a kind share a draw whatever their size (detail 0).
     ShapePart part = ShapePart::Whole;
 
     friend bool operator==(const BatchKey&, const BatchKey&) = default;

@@ -177,33 +177,19 @@ void collectDrawItems(const Scene& scene, const Camera& camera, std::vector<Draw
             continue;
         item.transparent = item.color.a < kOpaqueAlpha;
         if (item.color.a <= 0.0f) continue;
-        if (!isRound(item.kind)) {
+        if (!isRound(item.kind) && item.kind != MeshKind::Cube) {
             items.push_back(item);
             continue;
         }
         const float radius = pixelRadiusFor(camera, item.model, item.depth, glm::length(b.extents));
-        item.detail = std::isinf(radius) ? 0 : detailForRadius(radius);
-        // Blending takes the mesh: a capsule's parts overlap. So does a shape squashed flat
-        // (scaled to nothing along some axis, as when it pops in), which the disc cannot
-        // invert to find the camera in its own units.
+        if (isRound(item.kind)) item.detail = std::isinf(radius) ? 0 : detailForRadius(radius);
+        // A see-through shape blends its nearest surface once per pixel either way, as the mesh
+        // with its back faces culled does. A shape squashed flat (scaled to nothing along some
+        // axis, as when it pops in) keeps its mesh: it cannot be inverted to find the camera in
+        // its own units.
         const bool flat = !(std::abs(glm::determinant(glm::mat3(item.model))) > 1e-9f);
-        if (item.transparent || flat || !(radius <= kDiscMaxPixels) ||
-            item.kind == MeshKind::Cylinder) {
-            items.push_back(item);
-        } else if (item.kind == MeshKind::Sphere) {
-            item.part = ShapePart::Disc;
-            items.push_back(item);
-        } else {
-            DrawItem end = item;
-            end.part = ShapePart::Disc;
-            for (float y : {0.5f, -0.5f}) {
-                end.model = item.model * glm::translate(Mat4(1.0f), Vec3(0.0f, y, 0.0f));
-                end.lift = y;
-                items.push_back(end);
-            }
-            item.part = ShapePart::Tube;
-            items.push_back(item);
-        }
+        if (!flat && radius <= kTracedMaxPixels) item.part = ShapePart::Traced;
+        items.push_back(item);
     }
     // Opaque near to far (the depth test then skips hidden pixels), transparent far to near.
     std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {

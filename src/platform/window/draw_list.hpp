@@ -28,11 +28,10 @@ class Camera;
 class Renderer;
 struct Material;
 
-/// How much of its shape an item draws. A far opaque sphere is drawn as a disc turned to the
-/// camera whose pixels take the colour and depth of the sphere's surface; a far opaque capsule
-/// as its round side (a tube) and a disc for each end, the ends as the spheres of diameter 1
-/// that `model` places.
-enum class ShapePart : uint8_t { Whole, Disc, Tube };
+/// How an item draws its shape. A far cube, sphere, capsule or cylinder is traced: a square
+/// turned to the camera covers its outline, and its pixels take the colour and depth of the
+/// shape's surface where their line of sight meets it.
+enum class ShapePart : uint8_t { Whole, Traced };
 
 struct DrawItem {
     MeshKind kind = MeshKind::Cube;
@@ -51,9 +50,6 @@ struct DrawItem {
     /// screen; 0 for every other shape.
     int detail = 0;
     ShapePart part = ShapePart::Whole;
-    /// A disc of a capsule's end: the local height in the capsule of the end's centre (its
-    /// shading extras go by the capsule's height); 0 for a sphere's.
-    float lift = 0.0f;
     /// The world box of the renderer drawn.
     Bounds bounds;
 
@@ -102,9 +98,10 @@ float pixelRadiusFor(const Camera& camera, const Mat4& model, float depth, float
 /// The detail level a round primitive needs (see pixelRadiusFor): the finest for a shape near
 /// or across the camera's near plane.
 int detailFor(const Camera& camera, const Mat4& model, float depth, float boundsRadius);
-/// Spheres and capsules up to this radius on the screen are drawn with discs for their round
-/// parts (see primitive_mesh.hpp); larger ones keep the finest mesh, shaded as they always were.
-constexpr float kDiscMaxPixels = 32.0f;
+/// Cubes, spheres, capsules and cylinders up to this radius on the screen (half their largest
+/// side's length for a cube) are traced (see ShapePart);
+/// larger ones keep the finest mesh, shaded as they always were.
+constexpr float kTracedMaxPixels = 32.0f;
 
 /// The draw items of every active and enabled renderer of `scene` seen by `camera`.
 std::vector<DrawItem> collectDrawItems(const Scene& scene, const Camera& camera,

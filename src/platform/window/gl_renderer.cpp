@@ -133,22 +133,26 @@ void main() {
 #endif
 )";
 
-// A sphere far enough to be a few pixels across, drawn as a disc turned to the camera: the disc
-// (a polygon with as many corners as the sphere mesh of its detail has round) lies where the
-// sphere's outline does, on the circle where the lines of sight touch it, and each pixel finds
-// where its line of sight meets the sphere, lights that point as the sphere mesh's vertices are lit
-// (and shades it with the extras as the mesh shader does) and takes its depth, so that whatever
-// touches or crosses the sphere meets it where it would meet the mesh. All in the sphere's local
-// units (diameter 1 at the origin), so a stretched sphere is right too.
-const char* kDiscVertexShader = R"(
-layout(location = 0) in vec3 aPosition;      // on the unit circle
+// Far shapes, a few pixels across, are traced instead of drawn as meshes: a square turned
+// to the camera covers the shape's outline, and each of its pixels finds where its line of sight
+// first meets the shape (those beside it are left out), lights that point as the mesh's vertices
+// are lit (and shades it with the extras as the mesh shader does) and takes its depth, so that
+// whatever touches or crosses the shape meets it where it would meet the mesh. Two triangles
+// whatever the shape: the software rasterizer pays for each triangle on the calling thread, and
+// the square's corners beside the outline cost less than the dozens of triangles of a mesh.
+// SHAPE picks the shape: 0 a sphere (diameter 1), 1 a capsule (diameter 1, its ends' centres
+// half a unit up and down), 2 a cylinder (diameter 1, from y -1 to 1), 3 a cube (side 1). All in
+// the shape's local units, so a stretched shape is right too. A cube's faces are flat, so its
+// pixels get the light its mesh's vertices would.
+const char* kTracedVertexShader = R"(
+layout(location = 0) in vec3 aPosition;      // a corner of the square, x and y -1 or 1
 layout(location = 2) in vec4 iRow0;
 layout(location = 3) in vec4 iRow1;
 layout(location = 4) in vec4 iRow2;
 layout(location = 5) in vec4 iColor;
 layout(location = 6) in vec4 iEmission;
 layout(location = 7) in vec4 iBottom;
-layout(location = 8) in vec2 iFillLift;       // the fill height, and the sphere's centre height
+layout(location = 8) in float iFillHeight;
 uniform mat4 uViewProjection;
 uniform vec3 uEye;
 uniform vec3 uLightDirection;
@@ -159,18 +163,18 @@ flat out vec3 vGramDiagonal;
 flat out vec3 vGramOther;
 flat out vec4 vColor;
 flat out vec3 vEmission;
-flat out vec2 vFillLift;
 #ifdef EXTRAS
 flat out int vFlags;
 flat out vec4 vBottom;
 flat out vec4 vRow2;
+flat out float vFillHeight;
 #endif
 void main() {
-    vFillLift = iFillLift;
 #ifdef EXTRAS
     vFlags = int(iEmission.a);
     vBottom = iBottom;
     vRow2 = iRow2;
+    vFillHeight = iFillHeight;
 #endif
     vec3 c0 = vec3(iRow0.x, iRow1.x, iRow2.x);
     vec3 c1 = vec3(iRow0.y, iRow1.y, iRow2.y);
@@ -189,14 +193,42 @@ void main() {
     vec3 side = normalize(cross(abs(toward.y) < 0.9 ? vec3(0.0, 1.0, 0.0) : vec3(1.0, 0.0, 0.0),
                                 toward));
     vec3 up = cross(side, toward) * sign(det);  // a mirroring matrix keeps the winding
+#if SHAPE == 0
+    // Around the circle where the lines of sight touch the sphere.
     const float radius = 0.5;
     float k = min(radius / distance, 1.0);
     vec3 local = toward * (radius * k) +
                  (radius * sqrt(1.0 - k * k)) * (aPosition.x * side + aPosition.y * up);
+#else
+    // Around the box of the shape (a round one's turned about its axis to face the eye), as the
+    // eye sees it on the plane through the centre across the line of sight.
+#if SHAPE == 3
+    vec3 w = vec3(1.0, 0.0, 0.0);
+    vec3 v = vec3(0.0, 0.0, 1.0);
+    const float halfHeight = 0.5;
+#else
+    vec2 across = length(eye.xz) > 1e-6 ? normalize(eye.xz) : vec2(1.0, 0.0);
+    vec3 w = vec3(across.x, 0.0, across.y);
+    vec3 v = vec3(-across.y, 0.0, across.x);
+    const float halfHeight = 1.0;
+#endif
+    vec2 low = vec2(1e30);
+    vec2 high = vec2(-1e30);
+    for (int corner = 0; corner < 8; ++corner) {
+        vec3 c = vec3(0.0, (corner & 4) != 0 ? halfHeight : -halfHeight, 0.0) +
+                 w * ((corner & 1) != 0 ? 0.5 : -0.5) + v * ((corner & 2) != 0 ? 0.5 : -0.5);
+        vec2 seen = vec2(dot(c, side), dot(c, up)) * (distance / (distance - dot(c, toward)));
+        low = min(low, seen);
+        high = max(high, seen);
+    }
+    vec2 at = mix(low, high, aPosition.xy * 0.5 + 0.5);
+    vec3 local = at.x * side + at.y * up;
+#endif
     vLocal = local;
     vEye = eye;
-    // The normal at a local point x is N x with N's columns c12, c20, c01 (turned round for a
-    // mirroring matrix): its dot with the light and its length come from these.
+    // The normal at a local point with local normal n is N n with N's columns c12, c20, c01
+    // (turned round for a mirroring matrix): its dot with the light and its length come from
+    // these.
     vToLight = sign(det) * vec3(dot(c12, -uLightDirection), dot(c20, -uLightDirection),
                                 dot(c01, -uLightDirection));
     vGramDiagonal = vec3(dot(c12, c12), dot(c20, c20), dot(c01, c01));
@@ -208,7 +240,7 @@ void main() {
 }
 )";
 
-const char* kDiscFragmentShader = R"(
+const char* kTracedFragmentShader = R"(
 in vec3 vLocal;
 flat in vec3 vEye;
 flat in vec3 vToLight;
@@ -216,39 +248,92 @@ flat in vec3 vGramDiagonal;
 flat in vec3 vGramOther;
 flat in vec4 vColor;
 flat in vec3 vEmission;
-flat in vec2 vFillLift;
 #ifdef EXTRAS
 flat in int vFlags;
 flat in vec4 vBottom;
 flat in vec4 vRow2;
+flat in float vFillHeight;
 #endif
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform float uEyeClipZ;   // the clip z of a point at the camera (its w is 0)
 out vec4 fragColor;
-void main() {
-    // The nearer meeting of the line of sight through this pixel's disc point with the sphere.
-    vec3 ray = vLocal - vEye;
+
+// Where the line of sight eye + ray t (t 1 at this pixel's square point) first meets a sphere
+// of diameter 1 at `centre`, and the way out of the sphere there (from its centre); false where
+// it passes beside it.
+bool meetSphere(vec3 eye, vec3 ray, vec3 centre, out float t, out vec3 normal) {
+    vec3 from = eye - centre;
     float a = dot(ray, ray);
-    float b = dot(vEye, ray);
-    float outside = dot(vEye, vEye) - 0.25;
-    float t = (-b - sqrt(max(b * b - a * outside, 0.0))) / a;
+    float b = dot(from, ray);
+    float reach = b * b - a * (dot(from, from) - 0.25);
+    t = (-b - sqrt(max(reach, 0.0))) / a;
+    normal = from + ray * t;
+    return reach >= 0.0;
+}
+
+void main() {
+    vec3 ray = vLocal - vEye;
+    float t;
+    vec3 n;
+#if SHAPE == 0
+    if (!meetSphere(vEye, ray, vec3(0.0), t, n)) discard;
+    const float top = 0.5;
+#elif SHAPE == 3
+    // The slabs between each pair of faces: the line is in the box from the last slab it
+    // enters to the first it leaves, and comes in through the face of the last it enters.
+    vec3 inverse = 1.0 / mix(vec3(1e-30), ray, greaterThan(abs(ray), vec3(1e-30)));
+    vec3 enter = (-0.5 * sign(inverse) - vEye) * inverse;
+    vec3 leave = (0.5 * sign(inverse) - vEye) * inverse;
+    t = max(max(enter.x, enter.y), enter.z);
+    if (t > min(min(leave.x, leave.y), leave.z)) discard;
+    n = t == enter.x ? vec3(-sign(ray.x), 0.0, 0.0)
+                     : t == enter.y ? vec3(0.0, -sign(ray.y), 0.0) : vec3(0.0, 0.0, -sign(ray.z));
+    const float top = 0.5;
+#else
+    // The round side first, as if it went on for ever; where the line meets it past an end,
+    // it comes in through that end instead (or not at all).
+#if SHAPE == 1
+    const float end = 0.5;  // the ends' centres
+    const float top = 1.0;
+#else
+    const float end = 1.0;
+    const float top = 1.0;
+#endif
+    vec2 d = ray.xz;
+    float a = max(dot(d, d), 1e-30);
+    float b = dot(vEye.xz, d);
+    float reach = b * b - a * (dot(vEye.xz, vEye.xz) - 0.25);
+    if (reach < 0.0) discard;
+    t = (-b - sqrt(reach)) / a;
+    float y = vEye.y + ray.y * t;
+    if (t > 0.0 && abs(y) <= end) {
+        n = vec3(vEye.x + ray.x * t, 0.0, vEye.z + ray.z * t);
+    } else {
+        float which = (t > 0.0 ? y : vEye.y) < 0.0 ? -1.0 : 1.0;
+#if SHAPE == 1
+        vec3 centre = vec3(0.0, which * end, 0.0);
+        if (!meetSphere(vEye, ray, centre, t, n)) discard;
+#else
+        t = (which - vEye.y) / ray.y;
+        vec3 cap = vEye + ray * t;
+        if (!(dot(cap.xz, cap.xz) <= 0.25)) discard;
+        n = vec3(0.0, which, 0.0);
+#endif
+    }
+#endif
+    if (!(t > 0.0)) discard;
     vec3 x = vEye + ray * t;
-    // A capsule's end is only the half away from its tube: the other half lies inside the
-    // tube, and would show through where the tube's flat sides fall short of the round.
-    if (x.y * vFillLift.y < 0.0) discard;
     // The depth of that point: clip coordinates are affine along the line of sight, from the
-    // camera's (0, 0, uEyeClipZ, 0) at t = 0 to the disc point's at t = 1.
+    // camera's (0, 0, uEyeClipZ, 0) at t = 0 to the square point's at t = 1.
     gl_FragDepth = gl_FragCoord.z + 0.5 * uEyeClipZ * (1.0 - t) / t * gl_FragCoord.w;
-    float length2 = dot(x * x, vGramDiagonal) + 2.0 * dot(x * x.yzx, vGramOther);
-    float facing = dot(x, vToLight) * inversesqrt(max(length2, 1e-30));
+    float length2 = dot(n * n, vGramDiagonal) + 2.0 * dot(n * n.yzx, vGramOther);
+    float facing = dot(n, vToLight) * inversesqrt(max(length2, 1e-30));
     vec3 light = uAmbient + uLightColor * max(facing, 0.0);
 #ifdef EXTRAS
-    // As the mesh shader does, by the height in the whole shape (a capsule's end sits
-    // vFillLift.y up it, and the capsule reaches half a unit past its ends' centres).
-    float top = 0.5 + abs(vFillLift.y);
-    vec3 c = shadeExtras(vColor.rgb, light, vFlags, vBottom, vFillLift.x, x.y + vFillLift.y,
-                         -top, 2.0 * top, dot(vRow2, vec4(x, 1.0)));
+    // As the mesh shader does, by the height in the whole shape.
+    vec3 c = shadeExtras(vColor.rgb, light, vFlags, vBottom, vFillHeight, x.y, -top, 2.0 * top,
+                         dot(vRow2, vec4(x, 1.0)));
     fragColor = vec4(c + vEmission, vColor.a);
 #else
     fragColor = vec4(vColor.rgb * light + vEmission, vColor.a);
@@ -256,8 +341,8 @@ void main() {
 }
 )";
 
-// The shading extras of the shape programs (EXTRAS), which the meshes and the discs share, as
-// each instance's flags pick them: 2 shades from the bottom colour at the shape's bottom
+// The shading extras of the shape programs (EXTRAS), which the meshes and the traced shapes share,
+// as each instance's flags pick them: 2 shades from the bottom colour at the shape's bottom
 // (`low`, `height` its local extent) to its own colour halfway up, 1 darkens what lies above
 // `fillHeight` and brightens what lies below, 4 runs stripes along `stripe` at the speed in
 // the bottom colour's alpha. Follows each program's float precision.
@@ -304,7 +389,6 @@ struct GpuInstance {
     float emission[4];
     float bottom[4];
     float fillHeight;
-    float lift;
 };
 
 namespace {
@@ -349,7 +433,7 @@ void pointInstances(GLuint buffer, size_t firstInstance) {
     glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(GpuInstance, color)));
     glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(GpuInstance, emission)));
     glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(GpuInstance, bottom)));
-    glVertexAttribPointer(8, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(GpuInstance, fillHeight)));
+    glVertexAttribPointer(8, 1, GL_FLOAT, GL_FALSE, stride, at(offsetof(GpuInstance, fillHeight)));
 }
 
 GpuInstance instanceOf(const DrawItem& item) {
@@ -373,7 +457,6 @@ GpuInstance instanceOf(const DrawItem& item) {
     in.bottom[2] = item.bottomColor.b;
     in.bottom[3] = item.stripeSpeed;
     in.fillHeight = item.fillHeight;
-    in.lift = item.lift;
     return in;
 }
 
@@ -484,10 +567,7 @@ GlRenderer::GlRenderer() = default;
 GlRenderer::~GlRenderer() {
     custom_.clear();
     primitives_.clear();
-    for (auto& d : discs_)
-        d.reset();
-    for (auto& t : tubes_)
-        t.reset();
+    square_.reset();
     for (const Program& p : programs_)
         if (p.id != 0) glDeleteProgram(p.id);
     if (skyProgram_ != 0) glDeleteProgram(skyProgram_);
@@ -498,18 +578,23 @@ GlRenderer::~GlRenderer() {
 }
 
 bool GlRenderer::create() {
-    // All four programs now, so no frame stalls on a compile later.
+    // Every program now, so no frame stalls on a compile later.
     for (int variant = 0; variant < kPrograms; ++variant) {
+        // Traced shapes work out depth and surface points per pixel, which needs full precision.
+        const bool traced = variant >= kTracedPrograms;
+        const int flags = traced ? variant - kTracedPrograms : variant;
         std::string defines;
-        if (variant & 1) defines += "#define EXTRAS 1\n";
-        if (variant & 2) defines += "#define TWO_SIDED 1\n";
+        if (flags & 1) defines += "#define EXTRAS 1\n";
+        if (traced)
+            defines += "#define SHAPE " + std::to_string(flags >> 1) + "\n";
+        else if (flags & 2)
+            defines += "#define TWO_SIDED 1\n";
         Program& p = programs_[variant];
-        // Discs work out depth and surface points per pixel, which needs full precision.
-        const bool disc = variant >= kDiscPrograms;
         const std::string fragment =
-            std::string(disc ? "precision highp float;\n" : "precision mediump float;\n") +
-            kExtrasShading + (disc ? kDiscFragmentShader : kFragmentShader);
-        p.id = link(defines.c_str(), disc ? kDiscVertexShader : kVertexShader, fragment, error_);
+            std::string(traced ? "precision highp float;\n" : "precision mediump float;\n") +
+            kExtrasShading + (traced ? kTracedFragmentShader : kFragmentShader);
+        p.id =
+            link(defines.c_str(), traced ? kTracedVertexShader : kVertexShader, fragment, error_);
         if (p.id == 0) return false;
         auto at = [&p](const char* name) { return glGetUniformLocation(p.id, name); };
         p.viewProjection = at("uViewProjection");
@@ -545,21 +630,24 @@ bool GlRenderer::create() {
                                       ? std::make_unique<GpuMesh>(buildPrimitiveMesh(kind, d))
                                       : nullptr);
     }
-    for (int d = 0; d < kDetailLevels; ++d) {
-        discs_[d] = std::make_unique<GpuMesh>(buildDiscMesh(d));
-        tubes_[d] = std::make_unique<GpuMesh>(buildTubeMesh(d));
-        // Shaded by the height in the whole capsule.
-        tubes_[d]->minY = -1.0f;
-        tubes_[d]->maxY = 1.0f;
-    }
+    square_ = std::make_unique<GpuMesh>(buildFacingSquareMesh());
     return true;
+}
+
+int GlRenderer::programFor(const BatchKey& key) {
+    const int extras = key.extras ? 1 : 0;
+    if (key.part != ShapePart::Traced) return extras | (key.doubleSided ? 2 : 0);
+    const int shape = key.kind == MeshKind::Capsule    ? 1
+                      : key.kind == MeshKind::Cylinder ? 2
+                      : key.kind == MeshKind::Cube     ? 3
+                                                       : 0;
+    return kTracedPrograms + (shape << 1 | extras);
 }
 
 GlRenderer::GpuMesh* GlRenderer::meshFor(const DrawItem& item) {
     if (item.kind != MeshKind::Custom) {
         const int detail = isRound(item.kind) ? std::clamp(item.detail, 0, kDetailLevels - 1) : 0;
-        if (item.part == ShapePart::Disc) return discs_[detail].get();
-        if (item.part == ShapePart::Tube) return tubes_[detail].get();
+        if (item.part == ShapePart::Traced) return square_.get();
         return primitives_[static_cast<size_t>(item.kind) * kDetailLevels + detail].get();
     }
     if (item.mesh == nullptr) return nullptr;
@@ -639,9 +727,7 @@ void GlRenderer::draw(const Scene& scene, const Camera* camera, const Vec2& pixe
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
         }
-        const Program& p = programs_[(b.key.extras ? 1 : 0) |
-                                     (b.key.part == ShapePart::Disc ? kDiscPrograms
-                                                                    : (b.key.doubleSided ? 2 : 0))];
+        const Program& p = programs_[programFor(b.key)];
         if (&p != current) {
             current = &p;
             glUseProgram(p.id);

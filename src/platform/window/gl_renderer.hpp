@@ -59,14 +59,14 @@ private:
         int32_t viewProjection = -1, lightDirection = -1, lightColor = -1, ambient = -1, time = -1,
                 heightRange = -1, eye = -1, eyeClipZ = -1;
     };
-    // Plain, with the shading extras, two-sided, both; then the discs of far round shapes,
-    // plain and with the extras.
-    static constexpr int kDiscPrograms = 4;
-    static constexpr int kPrograms = 6;
+    // Plain, with the shading extras, two-sided, both; then the traced far spheres, capsules,
+    // cylinders and cubes, each plain and with the extras.
+    static constexpr int kTracedPrograms = 4;
+    static constexpr int kPrograms = kTracedPrograms + 8;
+    static int programFor(const BatchKey& key);
     std::array<Program, kPrograms> programs_;
     std::vector<std::unique_ptr<GpuMesh>> primitives_;
-    std::array<std::unique_ptr<GpuMesh>, kDetailLevels> discs_;
-    std::array<std::unique_ptr<GpuMesh>, kDetailLevels> tubes_;
+    std::unique_ptr<GpuMesh> square_;
     struct CustomEntry;
     std::vector<CustomEntry> custom_;
     DrawStats stats_;

@@ -184,27 +184,11 @@ MeshData buildPrimitiveMesh(MeshKind kind, int detail) {
     return {};
 }
 
-MeshData buildDiscMesh(int detail) {
+MeshData buildFacingSquareMesh() {
     MeshData m;
-    const int n = roundSegments(detail);
-    for (int s = 0; s < n; ++s) {
-        const float theta = 2.0f * kPi * s / n;
-        m.vertices.push_back({{std::cos(theta), std::sin(theta), 0.0f}, {0, 0, 1}});
-    }
-    // A zigzag from one side to the other: n - 2 triangles, none of them slivers.
-    uint32_t left = 0, right = static_cast<uint32_t>(n - 1);
-    while (left + 1 < right) {
-        m.indices.insert(m.indices.end(), {left, left + 1, right});
-        if (++left + 1 >= right) break;
-        m.indices.insert(m.indices.end(), {left, right - 1, right});
-        --right;
-    }
-    return m;
-}
-
-MeshData buildTubeMesh(int detail) {
-    MeshData m;
-    addTube(m, roundSegments(detail), 0.5f);
+    for (const Vec2 corner : {Vec2(-1, -1), Vec2(1, -1), Vec2(1, 1), Vec2(-1, 1)})
+        m.vertices.push_back({{corner.x, corner.y, 0.0f}, {0, 0, 1}});
+    m.indices = {0, 1, 2, 0, 2, 3};
     return m;
 }
 

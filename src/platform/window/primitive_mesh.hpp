@@ -40,16 +40,11 @@ int detailForRadius(float pixelRadius);
 /// Custom gives no data: use buildCustomMesh.
 MeshData buildPrimitiveMesh(MeshKind kind, int detail = 0);
 
-/// Far spheres, and the round ends of far capsules, are drawn as a flat disc turned to the
-/// camera whose pixels work out the sphere's surface (see gl_renderer.cpp): a few triangles
-/// where a sphere mesh needs dozens for the same outline. The disc at `detail`: the
-/// roundSegments(detail) corners of a polygon inscribed in the unit circle in the xy plane,
-/// cut into triangles that all go round the same way (their edges' cross product along +z);
-/// the shader turns it to the camera.
-MeshData buildDiscMesh(int detail);
-/// The round side of a capsule without its ends (diameter 1, from y -0.5 to 0.5), at `detail`:
-/// what is left of a far capsule when its ends are drawn as discs.
-MeshData buildTubeMesh(int detail);
+/// Far spheres, capsules and cylinders are traced (see gl_renderer.cpp): a flat square turned to
+/// the camera covers the shape's outline, and its pixels work out the shape's surface, where a
+/// mesh needs dozens of triangles. The square, from -1 to 1 on x and y in the xy plane: two
+/// triangles, their edges' cross product along +z.
+MeshData buildFacingSquareMesh();
 
 /// A custom mesh with flat normals (each triangle its own three vertices). Triangles with an
 /// index out of range, or no area, are left out; an index list that is not a multiple of three

@@ -105,7 +105,7 @@ MoveWithJoystickRB::MoveWithJoystickRB(PlayerMovementController& owner)
 void MoveWithJoystickRB::OnStart() {
     SetJoystickActive(joystick, true);
     if (platform::Rigidbody* body = rb.get()) body->isKinematic = false;
-    if (platform::Collider* c = playerCollider.get()) c->isTrigger = false;
+    if (platform::Collider* c = playerCollider.get()) c->setTrigger(false);
 }
 
 void MoveWithJoystickRB::OnUpdate() {
@@ -124,7 +124,7 @@ void MoveWithJoystickRB::OnFixedUpdate() {
 void MoveWithJoystickRB::OnStop() {
     SetJoystickActive(joystick, false);
     if (platform::Rigidbody* body = rb.get()) body->isKinematic = true;
-    if (platform::Collider* c = playerCollider.get()) c->isTrigger = true;
+    if (platform::Collider* c = playerCollider.get()) c->setTrigger(true);
 }
 
 // --- FloatWithJoystick --------------------------------------------------------------------
