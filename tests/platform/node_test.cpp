@@ -150,3 +150,81 @@ TEST(Node, CachedWorldValuesFollowEveryChangeAboveThem) {
         expectNear(o->node().position(), at);
     }
 }
+
+TEST(Node, WritingTheHeldPlacementChangesNothingButAnyOtherBitDoes) {
+    Engine e;
+    Object& parent = e.scene().createObject("parent");
+    Object& child = e.scene().createObject("child", &parent);
+    Node& p = parent.node();
+    p.setLocal({1, 2, 3}, fromEuler({0, 30, 0}), {2, 2, 2});
+    child.node().setLocalPosition({0, 0, 1});
+    struct Write {
+        const char* what;
+        std::function<void()> write;
+        bool changes;
+    };
+    const Quat held = p.localRotation();
+    const Write writes[] = {
+        {"same position",
+         [&] {
+             p.setLocalPosition({1, 2, 3});
+         },
+         false},
+        {"same rotation", [&] { p.setLocalRotation(held); }, false},
+        {"same scale",
+         [&] {
+             p.setLocalScale({2, 2, 2});
+         },
+         false},
+        {"same all three",
+         [&] {
+             p.setLocal({1, 2, 3}, held, {2, 2, 2});
+         },
+         false},
+        {"same world placement", [&] { p.setPositionAndRotation(p.position(), p.rotation()); },
+         false},
+        {"new position",
+         [&] {
+             p.setLocalPosition({1, 2, 4});
+         },
+         true},
+        {"negative zero",
+         [&] {
+             p.setLocalPosition({-0.0f, 2, 4});
+         },
+         true},
+        {"positive zero again",
+         [&] {
+             p.setLocalPosition({0.0f, 2, 4});
+         },
+         true},
+        {"new scale",
+         [&] {
+             p.setLocalScale({2, 3, 2});
+         },
+         true},
+        {"new rotation",
+         [&] {
+             p.setLocalEulerAngles({0, 31, 0});
+         },
+         true},
+        {"new world placement",
+         [&] {
+             p.setPositionAndRotation({5, 5, 5}, p.rotation());
+         },
+         true},
+    };
+    for (const Write& w : writes) {
+        SCOPED_TRACE(w.what);
+        const Vec3 before = child.node().position();  // read: the count is reliable now
+        const uint32_t count = p.changeCount(), childCount = child.node().changeCount();
+        w.write();
+        EXPECT_EQ(p.changeCount() != count, w.changes);
+        EXPECT_EQ(child.node().changeCount() != childCount, w.changes);
+        const Vec3 expected = p.transformPoint(child.node().localPosition());
+        EXPECT_EQ(child.node().position(), expected);
+        if (!w.changes) {
+            EXPECT_EQ(child.node().position(), before);
+        }
+    }
+}

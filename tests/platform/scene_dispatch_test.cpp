@@ -289,3 +289,65 @@ TEST(SceneDispatch, RestingComponentsAreSkippedUntilWokenEvenWithinTheFrame) {
     e.runFrame(kFrame);
     EXPECT_EQ(j, (Journal{"copy.fixed", "waker.update", "copy.update", "copy.late"}));
 }
+
+TEST(SceneDispatch, ComponentsWokenAfterAFrameAtRestRunInCreationOrder) {
+    // Components that rested through a frame end wait outside the phase lists; woken, each
+    // must come back where its creation puts it, whoever wakes it and from where in the walk.
+    class Sleeper : public ComponentOf<Sleeper>, public Noting {
+    public:
+        std::vector<Component*> wake;  // woken from this one's update
+        void fixedUpdate() override { note("fixed"); }
+        void update() override {
+            note("update");
+            for (Component* c : wake)
+                c->setResting(false);
+            wake.clear();
+        }
+        void lateUpdate() override { note("late"); }
+    };
+    Journal j;
+    Engine e = makeEngine();
+    Scene& s = e.scene();
+    Sleeper& a = add<Sleeper>(s, j, "a");
+    Sleeper& w = add<Sleeper>(s, j, "w");
+    Sleeper& b = add<Sleeper>(s, j, "b");
+    Sleeper& c = add<Sleeper>(s, j, "c");
+    e.runFrame(kFrame);
+    for (Sleeper* x : {&a, &b, &c})
+        x->setResting(true);
+    e.runFrame(kFrame);
+    j.clear();
+    e.runFrame(kFrame);
+    EXPECT_EQ(j, (Journal{"w.fixed", "w.update", "w.late"}));
+
+    // Woken from the middle of the update walk, out of order: the one before the waker has had
+    // its turn at the update, the ones after it have not.
+    j.clear();
+    w.wake = {&c, &a, &b};
+    e.runFrame(kFrame);
+    EXPECT_EQ(j, (Journal{"w.fixed", "w.update", "b.update", "c.update", "a.late", "w.late",
+                          "b.late", "c.late"}));
+    j.clear();
+    e.runFrame(kFrame);
+    EXPECT_EQ(j, (Journal{"a.fixed", "w.fixed", "b.fixed", "c.fixed", "a.update", "w.update",
+                          "b.update", "c.update", "a.late", "w.late", "b.late", "c.late"}));
+
+    // Put to rest and woken by the last one within a frame, then a frame at rest and woken by
+    // the first one: neither the walk nor the order slips, and nobody runs twice.
+    j.clear();
+    a.setResting(true);
+    b.setResting(true);
+    c.wake = {&a, &b};
+    e.runFrame(kFrame);
+    EXPECT_EQ(j, (Journal{"w.fixed", "c.fixed", "w.update", "c.update", "a.late", "w.late",
+                          "b.late", "c.late"}));
+    j.clear();
+    w.setResting(true);
+    b.setResting(true);
+    e.runFrame(kFrame);
+    j.clear();
+    a.wake = {&b, &w};
+    e.runFrame(kFrame);
+    EXPECT_EQ(j, (Journal{"a.fixed", "c.fixed", "a.update", "w.update", "b.update", "c.update",
+                          "a.late", "w.late", "b.late", "c.late"}));
+}

@@ -89,11 +89,6 @@ float ScoreLane(float x, float playerX, float playerHalfWidth, const std::pmr::v
 
 }  // namespace
 
-bool InReach(float z, float playerZ, const LaneChoiceSettings& s) {
-    const float dz = z - playerZ;
-    return !(dz < -kBehind || dz > s.lookAhead);
-}
-
 float ChooseLane(float playerX, float playerZ, float playerHalfWidth, float minX, float maxX,
                  const std::vector<TrackThing>& things, const LaneChoiceSettings& s) {
     if (maxX < minX) std::swap(minX, maxX);

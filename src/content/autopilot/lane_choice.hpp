@@ -36,8 +36,12 @@ struct LaneChoiceSettings {
 inline constexpr float kBehind = 1.5f;
 
 /// Whether a thing at world z counts for a player at playerZ: from kBehind behind it up to
-/// lookAhead in front (ChooseLane ignores the rest).
-bool InReach(float z, float playerZ, const LaneChoiceSettings& settings);
+/// lookAhead in front (ChooseLane ignores the rest). Inline: asked for every thing on the track
+/// every frame.
+inline bool InReach(float z, float playerZ, const LaneChoiceSettings& settings) {
+    const float dz = z - playerZ;
+    return !(dz < -kBehind || dz > settings.lookAhead);
+}
 
 /// The x in [minX, maxX] (where the player's body can go) that runs through the best of what lies
 /// ahead: FIRERATE gates worth their value (negative ones cost as much), clear of obstacles, over

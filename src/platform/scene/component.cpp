@@ -74,7 +74,7 @@ Registry* Component::registry() const {
 }
 
 void Component::setResting(bool resting) {
-    if (object_ != nullptr) object_->registry()->components.setResting(id_, resting);
+    if (object_ != nullptr) object_->scene().setComponentResting(*this, resting);
 }
 
 void Component::setEnabled(bool enabled) {

@@ -171,6 +171,7 @@ private:
     bool started_ = false;
     bool destroyed_ = false;
     bool queuedForStart_ = false;
+    bool parked_ = false;  // resting and left out of the phase lists until it wakes
     size_t typeListIndex_ = 0;
     mutable uint32_t typeKey_ = 0;
 };

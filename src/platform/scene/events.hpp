@@ -6,7 +6,11 @@
 // copied with the component that holds the list (owners inside a copied hierarchy are remapped);
 // listeners added at run time are not copied. Authored listeners run before run-time ones.
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <functional>
+#include <memory>
+#include <memory_resource>
 #include <vector>
 
 #include "platform/scene/ref.hpp"
@@ -43,8 +47,8 @@ public:
 
     /// Adds a run-time listener; when `owner` is given it is skipped once the owner is gone.
     void add(Call call, RefBase owner = {}) {
-        insert({std::move(owner), [c = std::move(call)](const RefBase&, Args... a) { c(a...); },
-                false});
+        insert({std::move(owner),
+                makeCall([c = std::move(call)](const RefBase&, Args... a) { c(a...); }), false});
     }
     template <class T>
     void add(Call call, const Ref<T>& owner) {
@@ -54,15 +58,14 @@ public:
     /// The owner is passed at each call, so a copy calls the copied owner.
     template <class T, class F>
     void addPersistent(const Ref<T>& owner, F f) {
-        insert({owner.base(),
-                [f = std::move(f)](const RefBase& o, Args... a) {
+        insert({owner.base(), makeCall([f = std::move(f)](const RefBase& o, Args... a) {
                     if (T* p = Ref<T>::fromBase(o).get()) f(*p, a...);
-                },
+                }),
                 true});
     }
     /// An authored listener with no owner.
     void addPersistent(Call call) {
-        insert({{}, [c = std::move(call)](const RefBase&, Args... a) { c(a...); }, true});
+        insert({{}, makeCall([c = std::move(call)](const RefBase&, Args... a) { c(a...); }), true});
     }
     /// Removes every listener of `owner`.
     void removeOwner(const RefBase& owner) {
@@ -73,10 +76,14 @@ public:
     void invoke(Args... args) {
         std::erase_if(listeners_,
                       [](const Listener& l) { return l.hasOwner() && !l.owner.alive(); });
-        std::vector<Listener> snapshot = listeners_;
+        // The snapshot shares the listeners' calls and sits on the stack unless the list is
+        // long: invoking, every frame for some lists, copies no callable and allocates nothing.
+        std::array<std::byte, 1024> buffer;
+        std::pmr::monotonic_buffer_resource arena(buffer.data(), buffer.size());
+        std::pmr::vector<Listener> snapshot(listeners_.begin(), listeners_.end(), &arena);
         for (auto& l : snapshot) {
             if (l.hasOwner() && !l.owner.alive()) continue;
-            if (l.call) l.call(l.owner, args...);
+            if (l.call) l.call->run(l.owner, args...);
         }
     }
 
@@ -93,9 +100,25 @@ public:
     size_t listenerCount() const override { return listeners_.size(); }
 
 private:
+    // A listener's call, shared by the snapshots of an invoke and by copies of the list (it
+    // never changes once made; the owner it is called for is the listener's own).
+    struct CallBase {
+        virtual ~CallBase() = default;
+        virtual void run(const RefBase& owner, Args... args) const = 0;
+    };
+    template <class F>
+    struct CallOf final : CallBase {
+        explicit CallOf(F f) : f(std::move(f)) {}
+        void run(const RefBase& owner, Args... args) const override { f(owner, args...); }
+        F f;
+    };
+    template <class F>
+    static std::shared_ptr<const CallBase> makeCall(F f) {
+        return std::make_shared<const CallOf<F>>(std::move(f));
+    }
     struct Listener {
         RefBase owner;
-        std::function<void(const RefBase&, Args...)> call;
+        std::shared_ptr<const CallBase> call;
         bool persistent = false;
         bool hasOwner() const { return !owner.id.empty(); }
     };

@@ -32,30 +32,26 @@ void Node::markUsed() const {
 }
 
 void Node::setLocal(const Vec3& p, const Quat& q, const Vec3& s) {
+    const Quat u = unitRotation(q);
+    if (sameBits(localPosition_, p) && sameBits(localRotation_, u) && sameBits(localScale_, s))
+        return;
     localPosition_ = p;
-    localRotation_ = unitRotation(q);
+    localRotation_ = u;
     localScale_ = s;
     invalidate();
 }
 
-const Mat4& Node::localToWorld() const {
-    if (stale_ & kMatrixStale) {
-        Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                     glm::scale(Mat4(1.0f), localScale_);
-        Node* p = parent();
-        world_ = p ? p->localToWorld() * local : local;
-        stale_ &= ~kMatrixStale;
-        markUsed();
-    }
-    return world_;
+void Node::rebuildMatrix() const {
+    Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                 glm::scale(Mat4(1.0f), localScale_);
+    Node* p = parent();
+    world_ = p ? p->localToWorld() * local : local;
+    stale_ &= ~kMatrixStale;
+    markUsed();
 }
 
 Mat4 Node::worldToLocal() const {
     return glm::inverse(localToWorld());
-}
-
-Vec3 Node::position() const {
-    return Vec3(localToWorld()[3]);
 }
 
 Quat Node::rotation() const {
@@ -96,13 +92,17 @@ void Node::setRotation(const Quat& q) {
 
 void Node::setPositionAndRotation(const Vec3& p, const Quat& q) {
     Node* parentNode = parent();
+    Vec3 local = p;
+    Quat turn;
     if (parentNode) {
-        localPosition_ = parentNode->inverseTransformPoint(p);
-        localRotation_ = glm::normalize(glm::inverse(parentNode->rotation()) * q);
+        local = parentNode->inverseTransformPoint(p);
+        turn = glm::normalize(glm::inverse(parentNode->rotation()) * q);
     } else {
-        localPosition_ = p;
-        localRotation_ = glm::normalize(q);
+        turn = glm::normalize(q);
     }
+    if (sameBits(localPosition_, local) && sameBits(localRotation_, turn)) return;
+    localPosition_ = local;
+    localRotation_ = turn;
     invalidate();
 }
 

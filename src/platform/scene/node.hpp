@@ -3,6 +3,7 @@
 // with a cached world matrix, rotation and scale, each rebuilt lazily after any change up the
 // hierarchy.
 #include <cstdint>
+#include <cstring>
 
 #include "platform/math/types.hpp"
 
@@ -23,16 +24,22 @@ public:
     const Vec3& localPosition() const { return localPosition_; }
     const Quat& localRotation() const { return localRotation_; }
     const Vec3& localScale() const { return localScale_; }
-    // Inline: tweens and movement call these for thousands of nodes a frame.
+    // Inline: tweens and movement call these for thousands of nodes a frame. Writing the value
+    // a node already holds, to the bit, changes nothing: the cached world values stay and the
+    // change count stays (game code often writes the same placement frame after frame).
     void setLocalPosition(const Vec3& p) {
+        if (sameBits(localPosition_, p)) return;
         localPosition_ = p;
         invalidate();
     }
     void setLocalRotation(const Quat& q) {
-        localRotation_ = unitRotation(q);
+        const Quat u = unitRotation(q);
+        if (sameBits(localRotation_, u)) return;
+        localRotation_ = u;
         invalidate();
     }
     void setLocalScale(const Vec3& s) {
+        if (sameBits(localScale_, s)) return;
         localScale_ = s;
         invalidate();
     }
@@ -41,8 +48,9 @@ public:
     /// Sets local position, rotation and scale in one call (one invalidation).
     void setLocal(const Vec3& p, const Quat& q, const Vec3& s);
 
-    // World placement.
-    Vec3 position() const;
+    // World placement. The matrix and position are inline for the usual case of a cached
+    // matrix: the autopilot, physics and cameras read hundreds of positions a frame.
+    Vec3 position() const { return Vec3(localToWorld()[3]); }
     Quat rotation() const;
     /// World scale as the product of local scales (exact without rotated non-uniform parents).
     Vec3 lossyScale() const;
@@ -52,7 +60,10 @@ public:
     Vec3 eulerAngles() const { return toEuler(rotation()); }
     void setEulerAngles(const Vec3& deg) { setRotation(fromEuler(deg)); }
 
-    const Mat4& localToWorld() const;
+    const Mat4& localToWorld() const {
+        if (stale_ & kMatrixStale) rebuildMatrix();
+        return world_;
+    }
     Mat4 worldToLocal() const;
 
     // Directions of the world rotation.
@@ -93,6 +104,11 @@ public:
     }
 
 private:
+    /// Equal to the bit, so that a sign of zero or a NaN's payload still counts as a change.
+    template <class T>
+    static bool sameBits(const T& a, const T& b) {
+        return std::memcmp(&a, &b, sizeof(T)) == 0;
+    }
     enum Stale : uint8_t {
         kMatrixStale = 1,
         kRotationStale = 2,
@@ -101,6 +117,7 @@ private:
     };
     void invalidateTree();
     void markUsed() const;
+    void rebuildMatrix() const;
     static Quat normalizedRotation(const Quat& q, float len2);
 
     Object* owner_;

@@ -50,6 +50,7 @@ public:
     void setResting(SlotId id, bool resting) {
         if (valid(id)) slots_[id.index].resting = resting;
     }
+    bool resting(SlotId id) const { return valid(id) && slots_[id.index].resting; }
     T* resolveBusy(SlotId id) const {
         if (id.index >= slots_.size()) return nullptr;
         const Slot& s = slots_[id.index];

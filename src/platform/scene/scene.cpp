@@ -186,9 +186,45 @@ void Scene::removeFromTypeList(Component& c) {
 void Scene::joinDispatch(Component& c) {
     c.creationIndex_ = nextCreationIndex_++;
     const uint8_t phases = c.framePhases();
-    if (phases & kFixedUpdatePhase) fixedUpdates_.push_back(c.id_);
-    if (phases & kUpdatePhase) updates_.push_back(c.id_);
-    if (phases & kLateUpdatePhase) lateUpdates_.push_back(c.id_);
+    const PhaseEntry entry{c.id_, c.creationIndex_};
+    if (phases & kFixedUpdatePhase) fixedUpdates_.push_back(entry);
+    if (phases & kUpdatePhase) updates_.push_back(entry);
+    if (phases & kLateUpdatePhase) lateUpdates_.push_back(entry);
+}
+
+void Scene::setComponentResting(Component& c, bool resting) {
+    registry_.components.setResting(c.id_, resting);
+    if (c.object_->stored_ || c.destroyed_) return;
+    if (resting) {
+        if (!c.parked_) restingToPark_ = true;
+    } else if (c.parked_) {
+        unpark(c);
+    }
+}
+
+void Scene::unpark(Component& c) {
+    c.parked_ = false;
+    const uint8_t phases = c.framePhases();
+    if (phases & kFixedUpdatePhase) insertInOrder(fixedUpdates_, c);
+    if (phases & kUpdatePhase) insertInOrder(updates_, c);
+    if (phases & kLateUpdatePhase) insertInOrder(lateUpdates_, c);
+}
+
+void Scene::insertInOrder(std::vector<PhaseEntry>& list, const Component& c) {
+    auto at = std::lower_bound(list.begin(), list.end(), c.creationIndex_,
+                               [](const PhaseEntry& e, uint64_t order) { return e.order < order; });
+    const auto pos = static_cast<size_t>(at - list.begin());
+    list.insert(at, {c.id_, c.creationIndex_});
+    if (&list != walking_) return;
+    // Before the component being called (or at its place): the walk moves along with it. Up to
+    // the walk's end: it is one of the components there were when the phase began, still to
+    // come, so it is called in this phase, as it would have been had it never left the list.
+    if (pos <= walkAt_) {
+        ++walkAt_;
+        ++walkEnd_;
+    } else if (pos <= walkEnd_) {
+        ++walkEnd_;
+    }
 }
 
 // --- activation -------------------------------------------------------------------------
@@ -266,14 +302,20 @@ void Scene::runStarts() {
     }
 }
 
-void Scene::runPhase(const std::vector<SlotId>& list, void (Component::*callback)()) {
+void Scene::runPhase(std::vector<PhaseEntry>& list, void (Component::*callback)()) {
     // Components added meanwhile wait for the next frame; the list only grows until the end
-    // of the frame, so indices stay put.
-    const size_t n = list.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = registry_.components.resolveBusy(list[i]);
+    // of the frame (parked components that wake go back in, see insertInOrder).
+    std::vector<PhaseEntry>* outerList = walking_;
+    const size_t outerAt = walkAt_, outerEnd = walkEnd_;
+    walking_ = &list;
+    walkEnd_ = list.size();
+    for (walkAt_ = 0; walkAt_ < walkEnd_; ++walkAt_) {
+        Component* c = registry_.components.resolveBusy(list[walkAt_].id);
         if (c && c->active_ && c->started_) (c->*callback)();
     }
+    walking_ = outerList;
+    walkAt_ = outerAt;
+    walkEnd_ = outerEnd;
 }
 
 void Scene::runFixedUpdates() {
@@ -425,10 +467,7 @@ void Scene::flushDestroyed(float scaledDelta) {
     }
     graveyard_.clear();
     componentGraveyard_.clear();
-    if (dispatchDirty_) {
-        pruneDispatch();
-        dispatchDirty_ = false;
-    }
+    if (dispatchDirty_ || restingToPark_) pruneDispatch();
 }
 
 void Scene::destroyAllLive() {
@@ -453,10 +492,18 @@ void Scene::destroyAllLive() {
 }
 
 void Scene::pruneDispatch() {
-    auto gone = [&](SlotId id) { return !registry_.components.valid(id); };
-    std::erase_if(fixedUpdates_, gone);
-    std::erase_if(updates_, gone);
-    std::erase_if(lateUpdates_, gone);
+    auto leaves = [&](const PhaseEntry& e) {
+        Component* c = registry_.components.resolve(e.id);
+        if (c == nullptr) return true;
+        if (!registry_.components.resting(e.id)) return false;
+        c->parked_ = true;
+        return true;
+    };
+    std::erase_if(fixedUpdates_, leaves);
+    std::erase_if(updates_, leaves);
+    std::erase_if(lateUpdates_, leaves);
+    dispatchDirty_ = false;
+    restingToPark_ = false;
 }
 
 Object* Scene::find(std::string_view name) const {

@@ -88,6 +88,7 @@ public:
     void attachComponent(Object& object, Component& component);
     void updateActive(Object& object);
     void setComponentEnabled(Component& component, bool enabled);
+    void setComponentResting(Component& component, bool resting);
 
 private:
     friend class Object;
@@ -109,9 +110,17 @@ private:
     void addToTypeList(Component& c);
     /// Gives `c` its creation index and its place in the lists of the phases it overrides.
     void joinDispatch(Component& c);
-    void runPhase(const std::vector<SlotId>& list, void (Component::*callback)());
-    /// Drops released components from the phase lists.
+    // A phase list entry: the component and its creation index, which orders the list.
+    struct PhaseEntry {
+        SlotId id;
+        uint64_t order;
+    };
+    void runPhase(std::vector<PhaseEntry>& list, void (Component::*callback)());
+    /// Drops released components from the phase lists, and parks the resting ones.
     void pruneDispatch();
+    /// Puts a parked component back into its phase lists, in creation order.
+    void unpark(Component& c);
+    void insertInOrder(std::vector<PhaseEntry>& list, const Component& c);
     void removeFromTypeList(Component& c);
     struct Placement {
         Vec3 position;
@@ -141,8 +150,13 @@ private:
     uint64_t objectsCreated_ = 0;
 
     // Live components in creation order, one list per frame phase, each holding only the
-    // components whose type overrides that phase's callback.
-    std::vector<SlotId> fixedUpdates_, updates_, lateUpdates_;
+    // components whose type overrides that phase's callback. A component resting at the end of
+    // a frame is parked: taken out of the lists until it wakes, when it goes back in its place.
+    std::vector<PhaseEntry> fixedUpdates_, updates_, lateUpdates_;
+    // The list a phase is walking, where it is and where it stops: a component that wakes
+    // meanwhile goes back in without moving the walk off the components it has yet to visit.
+    std::vector<PhaseEntry>* walking_ = nullptr;
+    size_t walkAt_ = 0, walkEnd_ = 0;
     uint64_t nextCreationIndex_ = 1;
     std::vector<SlotId> startQueue_;
     std::vector<SlotId> destroyQueue_;  // objects
@@ -169,6 +183,7 @@ private:
     // new type while the outer find still walks its own.
     mutable std::deque<TypeQuery> queries_;
     bool dispatchDirty_ = false;
+    bool restingToPark_ = false;  // a component in the phase lists went to rest
 };
 
 template <class U>

@@ -30,9 +30,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/store/sql_statement.hpp"
@@ -133,7 +133,13 @@ private:
     SqlStatement delete_;
     SqlStatement dataVersion_;
     int64_t lastDataVersion_ = -1;
-    std::map<std::string, Cached, std::less<>> cache_;
+    // Hashed: the game reads a few keys every frame (fire rate, range), and a tree of strings
+    // compared letter by letter cost more than the rest of those reads.
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    };
+    std::unordered_map<std::string, Cached, KeyHash, std::equal_to<>> cache_;
     bool inTransaction_ = false;
     bool transactionFailed_ = false;
 };
