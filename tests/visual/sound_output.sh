@@ -12,13 +12,16 @@ require_python
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
 
-# play <name> <profile> [tarvok options...]: frames of a level, the mixed output in $out/<name>.raw
+# play <name> <profile> [tarvok options...]: frames of a level, the mixed output in $out/<name>.raw.
+# The window plays at its own pace (about four seconds for 240 frames), because the disk driver
+# writes sound as real time passes: a screenshot run goes as fast as the machine can, and on a
+# fast one it was over before half a second of sound was written.
 play() {
     local name="$1" profile="$2"
     shift 2
     env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=disk \
         SDL_DISKAUDIOFILE="$out/$name.raw" timeout 90 \
-        "$tarvok" --screenshot "$out/$name.png" --frames 240 --fps 60 --profile "$profile" \
+        "$tarvok" --frames 240 --autopilot --profile "$profile" \
         --assets "$src/assets" "$@" >"$out/$name.log" 2>&1 || { cat "$out/$name.log"; exit 1; }
 }
 
