@@ -43,6 +43,20 @@ public:
         localScale_ = s;
         invalidate();
     }
+    // The same writes without looking for an unchanged value, for writers whose value changes
+    // nearly every time (tweens): there the comparison only costs.
+    void writeLocalPosition(const Vec3& p) {
+        localPosition_ = p;
+        invalidate();
+    }
+    void writeLocalRotation(const Quat& q) {
+        localRotation_ = unitRotation(q);
+        invalidate();
+    }
+    void writeLocalScale(const Vec3& s) {
+        localScale_ = s;
+        invalidate();
+    }
     Vec3 localEulerAngles() const { return toEuler(localRotation_); }
     void setLocalEulerAngles(const Vec3& deg) { setLocalRotation(fromEuler(deg)); }
     /// Sets local position, rotation and scale in one call (one invalidation).

@@ -114,7 +114,7 @@ struct Target {
 /// Node::setPosition without its call for the usual root node (same result).
 inline void setWorldPosition(Object* o, const Vec3& p) {
     if (o->parent() == nullptr) {
-        o->node().setLocalPosition(p);
+        o->node().writeLocalPosition(p);
     } else {
         o->node().setPosition(p);
     }
@@ -805,23 +805,23 @@ void TweenSystem::begin(size_t i) {
         }
         case Kind::MoveLocal: {
             Node& n = ref.object()->node();
-            n.setLocalPosition(t.axes == 7 ? Vec3(glm::mix(t.from, t.to, e))
-                                           : mixAxes(n.localPosition(), t.from, t.to, e, t.axes));
+            n.writeLocalPosition(t.axes == 7 ? Vec3(glm::mix(t.from, t.to, e))
+                                             : mixAxes(n.localPosition(), t.from, t.to, e, t.axes));
             break;
         }
         case Kind::Scale:
-            ref.object()->node().setLocalScale(Vec3(glm::mix(t.from, t.to, e)));
+            ref.object()->node().writeLocalScale(Vec3(glm::mix(t.from, t.to, e)));
             break;
         case Kind::Rotate:
             ref.object()->node().setRotation(glm::slerp(toQuat(t.from), toQuat(t.to), e));
             break;
         case Kind::RotateLocal:
-            ref.object()->node().setLocalRotation(glm::slerp(toQuat(t.from), toQuat(t.to), e));
+            ref.object()->node().writeLocalRotation(glm::slerp(toQuat(t.from), toQuat(t.to), e));
             break;
         case Kind::RotateBy:
             // Turning by Euler angles applied on top of the start keeps every degree: a full
             // turn passes through all of it instead of collapsing to no turn.
-            ref.object()->node().setLocalRotation(toQuat(t.from) * eulerTurn(Vec3(t.to) * e));
+            ref.object()->node().writeLocalRotation(toQuat(t.from) * eulerTurn(Vec3(t.to) * e));
             break;
         case Kind::Jump:
         case Kind::JumpLocal: {
@@ -833,20 +833,20 @@ void TweenSystem::begin(size_t i) {
             if (t.kind == Kind::Jump) {
                 setWorldPosition(ref.object(), p);
             } else {
-                ref.object()->node().setLocalPosition(p);
+                ref.object()->node().writeLocalPosition(p);
             }
             break;
         }
         case Kind::PunchPosition:
-            ref.object()->node().setLocalPosition(Vec3(t.from) +
-                                                  Vec3(t.to) * punchCurve(e, t.param.x, t.param.y));
+            ref.object()->node().writeLocalPosition(
+                Vec3(t.from) + Vec3(t.to) * punchCurve(e, t.param.x, t.param.y));
             break;
         case Kind::PunchScale:
-            ref.object()->node().setLocalScale(Vec3(t.from) +
-                                               Vec3(t.to) * punchCurve(e, t.param.x, t.param.y));
+            ref.object()->node().writeLocalScale(Vec3(t.from) +
+                                                 Vec3(t.to) * punchCurve(e, t.param.x, t.param.y));
             break;
         case Kind::PunchRotation:
-            ref.object()->node().setLocalRotation(
+            ref.object()->node().writeLocalRotation(
                 toQuat(t.from) * eulerTurn(Vec3(t.to) * punchCurve(e, t.param.x, t.param.y)));
             break;
         case Kind::ShakePosition:
@@ -855,9 +855,9 @@ void TweenSystem::begin(size_t i) {
             std::memcpy(&seed, &t.param.y, sizeof(seed));
             Vec3 off = shakeCurve(e, t.param.x, seed, Vec3(t.to));
             if (t.kind == Kind::ShakePosition) {
-                ref.object()->node().setLocalPosition(Vec3(t.from) + off);
+                ref.object()->node().writeLocalPosition(Vec3(t.from) + off);
             } else {
-                ref.object()->node().setLocalRotation(toQuat(t.from) * eulerTurn(off));
+                ref.object()->node().writeLocalRotation(toQuat(t.from) * eulerTurn(off));
             }
             break;
         }
