@@ -176,11 +176,7 @@ bool PhysicsWorld::Impl::scaleChanged(const ColliderRec& rec) const {
     const ShapeKey& k = rec.key;
     // The scale was checked at the last push (or, on a body's own node, the last step) and no
     // scale above has changed since.
-    if (nodeUnchanged(rec)) return false;
-    if (rec.own == nullptr && rec.body >= 0) {
-        const BodyRec& b = bodies[static_cast<size_t>(rec.body)];
-        if (b.node == rec.node && bodyNodeUnchanged(b)) return false;
-    }
+    if (nodeUnchanged(rec) || onUnchangedBodyNode(rec)) return false;
     return worldScaleOf(*rec.node) != k.scale;
 }
 

@@ -216,7 +216,11 @@ struct PhysicsWorld::Impl {
     bool settled(const ColliderRec& rec) const {
         if (rec.changed) return false;
         if (rec.node->changeCount() == rec.checkedChanges) return true;
-        // A dynamic body's own collider: its node changes with every write-back.
+        return onUnchangedBodyNode(rec);
+    }
+    /// A collider on its dynamic body's own node, which changes with every write-back, and
+    /// nothing else changed that node since the last one.
+    bool onUnchangedBodyNode(const ColliderRec& rec) const {
         if (rec.own != nullptr || rec.body < 0) return false;
         const BodyRec& b = bodies[static_cast<size_t>(rec.body)];
         return b.node == rec.node && bodyNodeUnchanged(b);
