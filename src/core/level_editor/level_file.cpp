@@ -129,9 +129,17 @@ template <class V>
 std::string unknownKeysOf(platform::Component& component, V parsed) {
     DataRecordFinder<V> finder(parsed);
     component.visitFields(finder);
+    // A record with thousands of stray keys makes one readable line, not megabytes of them.
+    constexpr size_t kShown = 10;
     std::string out;
-    for (const std::string& u : finder.unknown)
-        out += (out.empty() ? "" : "; ") + u;
+    for (size_t i = 0; i < finder.unknown.size() && i < kShown; ++i)
+        out += (out.empty() ? "" : "; ") + finder.unknown[i];
+    if (finder.unknown.size() > kShown) {
+        std::string more = std::to_string(finder.unknown.size() - kShown);
+        for (size_t at = more.size(); at > 3; at -= 3)
+            more.insert(at - 3, ",");
+        out += fmt::format("; \u2026 and {} more", more);
+    }
     return out;
 }
 
