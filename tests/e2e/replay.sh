@@ -11,18 +11,7 @@ src="$2"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-# A thumb that goes down, sweeps right, then left, then back to the middle and lifts.
-python3 - >"$work/input.txt" <<'PY'
-print("5 finger-down 3 270 300")
-x = 270.0
-f = 6
-for step, n in ((6.0, 40), (-5.0, 70), (4.0, 30)):
-    for _ in range(n):
-        x += step
-        print(f"{f} finger-move 3 {x} 300")
-        f += 1
-print(f"{f} finger-up 3 {x} 300")
-PY
+python3 "$src/tests/e2e/finger_sweep.py" >"$work/input.txt"
 
 "$tarvok" --headless --assets "$src/assets" --profile "$work/p" --levels 1 --input "$work/input.txt" \
     --max-seconds 12 --record "$work/run.rec" >/dev/null 2>"$work/rec.err"
