@@ -49,7 +49,12 @@ public:
         const Json* v = find(key);
         if (v == nullptr) return;
         const double d = v->is_number() ? v->get<double>() : std::nan("");
-        const bool inside = std::isfinite(d) && (loOpen ? d > lo : d >= lo) && d <= hi;
+        // Checked as the float it becomes too: 1e-300 is above 0, its float is not.
+        const float f = std::isfinite(d) && std::abs(d) <= std::numeric_limits<float>::max()
+                            ? static_cast<float>(d)
+                            : std::nanf("");
+        const bool inside = std::isfinite(d) && (loOpen ? d > lo && f > lo : d >= lo && f >= lo) &&
+                            d <= hi && f <= hi;
         if (!inside) {
             const std::string range =
                 hi < std::numeric_limits<float>::max()
@@ -58,7 +63,7 @@ public:
             fail(key, range, *v);
             return;
         }
-        out = static_cast<float>(d);
+        out = f;
     }
 
     template <class Int>

@@ -106,6 +106,8 @@ TEST(ReplayFile, RefusesWhatItCannotTrustNamingTheLine) {
          "\"max_seconds\" must be a number above 0"},
         {"max_seconds 1e39", Header("\"max_seconds\":1e39") + kBody + kEnd,
          "\"max_seconds\" must be a number above 0"},
+        {"max_seconds 1e-300", Header("\"max_seconds\":1e-300") + kBody + kEnd,
+         "\"max_seconds\" must be a number above 0"},
         {"frames -1", Header("\"frames\":-1") + kBody + kEnd, "\"frames\" must be a whole number"},
         {"seed -1", Header("\"seed\":-1") + kBody + kEnd, "\"seed\" must be a whole number"},
         {"debug not texts", Header("\"debug\":[1]") + kBody + kEnd,
