@@ -113,9 +113,9 @@ LevelRun PlayLevel(platform::Engine& engine, int ordinal, const LevelRunOptions&
         lastEvent = ev.sequence;
     }
     line["analytics"] = std::move(events);
-    // Copied into the report line, the events are handed on: the table does not grow over a
-    // long run.
-    engine.analytics().handOn(lastEvent);
+    // Copied into the report line, the events are handed on, so the table does not grow over a
+    // long run; when they are being sent, only the server's acknowledgement removes them.
+    if (!engine.analyticsSending()) engine.analytics().handOn(lastEvent);
     return run;
 }
 

@@ -82,6 +82,7 @@ bool Analytics::record(AnalyticsEventKind kind, int32_t level) {
         // Keeps the table within its bound: the oldest events past it go.
         const int64_t newest = sqlite3_last_insert_rowid(store_->connection());
         if (newest > kMaxKeptEvents) dropUpTo(newest - kMaxKeptEvents);
+        if (onRecorded_) onRecorded_(kind);
         return true;
     }
     store_->log().errorf("analytics: cannot record {} {} ({})", analyticsEventName(kind), level,
@@ -89,12 +90,13 @@ bool Analytics::record(AnalyticsEventKind kind, int32_t level) {
     return false;
 }
 
-std::vector<AnalyticsEvent> Analytics::eventsSince(int64_t sequence) const {
+std::vector<AnalyticsEvent> Analytics::eventsSince(int64_t sequence, int64_t limit) const {
     std::vector<AnalyticsEvent> out;
     SqlStatement s(store_->connection(),
                    "SELECT sequence, kind, level, time_ms FROM analytics_events "
-                   "WHERE sequence > ?1 ORDER BY sequence");
+                   "WHERE sequence > ?1 ORDER BY sequence LIMIT ?2");
     s.bind(1, sequence);
+    s.bind(2, limit > 0 ? limit : int64_t{-1});  // a negative LIMIT is none
     while (s.step() == SqlStatement::Step::Row) {
         AnalyticsEvent e;
         e.sequence = s.columnInt(0);

@@ -3,7 +3,8 @@
 // 1-based level number). Every event is appended, in order, to its own table in the settings
 // store's file, so events survive a crash and can be listed later (headless reports print them).
 //
-// Events are kept until whoever sends them on says so (handOn), and never more than
+// Events are kept until whoever sends them on says so (handOn: the sender, once the server has
+// acknowledged them, analytics_sender.hpp), and never more than
 // kMaxKeptEvents of them: past that the oldest go, so a game that is never connected does not
 // fill the phone. Sequence numbers keep counting up across removals.
 #include <cstdint>
@@ -47,8 +48,9 @@ public:
 
     /// Every event in the store, oldest first.
     std::vector<AnalyticsEvent> events() const { return eventsSince(0); }
-    /// Events whose sequence is above `sequence`, oldest first.
-    std::vector<AnalyticsEvent> eventsSince(int64_t sequence) const;
+    /// Events whose sequence is above `sequence`, oldest first; at most `limit` of them when
+    /// `limit` is positive.
+    std::vector<AnalyticsEvent> eventsSince(int64_t sequence, int64_t limit = 0) const;
     /// The sequence of the newest event (0 when none was ever kept): read this, then
     /// eventsSince() it later, to get only what came after.
     int64_t lastSequence() const;
@@ -65,6 +67,10 @@ public:
 
     /// The time source of new events; replace it for runs that must print the same each time.
     void setClock(std::function<int64_t()> nowMs) { clock_ = std::move(nowMs); }
+    /// Called after each event is kept (the sender sends after each level with it).
+    void setOnRecorded(std::function<void(AnalyticsEventKind)> onRecorded) {
+        onRecorded_ = std::move(onRecorded);
+    }
 
 private:
     bool ensureTable() const;
@@ -72,6 +78,7 @@ private:
 
     SettingsStore* store_;
     std::function<int64_t()> clock_;
+    std::function<void(AnalyticsEventKind)> onRecorded_;
 };
 
 }  // namespace platform
