@@ -107,7 +107,7 @@ LevelRun PlayLevel(platform::Engine& engine, int ordinal, const LevelRunOptions&
     AddMetaReport(line, purchases, wheel);
     nlohmann::ordered_json events = nlohmann::ordered_json::array();
     int64_t lastEvent = firstEvent;
-    for (const auto& ev : engine.analytics().eventsSince(firstEvent)) {
+    for (const auto& ev : engine.analytics().recordedSince(firstEvent)) {
         events.push_back(
             {{"event", std::string(platform::analyticsEventName(ev.kind))}, {"level", ev.level}});
         lastEvent = ev.sequence;

@@ -8,6 +8,7 @@
 // kMaxKeptEvents of them: past that the oldest go, so a game that is never connected does not
 // fill the phone. Sequence numbers keep counting up across removals.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -51,8 +52,12 @@ public:
     /// Events whose sequence is above `sequence`, oldest first; at most `limit` of them when
     /// `limit` is positive.
     std::vector<AnalyticsEvent> eventsSince(int64_t sequence, int64_t limit = 0) const;
+    /// Events this object recorded (in this run) whose sequence is above `sequence`, oldest
+    /// first, whether or not they are still stored: what a report of the run lists, also while
+    /// the sender removes what the server acknowledged. The newest kMaxKeptEvents are kept.
+    std::vector<AnalyticsEvent> recordedSince(int64_t sequence) const;
     /// The sequence of the newest event (0 when none was ever kept): read this, then
-    /// eventsSince() it later, to get only what came after.
+    /// eventsSince() or recordedSince() it later, to get only what came after.
     int64_t lastSequence() const;
     /// Drops the events up to `sequence`: they were sent on and need not be kept.
     bool handOn(int64_t sequence);
@@ -79,6 +84,7 @@ private:
     SettingsStore* store_;
     std::function<int64_t()> clock_;
     std::function<void(AnalyticsEventKind)> onRecorded_;
+    std::deque<AnalyticsEvent> recorded_;
 };
 
 }  // namespace platform
