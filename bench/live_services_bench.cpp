@@ -44,8 +44,7 @@ private:
 };
 
 double msSince(std::chrono::steady_clock::time_point t) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t)
-        .count();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
 }
 
 // Arg 0: no servers; arg 1: both services pointed at a silent server. Frames are paced at 60 a

@@ -47,7 +47,8 @@ struct AnalyticsSenderTest : ::testing::Test {
         analytics.attach(store);
     }
     void record(int n) {
-        for (int i = 0; i < n; ++i) analytics.levelStarted(i + 1);
+        for (int i = 0; i < n; ++i)
+            analytics.levelStarted(i + 1);
     }
     /// Frames until the store is empty.
     bool drain(double seconds = 60.0) {
@@ -104,7 +105,8 @@ TEST_F(AnalyticsSenderTest, FailuresBackOffExponentiallyWithJitterUpToTheCap) {
     AnalyticsSender s(http, analytics, store, log);
     s.start(o);
     const double expected[] = {0, 2, 4, 8, 16, 32, 64, 128, 256, 300, 300};
-    for (int k = 0; k <= 10; ++k) EXPECT_DOUBLE_EQ(s.backoffSeconds(k), expected[k]) << k;
+    for (int k = 0; k <= 10; ++k)
+        EXPECT_DOUBLE_EQ(s.backoffSeconds(k), expected[k]) << k;
     EXPECT_DOUBLE_EQ(s.backoffSeconds(5000), 300);
 
     // Against a server that always fails, on a clock of our own: no request before its time,
@@ -168,7 +170,7 @@ TEST_F(AnalyticsSenderTest, SendsAtStartAndAfterEachLevelUnlessSwitchedOff) {
     analytics.levelStarted(3);
     frames(5);
     EXPECT_EQ(server.requests(), 0);  // a level start is no reason to send
-    analytics.levelFailed(3);        // a level end is
+    analytics.levelFailed(3);         // a level end is
     ASSERT_TRUE(drain());
     EXPECT_EQ(got.events().size(), 4u);
     EXPECT_EQ(server.requests(), 1);
@@ -215,7 +217,8 @@ TEST(AnalyticsSenderKill, KilledAtRandomPointsWhileSendingLosesNothingAndDuplica
         SettingsStore store(log);
         ASSERT_TRUE(store.openProfile(dir));
         Analytics analytics(store);
-        for (int i = 0; i < kEvents; ++i) analytics.levelCompleted(i + 1);
+        for (int i = 0; i < kEvents; ++i)
+            analytics.levelCompleted(i + 1);
     }
     EventCollector got;
     TestHttpServer server([&](const TestHttpRequest& r) {

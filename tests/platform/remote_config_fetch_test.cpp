@@ -6,13 +6,17 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 
 #include "platform/engine/engine.hpp"
+#include "platform/json/json_text.hpp"
 #include "platform/net_curl/curl_http_client.hpp"
+#include "platform/services/log.hpp"
 #include "platform/services/remote_config.hpp"
 #include "platform/services/remote_config_fetch.hpp"
 #include "platform/store/settings_store.hpp"
 #include "support/http_wait.hpp"
+#include "support/scripted_http_client.hpp"
 #include "support/test_http_server.hpp"
 
 using namespace platform;
@@ -38,19 +42,17 @@ struct RemoteConfigFetchTest : ::testing::Test {
         store->openProfile(dir);
         e->setStore(std::move(store));
         e->setHttpClient(std::make_unique<CurlHttpClient>(e->log()));
-        e->registerScene(1, [this](Engine& en) {
-            builtWith = en.remoteConfig().getInt("GateVariant", 0);
-        });
+        e->registerScene(
+            1, [this](Engine& en) { builtWith = en.remoteConfig().getInt("GateVariant", 0); });
         return e;
     }
     /// Runs frames until the fetch has an outcome.
     static void runUntilAnswered(Engine& e) {
-        ASSERT_TRUE(testing_support::tickUntil(
-            [&] { e.runFrame(1.0f / 60.0f); },
-            [&] {
-                return e.remoteConfigFetcher().outcome() !=
-                       RemoteConfigFetcher::Outcome::Waiting;
-            }));
+        ASSERT_TRUE(testing_support::tickUntil([&] { e.runFrame(1.0f / 60.0f); },
+                                               [&] {
+                                                   return e.remoteConfigFetcher().outcome() !=
+                                                          RemoteConfigFetcher::Outcome::Waiting;
+                                               }));
     }
     static size_t warnings(Engine& e) {
         size_t n = 0;
@@ -139,19 +141,18 @@ TEST_F(RemoteConfigFetchTest, EveryBadAnswerKeepsTheStoredValuesAndLogsOneLine) 
         {"redirected to another host (http://127.0.0.2:9/config.json)", away},
         {"status 500", TestHttpReply::json(R"({"GateVariant": 3})", 500)},
         {"status 404", TestHttpReply::json("{}", 404)},
-        {"connection broken", with(TestHttpReply::json(R"({"GateVariant": 3})"),
-                                   TestHttpReply::Mode::CloseMidBody)},
-        {"connection broken", with(TestHttpReply::json("\x16\x03garbage\r\n\r\n"),
-                                   TestHttpReply::Mode::Raw)},
-        {"timed out", with(TestHttpReply::json(R"({"GateVariant": 3})"),
-                           TestHttpReply::Mode::Normal, 3000)},
+        {"connection broken",
+         with(TestHttpReply::json(R"({"GateVariant": 3})"), TestHttpReply::Mode::CloseMidBody)},
+        {"connection broken",
+         with(TestHttpReply::json("\x16\x03garbage\r\n\r\n"), TestHttpReply::Mode::Raw)},
+        {"timed out",
+         with(TestHttpReply::json(R"({"GateVariant": 3})"), TestHttpReply::Mode::Normal, 3000)},
         {"timed out", with(TestHttpReply{}, TestHttpReply::Mode::NoAnswer)},
     };
     {
         // Something good stored first.
-        TestHttpServer good([](const TestHttpRequest&) {
-            return TestHttpReply::json(R"({"GateVariant": 2})");
-        });
+        TestHttpServer good(
+            [](const TestHttpRequest&) { return TestHttpReply::json(R"({"GateVariant": 2})"); });
         auto e = makeEngine();
         e->remoteConfigFetcher().start(options(good));
         runUntilAnswered(*e);
@@ -212,6 +213,48 @@ TEST_F(RemoteConfigFetchTest, RedirectsAreFollowedOnTheSameHostOnly) {
         EXPECT_EQ(urlOrigin(next) == urlOrigin(u.base), u.sameOrigin);
     }
     EXPECT_EQ(urlOrigin("file:///etc/passwd"), "");
+}
+
+TEST(RemoteConfigFetchBodies, EveryConformanceCaseIsTakenAsAnObjectOrRefusedInOneLine) {
+    const fs::path suite = fs::path(TARVOK_SHARED_DIR) / "testdata/json-test-suite/test_parsing";
+    if (!fs::is_directory(suite)) GTEST_SKIP() << "no JSON conformance suite at " << suite;
+    Log log;
+    log.setEcho(false);
+    SettingsStore store(log);
+    store.openInMemory();
+    RemoteConfig config(log);
+    testing_support::ScriptedHttpClient http;
+    RemoteConfigFetcher fetcher(http, store, config, log);
+    store.setString(RemoteConfigFetcher::kBodyKey, R"({"GateVariant": 2})");
+    http.answer.status = 200;
+    http.answer.headers = {{"content-type", "application/json"}};
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(suite)) {
+        const std::string name = entry.path().filename().string();
+        SCOPED_TRACE(name);
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        http.answer.body = text.str();
+        const std::string before = store.getString(RemoteConfigFetcher::kBodyKey);
+        log.clear();
+        RemoteConfigFetcher::Options o;
+        o.url = "http://127.0.0.1:1/config.json";
+        fetcher.start(o);
+        http.deliver();
+        const bool object = parseJson(http.answer.body).value.is_object();
+        if (fetcher.outcome() == RemoteConfigFetcher::Outcome::Updated) {
+            EXPECT_NE(name[0], 'n');
+            EXPECT_TRUE(object);
+            EXPECT_EQ(store.getString(RemoteConfigFetcher::kBodyKey), http.answer.body);
+        } else {
+            EXPECT_EQ(fetcher.outcome(), RemoteConfigFetcher::Outcome::Failed);
+            EXPECT_EQ(log.lines().size(), 1u);
+            EXPECT_EQ(store.getString(RemoteConfigFetcher::kBodyKey), before);
+        }
+        ++files;
+    }
+    EXPECT_GT(files, 300);
 }
 
 }  // namespace

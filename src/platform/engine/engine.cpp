@@ -2,11 +2,11 @@
 
 #include "platform/debug/debug_console.hpp"
 #include "platform/input/input.hpp"
+#include "platform/net/offline_http_client.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/routine/scheduler.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/scene/template_library.hpp"
-#include "platform/net/offline_http_client.hpp"
 #include "platform/services/analytics.hpp"
 #include "platform/services/analytics_sender.hpp"
 #include "platform/services/remote_config.hpp"
@@ -77,7 +77,8 @@ void Engine::setHttpClient(std::unique_ptr<HttpClient> client) {
 
 RemoteConfigFetcher& Engine::remoteConfigFetcher() {
     if (!remoteFetcher_)
-        remoteFetcher_ = std::make_unique<RemoteConfigFetcher>(*http_, *store_, *remoteConfig_, log_);
+        remoteFetcher_ =
+            std::make_unique<RemoteConfigFetcher>(*http_, *store_, *remoteConfig_, log_);
     return *remoteFetcher_;
 }
 

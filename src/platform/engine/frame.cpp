@@ -15,11 +15,11 @@
 #include "platform/engine/engine.hpp"
 #include "platform/input/input.hpp"
 #include "platform/net/http_client.hpp"
-#include "platform/services/analytics_sender.hpp"
 #include "platform/overlap2d/overlap2d.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/routine/scheduler.hpp"
 #include "platform/scene/scene.hpp"
+#include "platform/services/analytics_sender.hpp"
 #include "platform/store/settings_store.hpp"
 #include "platform/tween/tween_system.hpp"
 

@@ -32,11 +32,11 @@ struct HttpRequest {
 };
 
 enum class HttpError {
-    None,       // an answer came (whatever its status)
-    Timeout,    // no complete answer within the request's time
-    Connect,    // no connection (refused, no route, name unknown)
-    TooLarge,   // the body went past maxBodyBytes
-    Transfer,   // the connection broke, or the answer was not HTTP
+    None,      // an answer came (whatever its status)
+    Timeout,   // no complete answer within the request's time
+    Connect,   // no connection (refused, no route, name unknown)
+    TooLarge,  // the body went past maxBodyBytes
+    Transfer,  // the connection broke, or the answer was not HTTP
 };
 
 /// "timed out", "body too large", ... (for log lines).

@@ -40,8 +40,10 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
 }
 
 std::string trimmed(std::string_view s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
+        s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
+        s.remove_suffix(1);
     return std::string(s);
 }
 
@@ -241,7 +243,8 @@ void CurlHttpClient::run() {
         }
         curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
     }
-    for (auto& [id, t] : open) curl_multi_remove_handle(multi, t->easy);
+    for (auto& [id, t] : open)
+        curl_multi_remove_handle(multi, t->easy);
 }
 
 }  // namespace platform

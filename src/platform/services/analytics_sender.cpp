@@ -19,7 +19,8 @@ namespace {
 std::string newInstallId() {
     std::random_device device;
     std::string id;
-    for (int i = 0; i < 4; ++i) id += fmt::format("{:08x}", static_cast<uint32_t>(device()));
+    for (int i = 0; i < 4; ++i)
+        id += fmt::format("{:08x}", static_cast<uint32_t>(device()));
     return id;
 }
 
@@ -27,7 +28,11 @@ std::string newInstallId() {
 
 AnalyticsSender::AnalyticsSender(HttpClient& http, Analytics& analytics, SettingsStore& store,
                                  Log& log)
-    : http_(http), analytics_(analytics), store_(store), log_(log), jitter_(std::random_device{}()) {}
+    : http_(http),
+      analytics_(analytics),
+      store_(store),
+      log_(log),
+      jitter_(std::random_device{}()) {}
 
 AnalyticsSender::~AnalyticsSender() {
     if (open_) http_.cancel(open_);

@@ -22,7 +22,8 @@ std::string lower(std::string s) {
 bool isJsonContentType(const std::string& value) {
     // "application/json", with parameters ("; charset=utf-8") allowed.
     std::string type = lower(value.substr(0, value.find(';')));
-    while (!type.empty() && std::isspace(static_cast<unsigned char>(type.back()))) type.pop_back();
+    while (!type.empty() && std::isspace(static_cast<unsigned char>(type.back())))
+        type.pop_back();
     return type == "application/json";
 }
 
@@ -149,7 +150,8 @@ void RemoteConfigFetcher::answered(const std::string& url, int hopsLeft,
     }
     if (status >= 300 && status < 400) {
         const std::string location = response.header("location");
-        if (location.empty()) return fail("status " + std::to_string(status) + " without a Location");
+        if (location.empty())
+            return fail("status " + std::to_string(status) + " without a Location");
         const std::string next = resolveLocation(url, location);
         if (urlOrigin(next).empty() || urlOrigin(next) != urlOrigin(url))
             return fail("redirected to another host (" + next + ")");
@@ -167,13 +169,15 @@ void RemoteConfigFetcher::answered(const std::string& url, int hopsLeft,
     const std::string etag = response.header("etag");
     const std::string lastModified = response.header("last-modified");
     const bool stored = store_.atomically([&] {
-        return store_.setString(kBodyKey, response.body) && store_.setString(kUrlKey, options_.url) &&
-               store_.setString(kETagKey, etag) && store_.setString(kLastModifiedKey, lastModified) &&
+        return store_.setString(kBodyKey, response.body) &&
+               store_.setString(kUrlKey, options_.url) && store_.setString(kETagKey, etag) &&
+               store_.setString(kLastModifiedKey, lastModified) &&
                store_.setString(kFetchedAtKey, std::to_string(nowMs()));
     });
     if (!stored)
-        log_.warningf("remote configuration {}: fetched, but could not be stored; used this run only",
-                      options_.url);
+        log_.warningf(
+            "remote configuration {}: fetched, but could not be stored; used this run only",
+            options_.url);
     const size_t keys = parsed.value.size();
     config_.stageFetched(std::move(parsed.value), options_.url);
     outcome_ = Outcome::Updated;

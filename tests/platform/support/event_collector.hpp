@@ -23,8 +23,8 @@ public:
         if (!parsed.ok || !parsed.value.is_array()) return false;
         std::lock_guard lock(mutex_);
         for (const auto& e : parsed.value)
-            events_.push_back({e.at("install_id").get<std::string>(),
-                               e.at("sequence").get<int64_t>(), e.dump()});
+            events_.push_back(
+                {e.at("install_id").get<std::string>(), e.at("sequence").get<int64_t>(), e.dump()});
         return true;
     }
     std::vector<ReceivedEvent> events() const {

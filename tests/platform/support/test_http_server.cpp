@@ -24,7 +24,8 @@ std::string lower(std::string s) {
 }
 
 std::string trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
         s.remove_suffix(1);
     return std::string(s);
@@ -100,7 +101,8 @@ TestHttpServer::~TestHttpServer() {
     acceptor_.join();
     {
         std::lock_guard lock(connectionsMutex_);
-        for (Connection& c : connections_) c.thread.join();
+        for (Connection& c : connections_)
+            c.thread.join();
     }
     ::close(listenFd_);
     ::close(stopPipe_[0]);
@@ -202,7 +204,8 @@ void TestHttpServer::serve(int fd) {
     }
     std::string out = "HTTP/1.1 " + std::to_string(reply.status) + " " + reasonOf(reply.status) +
                       "\r\nConnection: close\r\n";
-    for (const auto& [name, value] : reply.headers) out += name + ": " + value + "\r\n";
+    for (const auto& [name, value] : reply.headers)
+        out += name + ": " + value + "\r\n";
     if (reply.status != 304 && reply.status != 204)
         out += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
     out += "\r\n";
