@@ -14,6 +14,7 @@
 
 #include "content/game.hpp"
 #include "platform/engine/engine.hpp"
+#include "platform/net/http_client.hpp"
 #include "platform/services/analytics.hpp"
 
 namespace {
@@ -52,7 +53,7 @@ double msSince(std::chrono::steady_clock::time_point t) {
 // down with both requests still open.
 void BM_FramesWithSilentServers(benchmark::State& state) {
     SilentServer silent;
-    double firstFrame = 0.0, maxFrame = 0.0, meanFrame = 0.0, teardown = 0.0;
+    double firstFrame = 0.0, maxFrame = 0.0, meanFrame = 0.0, teardown = 0.0, openRequests = 0.0;
     int frames = 0;
     for (auto _ : state) {
         Tarvok::Content::GameOptions o;
@@ -77,6 +78,7 @@ void BM_FramesWithSilentServers(benchmark::State& state) {
             ++frames;
             std::this_thread::sleep_until(t + std::chrono::microseconds(16667));
         }
+        openRequests += static_cast<double>(game->engine().http().pending());
         const auto end = std::chrono::steady_clock::now();
         game.reset();
         teardown += msSince(end);
@@ -85,6 +87,8 @@ void BM_FramesWithSilentServers(benchmark::State& state) {
     state.counters["max_frame_ms"] = maxFrame;
     state.counters["mean_frame_ms"] = meanFrame / frames;
     state.counters["teardown_ms"] = teardown / static_cast<double>(state.iterations());
+    // Requests still waiting for the silent server when the game is torn down (2 with servers).
+    state.counters["open_requests"] = openRequests / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_FramesWithSilentServers)
     ->Arg(0)

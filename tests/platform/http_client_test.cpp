@@ -83,14 +83,14 @@ TEST_F(HttpClientTest, EachWayOfFailingIsToldApart) {
          HttpError::Transfer, 0},
         {"closes mid-body",
          with(TestHttpReply::json(std::string(5000, 'x')), TestHttpReply::Mode::CloseMidBody),
-         HttpError::Transfer, 0},
+         HttpError::Transfer, 200},
         {"body over the limit, with its length",
-         TestHttpReply::json(std::string(256 * 1024 + 1, ' ')), HttpError::TooLarge, 0},
+         TestHttpReply::json(std::string(256 * 1024 + 1, ' ')), HttpError::TooLarge, 200},
         {"body over the limit, without a length",
          with(TestHttpReply::json("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" +
                                   std::string(300 * 1024, ' ')),
               TestHttpReply::Mode::Raw),
-         HttpError::TooLarge, 0},
+         HttpError::TooLarge, 200},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -46,7 +46,8 @@ struct HttpResponse {
     HttpError error = HttpError::None;
     /// The library's own words on a failure; empty on success.
     std::string detail;
-    /// 0 when no answer came.
+    /// The server's status when it sent one, also when the transfer failed after it (a body cut
+    /// short or too large); 0 when no status came.
     int status = 0;
     /// Header names in lower case, values trimmed; the last one wins when a name repeats.
     std::vector<std::pair<std::string, std::string>> headers;

@@ -225,11 +225,10 @@ void CurlHttpClient::run() {
             curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
             const CURLcode code = msg->data.result;
             t->response.error = errorOf(code, *t);
-            if (code == CURLE_OK) {
-                long status = 0;
-                curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
-                t->response.status = static_cast<int>(status);
-            } else {
+            long status = 0;
+            curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+            t->response.status = static_cast<int>(status);
+            if (code != CURLE_OK) {
                 t->response.detail = curl_easy_strerror(code);
                 t->response.body.clear();
             }

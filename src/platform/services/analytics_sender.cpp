@@ -100,7 +100,8 @@ void AnalyticsSender::sendBatch() {
     const int64_t last = events.back().sequence;
     open_ = http_.send(std::move(r), [this, last](const HttpResponse& response) {
         open_ = 0;
-        if (response.answered() && response.status >= 200 && response.status < 300) {
+        // A 2xx status is the acknowledgement, whatever became of the body after it.
+        if (response.status >= 200 && response.status < 300) {
             failures_ = 0;
             retryAt_ = 0.0;
             analytics_.handOn(last);

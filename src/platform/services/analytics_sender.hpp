@@ -1,6 +1,7 @@
 #pragma once
 // Sends the stored analytics events to a server, in batches, and removes them from the store
-// only once the server has acknowledged them (any 2xx). So a crash or a kill at any point loses
+// only once the server has acknowledged them (a 2xx status, even if the connection breaks in
+// the body after it). So a crash or a kill at any point loses
 // no event; at worst a batch the server took but whose acknowledgement never arrived, or was
 // not yet written down, goes again, which the server recognises by install id and sequence.
 //
