@@ -36,6 +36,8 @@ void OnGate::OnStart() {
     CardSM* c = card.get();
     if (c == nullptr) return;
     c->SetCard();
+    // Every kind shows its own icon and background, not only the two SetCard dresses.
+    c->SetSprite();
     c->SetValueText();
     c->SetUpgradeNameText();
 }

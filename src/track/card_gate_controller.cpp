@@ -92,7 +92,8 @@ void CardGateController::Pass(PlayerSM& player) {
     passed_ = true;
     ++TrackStats::Of(scene()).cardGatesPassed;
     if (auto* f = onPlayerHitMMF.get()) f->play();
-    player.GetCard(*c, g->node(), Data.cardValue);
+    // What the shots raised the card to is what the player gets: the gate showed that number.
+    player.GetCard(*c, g->node(), c->value);
     if (auto* f = PathFollower.get()) f->follow = false;
     DisableGates();
     if (platform::Object* model = frame.get())
