@@ -311,6 +311,26 @@ TEST(DragAndDrop, SlotToEmptyCellThenSwapsEndTheTutorial) {
     EXPECT_EQ(s.Stats().swaps, 2);
 }
 
+// Every card that ends a drop on a grid cell counts as placed, the one a swap brings there
+// included; a swap between two cells brings no new card to the weapon.
+TEST(DragAndDrop, ACardThatReachesTheGridThroughASwapCountsAsPlaced) {
+    Stop s(/*tutorialDone=*/true);
+    CardSM& onGrid = s.OnGrid(CardType::Bigger, 1);
+    CardSM& other = s.OnGrid(CardType::Critical, 1);
+    CardSM& parked = s.Parked(CardType::Damage, 3);
+    s.RunIn();
+    Object& cell = *onGrid.object().parent();
+    // The weapon's card dropped onto the parked one: the parked card goes onto the cell.
+    s.Drag(onGrid.object(), *parked.object().parent());
+    ASSERT_EQ(parked.object().parent(), &cell);
+    EXPECT_TRUE(In<Tarvok::Runner::OnGrid>(parked));
+    EXPECT_EQ(s.Stats().swaps, 1);
+    EXPECT_EQ(s.Stats().cardsPlaced, 1);
+    s.Drag(parked.object(), *other.object().parent());
+    EXPECT_EQ(s.Stats().swaps, 2);
+    EXPECT_EQ(s.Stats().cardsPlaced, 2) << "the dragged card ends on a cell; the other moves";
+}
+
 TEST(DragAndDrop, PressAndReleaseInPlaceAndLettingGoOverNothingKeepTheCardWhereItWas) {
     Stop s(/*tutorialDone=*/true);
     GridController& cell = s.GainCell();
