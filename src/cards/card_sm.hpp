@@ -32,6 +32,8 @@ public:
         Damage = 5
     };
     static constexpr int kCardTypeCount = 6;
+    /// Records name only these kinds: a level record with another number is refused.
+    friend constexpr int32_t enumValueCount(CardType) { return kCardTypeCount; }
     /// The kind's name as the name label shows it ("Bigger" ... "Damage").
     static const char* TypeName(CardType type);
 

@@ -196,6 +196,9 @@ void CardGateTemplate(platform::Engine& e) {
     constexpr Color kFrame{0.55f, 0.3f, 0.85f, 1};
     Object& root = e.templates().create("CardGate");
     auto& gate = root.addComponent<Runner::CardGateController>();
+    // What a gate keeps when its level record is refused: a bar that fills in about four
+    // times the damage in hits, as the shipped levels set it.
+    gate.Data.gateBarMultiplier = 4.0f;
     Trigger(e, root, {0.0f, 1.4f, 0.0f}, {2.6f, 2.8f, 0.4f});
     root.addComponent<Runner::CollidibleObject>();
 
