@@ -14,6 +14,12 @@ inline constexpr const char* kTripleName = "Triple";
 inline constexpr float kTripleOnHop = 5.0f;
 inline constexpr float kTripleOnHit = 6.0f;
 
+/// A card hopping to the product line lands this far ahead of where it was, then slides this
+/// far along it: what it can reach.
+inline constexpr float kHopAhead = 5.0f;
+inline constexpr float kSlideLength = 150.0f;
+inline constexpr float kProductLineReach = kHopAhead + kSlideLength;
+
 /// "+ " and the value in the shortest general form ("+ 2", "+ 1.5").
 std::string CardValueText(float value);
 

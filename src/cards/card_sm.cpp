@@ -10,9 +10,8 @@
 namespace Tarvok::Runner {
 
 namespace {
-constexpr platform::Vec3 kProductLine{-4.0f, 1.0f, 5.0f};  // x and y; z is added to the card's
+constexpr platform::Vec3 kProductLine{-4.0f, 1.0f, kHopAhead};  // x, y; z is added to the card's
 constexpr float kHopSeconds = 0.5f;
-constexpr float kSlideLength = 150.0f;
 constexpr float kSlideSeconds = 10.0f;
 }  // namespace
 

@@ -100,6 +100,7 @@ private:
     void PlayFeedback();
     void DisableGates();
     void Pass(PlayerSM& player);
+    void LetGo(CardSM& card, platform::Object& cellModel);
     platform::Routine PrepareToEscapeFromPlayer();
     platform::SplinePath* Path() const;
 

@@ -32,6 +32,8 @@
 #include "player/player_sm.hpp"
 #include "player/player_states.hpp"
 #include "track/bullet_catcher_handle.hpp"
+#include "track/card_gate_controller.hpp"
+#include "track/track_stats.hpp"
 #include "weapon/grid_controller.hpp"
 
 namespace {
@@ -329,6 +331,44 @@ TEST(DragAndDrop, ACardThatReachesTheGridThroughASwapCountsAsPlaced) {
     s.Drag(parked.object(), *other.object().parent());
     EXPECT_EQ(s.Stats().swaps, 2);
     EXPECT_EQ(s.Stats().cardsPlaced, 2) << "the dragged card ends on a cell; the other moves";
+}
+
+// A card gate passed with every cell of the weapon taken: its card does not hang in the air.
+// With a stop ahead it slides to a free slot there; with none it bursts. Neither counts as a
+// card that reached the weapon.
+TEST(CardGateOnAFullWeapon, ItsCardGoesToTheStopAheadOrBursts) {
+    for (bool stopAhead : {true, false}) {
+        SCOPED_TRACE(stopAhead);
+        Stop s(/*tutorialDone=*/true);
+        for (int i = 0; i < 20; ++i)
+            s.player->GetGrid(s.e.scene().createObject("Pickup").node());
+        s.frames(1);
+        const int cells = s.CountCells();
+        ASSERT_GE(cells, 9);
+        if (!stopAhead) s.e.scene().destroy(s.area->object());
+        const float z = s.player->node().position().z + 3.0f;
+        ASSERT_LT(z, kStopZ - 3.0f);
+        Object& g = s.e.scene().instantiate(*s.e.templates().find("CardGate"), Vec3(0, 0, z),
+                                            platform::identityRotation());
+        auto& gate = *g.getComponent<Tarvok::Runner::CardGateController>();
+        ASSERT_EQ(gate.LoadParameters(R"({"gateBarMultiplier": 4, "cardType": 3, "cardValue": 2})"),
+                  "");
+        platform::Ref<Object> card(gate.card->object());
+        for (int i = 0; i < 600 && !gate.passed(); ++i)
+            s.frames(1);
+        ASSERT_TRUE(gate.passed());
+        EXPECT_EQ(Tarvok::Runner::TrackStats::Of(s.e.scene()).cardGatesPassed, 0);
+        if (stopAhead) {
+            s.RunIn();
+            ASSERT_TRUE(card);
+            EXPECT_EQ(card->parent(), &s.Slot(0));
+            EXPECT_TRUE(In<Tarvok::Runner::OnSlot>(*card->getComponent<CardSM>()));
+        } else {
+            s.seconds(1.0f);
+            EXPECT_FALSE(card) << "burst";
+        }
+        EXPECT_EQ(s.CountCells(), cells);
+    }
 }
 
 TEST(DragAndDrop, PressAndReleaseInPlaceAndLettingGoOverNothingKeepTheCardWhereItWas) {
