@@ -55,6 +55,7 @@ public:
     platform::Ref<platform::FeedbackPlayer> onBulletHitMMF;
     /// Not played by the card.
     platform::Ref<platform::FeedbackPlayer> onPlayerHitMMF;
+    /// Not played by the card; a card gate plays it when its card finds no room and bursts.
     platform::Ref<platform::FeedbackPlayer> onPlayerEffectMMF;
     /// Icon sprite per kind, indexed by the kind's value.
     std::vector<std::string> spriteList;

@@ -135,7 +135,7 @@ void CardGateController::LetGo(CardSM& c, platform::Object& cellModel) {
         c.ChangeState(std::make_shared<OnGroud>(c));
         return;
     }
-    if (auto* f = c.onBulletHitMMF.get()) f->play();
+    if (auto* f = c.onPlayerEffectMMF.get()) f->play();
     platform::Ref<platform::Object> card(c.object());
     tweens.punchScale(c.object(), platform::Vec3(0.6f), kLetGoSeconds, 8, 1.0f).onComplete([card] {
         platform::Object* o = card.get();

@@ -364,8 +364,9 @@ TEST(CardGateOnAFullWeapon, ItsCardGoesToTheStopAheadOrBursts) {
             EXPECT_EQ(card->parent(), &s.Slot(0));
             EXPECT_TRUE(In<Tarvok::Runner::OnSlot>(*card->getComponent<CardSM>()));
         } else {
+            EXPECT_EQ(s.Sounds("crack"), 1) << "burst, with a sound";
             s.seconds(1.0f);
-            EXPECT_FALSE(card) << "burst";
+            EXPECT_FALSE(card) << "and gone";
         }
         EXPECT_EQ(s.CountCells(), cells);
     }

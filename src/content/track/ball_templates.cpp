@@ -112,8 +112,15 @@ void CardTemplate(platform::Engine& e) {
     card.onBulletHitMMF = Ref<platform::FeedbackPlayer>(hit);
     card.onPlayerHitMMF = Ref<platform::FeedbackPlayer>(
         Child(e, root, "OnPlayerHit").addComponent<platform::FeedbackPlayer>());
-    card.onPlayerEffectMMF = Ref<platform::FeedbackPlayer>(
-        Child(e, root, "OnPlayerEffect").addComponent<platform::FeedbackPlayer>());
+    // Played when a card gate's card finds no room anywhere and bursts.
+    auto& burst = Child(e, root, "OnPlayerEffect").addComponent<platform::FeedbackPlayer>();
+    burst.steps.push_back(Flash(body, {1.0f, 1.0f, 1.0f, 1}));
+    platform::FeedbackStep crack;
+    crack.kind = platform::FeedbackKind::PlaySound;
+    crack.sound = "crack";
+    crack.gain = 0.7f;
+    burst.steps.push_back(crack);
+    card.onPlayerEffectMMF = Ref<platform::FeedbackPlayer>(burst);
 }
 
 // Twelve directions, evenly spread (the corners of an icosahedron).
