@@ -23,6 +23,10 @@ inline constexpr float kProductLineReach = kHopAhead + kSlideLength;
 /// "+ " and the value in the shortest general form ("+ 2", "+ 1.5").
 std::string CardValueText(float value);
 
+/// The one short label a card shows on a weapon's grid cell, where the cells lie close
+/// together: "x2" or "x3" for a double card (as "Triple" or not), else the value as "+2".
+std::string CellLabelText(bool isDouble, bool triple, float value);
+
 /// The wobble's punch: up x 0.8 on the first and every third wobble, else right x 0.5.
 platform::Vec3 WobblePunch(int32_t punchDirCounter);
 

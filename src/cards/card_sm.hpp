@@ -50,6 +50,9 @@ public:
     platform::Ref<platform::TextLabel> upgradeNameText;
     /// "+ " and the value.
     platform::Ref<platform::TextLabel> valueText;
+    /// The card's one short label on a grid cell ("+15", "x2"), in place of the name and value
+    /// labels, which would lie over the neighbouring cells'. May be unset.
+    platform::Ref<platform::TextLabel> cellLabel;
     platform::Ref<platform::SpriteRenderer> icon;
     /// Played when a bullet hits the card on the track.
     platform::Ref<platform::FeedbackPlayer> onBulletHitMMF;
@@ -80,6 +83,9 @@ public:
     void SetSprite();
     void SetValueText();
     void SetUpgradeNameText();
+    /// On a grid cell the card shows only its cell label; off it, its name and value labels
+    /// as they were.
+    void ShowCellLabel(bool onCell);
     /// Lights the next star, then CheckStars.
     void SetStars();
     /// A full row (as the previous check left it) turns into one point of value.
@@ -94,6 +100,12 @@ public:
     platform::Collider* collider() const;
 
     void visitFields(platform::FieldVisitor& v) override;
+
+private:
+    void RefreshCellLabel();
+    // Whether the name and value labels were shown before the cell label took their place.
+    bool nameShown_ = true;
+    bool valueShown_ = true;
 };
 
 }  // namespace Tarvok::Runner

@@ -372,6 +372,33 @@ TEST(CardGateOnAFullWeapon, ItsCardGoesToTheStopAheadOrBursts) {
     }
 }
 
+// On a grid cell a card shows one short label in place of its name and value (which would lie
+// over its neighbours'); back in a slot it shows them again as they were.
+TEST(CardLabels, OneShortLabelOnACellAndTheFullOnesBackInASlot) {
+    Stop s(/*tutorialDone=*/true);
+    CardSM& range = s.OnGrid(CardType::Range, 15);
+    CardSM& twin = s.Parked(CardType::Double, 5);
+    twin.valueText->object().setActive(false);  // as the product line leaves a double card
+    twin.upgradeNameText->text = "Triple";
+    s.RunIn();
+    auto shows = [](const CardSM& c) {
+        std::string seen;
+        for (const auto* label : {c.upgradeNameText.get(), c.valueText.get(), c.cellLabel.get()})
+            if (label->object().activeSelf()) seen += (seen.empty() ? "" : " | ") + label->text;
+        return seen;
+    };
+    EXPECT_EQ(shows(range), "+15");
+    EXPECT_EQ(shows(twin), "Triple");
+    s.Drag(twin.object(), *range.object().parent());
+    ASSERT_TRUE(In<Tarvok::Runner::OnGrid>(twin));
+    ASSERT_TRUE(In<Tarvok::Runner::OnSlot>(range));
+    EXPECT_EQ(shows(twin), "x3");
+    EXPECT_EQ(shows(range), "Range | + 15");
+    s.Drag(range.object(), *twin.object().parent());
+    EXPECT_EQ(shows(twin), "Triple") << "its value label stays hidden";
+    EXPECT_EQ(shows(range), "+15");
+}
+
 TEST(DragAndDrop, PressAndReleaseInPlaceAndLettingGoOverNothingKeepTheCardWhereItWas) {
     Stop s(/*tutorialDone=*/true);
     GridController& cell = s.GainCell();

@@ -39,6 +39,8 @@ using platform::Vec3;
 using Runner::CardSM;
 
 constexpr Color kWhite{1, 1, 1, 1};
+// Line height (world units) of a card's label on a grid cell.
+constexpr float kCellLabelSize = 0.17f;
 const char* const kKindSprites[CardSM::kCardTypeCount] = {"bigger",   "critical", "double",
                                                           "ricochet", "range",    "damage"};
 
@@ -106,6 +108,12 @@ void CardTemplate(platform::Engine& e) {
         Label(e, root, "Name", {0.0f, -0.155f, 0.05f}, 0.32f, kWhite, "Bigger"));
     card.valueText = Ref<platform::TextLabel>(
         Label(e, root, "Value", {0.0f, 0.17f, 0.05f}, 0.42f, {1.0f, 0.95f, 0.5f, 1}, "+ 0"));
+    // On a weapon's grid cell, one short label at the card's middle, low enough for the cells
+    // behind and beside it (0.42 apart along the track, 0.5 across) to keep their own.
+    auto& cell = Label(e, root, "Cell Label", {0.0f, 0.0f, 0.05f}, kCellLabelSize,
+                       {1.0f, 0.95f, 0.5f, 1}, "+0");
+    cell.object().setActive(false);
+    card.cellLabel = Ref<platform::TextLabel>(cell);
 
     auto& hit = Child(e, root, "OnBulletHit").addComponent<platform::FeedbackPlayer>();
     hit.steps.push_back(Flash(body, {1.0f, 0.95f, 0.6f, 1}));
