@@ -119,14 +119,21 @@ void CardGateController::LetGo(CardSM& c, platform::Object& cellModel) {
         if (platform::Object* m = model.get()) m->scene().destroy(*m);
     });
     const float z = c.node().position().z;
-    bool stopAhead = false;
-    for (SecondAreaController* stop : scene().findObjectsOfType<SecondAreaController>()) {
+    // The product line ends at the first stop it meets: only that one can take the card.
+    const SecondAreaController* next = nullptr;
+    float nearest = kProductLineReach;
+    for (const SecondAreaController* stop : scene().findObjectsOfType<SecondAreaController>()) {
         const float ahead = stop->node().position().z - z;
-        if (ahead <= 0.0f || ahead > kProductLineReach) continue;
-        for (const auto& slot : stop->cardSlots)
+        if (ahead > 0.0f && ahead <= nearest) {
+            nearest = ahead;
+            next = stop;
+        }
+    }
+    bool stopAhead = false;
+    if (next != nullptr)
+        for (const auto& slot : next->cardSlots)
             if (const platform::Object* s = slot.get(); s != nullptr && s->childCount() == 0)
                 stopAhead = true;
-    }
     tweens.killTarget(c.object());
     if (stopAhead) {
         c.object().setParent(nullptr, true);
