@@ -15,6 +15,7 @@ void OfflineHttpClient::cancel(HttpRequestId id) {
 }
 
 void OfflineHttpClient::deliver() {
+    if (waiting_.empty()) return;  // every frame: no work, no allocation
     // Callbacks may send again: those wait for the next call.
     auto due = std::move(waiting_);
     waiting_.clear();
