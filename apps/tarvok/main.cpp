@@ -2,7 +2,9 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <filesystem>
 
+#include "assets_folder.hpp"
 #include "balance.hpp"
 #include "content/run_limits.hpp"
 #include "headless.hpp"
@@ -18,10 +20,18 @@ int main(int argc, char** argv) {
     bool autopilot = false;
     std::string screenshot;
     app.add_flag("--headless", headless, "Play without a window (the autopilot steers)");
-    app.add_option("--assets", h.game.assetsDir, "Assets folder")->check(CLI::ExistingDirectory);
+    CLI::Option* assets = app.add_option("--assets", h.game.assetsDir,
+                                         "Assets folder (default: beside the executable, else in "
+                                         "the working folder)")
+                              ->check(CLI::ExistingDirectory);
     app.add_option("--profile", h.game.profileDir,
                    "Folder of the settings store (default: the user's data folder)");
-    app.add_option("--remote-config", h.game.remoteConfigFile, "Remote configuration JSON file");
+    std::string remoteConfig;
+    app.add_option("--remote-config", remoteConfig,
+                   "Remote configuration: an http(s) URL of the configuration server, or a JSON "
+                   "file");
+    app.add_option("--analytics-url", h.game.analyticsUrl,
+                   "Where analytics events are sent (default: game.json's analytics.url)");
     app.add_option("--levels", h.levels, "Levels to play in a row")
         ->check(CLI::Range(Tarvok::Content::kMinLevels, Tarvok::Content::kMaxLevels));
     app.add_option("--seed", h.game.seed, "Random seed");
@@ -94,6 +104,23 @@ int main(int argc, char** argv) {
 
     CLI11_PARSE(app, argc, argv);
 
+    if (remoteConfig.starts_with("http://") || remoteConfig.starts_with("https://"))
+        h.game.remoteConfigUrl = remoteConfig;
+    else
+        h.game.remoteConfigFile = remoteConfig;
+    if (assets->count() == 0) {
+        std::error_code ec;
+        const auto found = tarvok_app::FindAssetsFolder(tarvok_app::ExecutablePath(),
+                                                        std::filesystem::current_path(ec).string());
+        h.game.assetsDir = found.folder;
+        if (!found.found && check->parsed()) {
+            std::fprintf(stderr, "error: no assets folder (looked in");
+            for (const std::string& f : found.tried)
+                std::fprintf(stderr, " %s", f.c_str());
+            std::fprintf(stderr, "); name one with --assets\n");
+            return 2;
+        }
+    }
     if (noAutopilot) h.game.autopilot = false;
     if (check->parsed()) return tarvok_app::RunLevelCheck(h.game, files);
     if (balance->parsed()) return tarvok_app::RunBalance(b, "/proc/self/exe");
@@ -110,8 +137,8 @@ int main(int argc, char** argv) {
         // A replay plays as it was recorded: what the recording holds cannot be changed here.
         for (const char* o :
              {"--seed", "--fps", "--levels", "--skill", "--max-seconds", "--frames", "--debug",
-              "--input", "--profile", "--remote-config", "--record", "--screenshot", "--dump",
-              "--autopilot", "--no-autopilot", "--steer-only"})
+              "--input", "--profile", "--remote-config", "--analytics-url", "--record",
+              "--screenshot", "--dump", "--autopilot", "--no-autopilot", "--steer-only"})
             if (app.count(o) > 0) {
                 std::fprintf(stderr,
                              "error: %s cannot be given with --replay: the replay plays as the "
