@@ -1,7 +1,7 @@
 // The frame, in the one order every run uses (window and headless alike):
 //
-//  1. Settings written by another connection are noticed; input events are collected and
-//     delivered.
+//  1. Settings changes that the file could not take yet are offered again (no query when there
+//     are none); input events are collected and delivered.
 //  2. Physics steps while the accumulator holds a fixed step (at most maxStepsPerFrame):
 //     fixedUpdate callbacks, routines waiting for the physics step, node placements pushed,
 //     world stepped, bodies written back, trigger and collision callbacks.
@@ -33,7 +33,7 @@ void Engine::runFrame(float unscaledDelta) {
     inFrame_ = true;
 
     // 1.
-    store_->checkForOtherWriters();
+    store_->retryKeptWrites();
     input_->collect();
 
     // 2.
