@@ -10,6 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include "alloc_counter.hpp"
@@ -136,32 +137,47 @@ private:
 
 }  // namespace
 
-// The longest shipped level played from the start tap to the finish at 60 frames per second.
+// The longest shipped level played from the start tap to the finish at 60 frames per second,
+// with its settings store in a file as a player's run has. store_queries: statements that read
+// the store's file during play (none: reads come from memory); store_writes: the write
+// transactions of play (money, progress), one per change, never one per frame.
 static void BM_HeadlessLevel(benchmark::State& state) {
     double gameSeconds = 0.0;
     int wins = 0;
+    uint64_t storeReads = 0, storeWrites = 0;
     const int level = LongestLevel();
+    const std::filesystem::path profile =
+        std::filesystem::temp_directory_path() / ("tarvok-bench-" + std::to_string(::getpid()));
     for (auto _ : state) {
-        Content::Game game(benchOptions());
+        Content::GameOptions options = benchOptions();
+        options.profileDir = profile.string();
+        Content::Game game(options);
         platform::Engine& e = game.engine();
         e.log().setEcho(false);
         e.store().setInt("LastLevel", level);
         game.loadGameScene();
         e.runFrame(1.0f / 60.0f);
         Content::PressStart(e);
+        const platform::SettingsStore::QueryCount before = e.store().queries();
         const double start = e.time().time;
         while (e.time().time - start < 300.0) {
             Main::GameData* data = Main::CORE::DATA.get();
             if (data == nullptr || !Main::IsInPlay(data->GameState())) break;
             e.runFrame(1.0f / 60.0f);
         }
+        storeReads += e.store().queries().reads - before.reads;
+        storeWrites += e.store().queries().writes - before.writes;
         gameSeconds += e.time().time - start;
         if (Main::CORE::DATA && Main::CORE::DATA->GameState() == Main::GameStates::Win) ++wins;
     }
+    std::filesystem::remove_all(profile);
+    const auto iterations = static_cast<double>(state.iterations());
     state.counters["realtime_x"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
-    state.counters["game_seconds"] = gameSeconds / static_cast<double>(state.iterations());
-    state.counters["won"] = static_cast<double>(wins) / static_cast<double>(state.iterations());
+    state.counters["game_seconds"] = gameSeconds / iterations;
+    state.counters["won"] = static_cast<double>(wins) / iterations;
     state.counters["level"] = level + 1;
+    state.counters["store_queries"] = static_cast<double>(storeReads) / iterations;
+    state.counters["store_writes"] = static_cast<double>(storeWrites) / iterations;
 }
 BENCHMARK(BM_HeadlessLevel)->Unit(benchmark::kMillisecond);
 
