@@ -3,6 +3,8 @@
 # play at their usual speed, one line says that the changes wait, and when the other process
 # lets go (after the first level here) everything lands: afterwards the file holds the progress
 # and money of every level, level 6 was played once, and the other process's write stays.
+# Then a lock that outlasts a whole run: its changes wait beside the store, and the next run
+# goes on from them and writes them.
 #
 #     bash tests/e2e/store_locked.sh <path-to-tarvok> <source-dir>
 set -euo pipefail
@@ -55,4 +57,30 @@ money=$(sqlite3 "$db" "SELECT value FROM settings WHERE key = 'Money'")
 [ "$money" = "$last" ] || { echo "stored Money $money, the last report says $last"; exit 1; }
 theirs=$(sqlite3 "$db" "SELECT value FROM settings WHERE key = 'held by another'")
 [ "$theirs" = 1 ] || { echo "the other process's write is gone"; exit 1; }
+
+# The lock outlasts the run (the game waits a few seconds for it as it closes).
+python3 - "$tarvok" "$src" "$profile" <<'PY'
+import json, sqlite3, subprocess, sys
+tarvok, src, profile = sys.argv[1:4]
+def play(levels):
+    run = subprocess.run([tarvok, "--headless", "--levels", str(levels), "--assets",
+                          f"{src}/assets", "--profile", profile],
+                         capture_output=True, text=True, timeout=120)
+    assert run.returncode == 0, run.stderr[-2000:]
+    return run, [json.loads(l)["level_number"] for l in run.stdout.splitlines()
+                 if l.startswith("{")]
+holder = sqlite3.connect(f"{profile}/settings.db", isolation_level=None, timeout=0)
+holder.execute("BEGIN EXCLUSIVE")
+run, numbers = play(2)
+holder.execute("COMMIT")
+holder.close()
+assert numbers == [10, 11], numbers
+assert "written at the next start" in run.stderr, run.stderr[-2000:]
+run, numbers = play(1)
+assert numbers == [12], numbers
+PY
+stored=$(sqlite3 "$db" "SELECT value FROM settings WHERE key = 'LastLevel'")
+[ "$stored" = 12 ] || { echo "stored LastLevel $stored, expected 12"; exit 1; }
+left=$(ls -A "$profile")
+[ "$left" = "settings.db" ] || { echo "left beside the store: $left"; exit 1; }
 echo "locked store: OK"

@@ -107,24 +107,70 @@ TEST_F(StoreFileFaultsTest, LockedFileKeepsWritesWithoutWaitingAndWritesThemWhen
 }
 
 // A store closed while the lock is still held waits a moment for it, so that a lock released
-// soon after loses nothing.
-TEST_F(StoreFileFaultsTest, CloseWritesKeptChangesOnceALockGoes) {
-    auto store = std::make_unique<SettingsStore>(log);
-    ASSERT_TRUE(store->open(file));
-    sqlite3* holder = other();
+// soon after loses nothing; a lock that outlasts the wait leaves the changes in a file beside
+// the store, which the next open applies (also while the lock still holds) and removes once
+// they are written.
+TEST_F(StoreFileFaultsTest, ChangesKeptAtCloseLandOnceTheLockGoes) {
+    sqlite3* holder = nullptr;
+    {
+        auto store = std::make_unique<SettingsStore>(log);
+        ASSERT_TRUE(store->open(file));
+        store->setInt("Money", 5);
+        holder = other();
+        exec(holder, "BEGIN EXCLUSIVE");
+        store->setInt("LastLevel", 7);
+        EXPECT_EQ(store->keptChanges(), 1u);
+        std::thread release([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            exec(holder, "COMMIT");
+        });
+        store.reset();  // waits for the lock
+        release.join();
+        SettingsStore reread(log);
+        ASSERT_TRUE(reread.open(file));
+        EXPECT_EQ(reread.getInt("LastLevel"), 7);
+    }
+    const fs::path side = file.string() + "-kept";
     exec(holder, "BEGIN EXCLUSIVE");
-    store->setInt("LastLevel", 7);
-    EXPECT_EQ(store->keptChanges(), 1u);
-    std::thread release([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        exec(holder, "COMMIT");
-    });
-    store.reset();
-    release.join();
+    {
+        SettingsStore store(log);
+        store.setCloseWaitMs(50);
+        ASSERT_TRUE(store.open(file));
+        store.setInt("LastLevel", 8);
+        store.setString("Name", "late");
+        store.deleteKey("Money");
+    }
+    EXPECT_TRUE(fs::exists(side));
+    EXPECT_TRUE(log.contains("written at the next start"));
+    {
+        SettingsStore whileHeld(log);
+        whileHeld.setCloseWaitMs(50);
+        ASSERT_TRUE(whileHeld.open(file));
+        EXPECT_EQ(whileHeld.getInt("LastLevel"), 8);
+        EXPECT_EQ(whileHeld.getString("Name"), "late");
+        EXPECT_FALSE(whileHeld.hasKey("Money"));
+    }
+    EXPECT_TRUE(fs::exists(side)) << "still to be written";
+    exec(holder, "COMMIT");
     sqlite3_close(holder);
-    SettingsStore reread(log);
-    ASSERT_TRUE(reread.open(file));
-    EXPECT_EQ(reread.getInt("LastLevel"), 7);
+    {
+        SettingsStore store(log);
+        ASSERT_TRUE(store.open(file));
+        EXPECT_EQ(store.keptChanges(), 0u);
+        EXPECT_FALSE(fs::exists(side));
+    }
+    sqlite3* check = other();
+    sqlite3_stmt* row = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(check,
+                                 "SELECT group_concat(key || '=' || value, ' ') FROM (SELECT * "
+                                 "FROM settings ORDER BY key)",
+                                 -1, &row, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(row), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(row, 0)),
+                 "LastLevel=8 Name=late");
+    sqlite3_finalize(row);
+    sqlite3_close(check);
 }
 
 // A settings table someone else made: the values under its key and value columns are the

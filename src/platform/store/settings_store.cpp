@@ -9,15 +9,16 @@
 #include <limits>
 
 #include "platform/services/log.hpp"
+#include "platform/store/kept_changes_file.hpp"
 
 namespace platform {
+
+namespace fs = std::filesystem;
 
 namespace {
 
 // How often kept changes are offered to a file that refused them.
 constexpr int64_t kRetryEveryMs = 250;
-// What close() waits for a busy file before it gives up on the kept changes.
-constexpr int kCloseWaitMs = 3000;
 
 int64_t nowMs() {
     using namespace std::chrono;
@@ -27,10 +28,20 @@ int64_t nowMs() {
 }  // namespace
 
 void SettingsStore::close() {
-    if (db_ && keptChanges() > 0 && !writeKept(kCloseWaitMs)) {
-        log_.errorf("settings store {}: {} changes could not be written and are lost", name(),
-                    keptChanges());
+    if (db_ && keptChanges() > 0 && !writeKept(closeWaitMs_)) {
+        std::string why;
+        const fs::path side = path_.empty() ? fs::path() : keptChangesFile(path_);
+        if (!side.empty() && saveKeptChanges(side, KeptChanges{keptClear_, kept_}, why)) {
+            log_.errorf(
+                "settings store {} still cannot be written ({}); its {} kept changes are in {} "
+                "and are written at the next start",
+                name(), waitingWhy_, keptChanges(), side.string());
+        } else {
+            log_.errorf("settings store {}: {} changes could not be written ({}) and are lost",
+                        name(), keptChanges(), why.empty() ? waitingWhy_ : why);
+        }
     }
+    keptFileApplied_ = false;
     kept_.clear();
     keptClear_ = false;
     waiting_ = false;
@@ -202,6 +213,7 @@ bool SettingsStore::writeKept(int waitMs) {
     if (waitMs > 0) sqlite3_busy_timeout(db_, 0);
     lastTryMs_ = nowMs();
     if (!ok) {
+        waitingWhy_ = why;
         if (!waiting_) {
             log_.errorf(
                 "settings store {} cannot be written now ({}); the changes are kept in memory "
@@ -213,6 +225,11 @@ bool SettingsStore::writeKept(int waitMs) {
     }
     if (waiting_) log_.infof("settings store {}: {} kept changes are written", name(), count);
     waiting_ = false;
+    if (keptFileApplied_) {
+        keptFileApplied_ = false;
+        std::error_code ec;
+        fs::remove(keptChangesFile(path_), ec);
+    }
     if (onCommitted && !path_.empty()) onCommitted();
     return true;
 }

@@ -10,8 +10,9 @@
 // wait, and retryKeptWrites(), which the engine calls once a frame, writes them all in one
 // transaction a few times a second until the file takes them (a later write of a key replaces
 // the kept one; nothing is reordered across a transaction). One error line says when the
-// changes start to wait and one line when they land. close() waits a little for a busy file
-// before it gives up on what is still kept, and says so.
+// changes start to wait and one line when they land. close() waits a little for a busy file;
+// what it still cannot write goes to a small file beside it (`settings.db-kept`), which the
+// next open writes into the store and removes.
 //
 // Writes made through another connection to the same file (a tool) are noticed only when
 // checkForOtherWriters() is called; write the settings table only through this class.
@@ -125,6 +126,8 @@ public:
     bool writeKept(int waitMs = 0);
     /// Changes taken but not yet in the file (keys, a clear counts as one).
     size_t keptChanges() const { return kept_.size() + (keptClear_ ? 1 : 0); }
+    /// How long close() waits for a busy file (3 s unless set).
+    void setCloseWaitMs(int ms) { closeWaitMs_ = ms; }
 
     /// Statements run on the file since it was opened: reads (the table, the other-writer
     /// check) and write transactions tried. Benchmarks watch them; the game never reads them.
@@ -161,6 +164,8 @@ private:
     /// Outside a transaction: writes what is kept, now, without waiting.
     void writeIfFree();
     bool writeKeptNow(std::string& why);
+    /// After an open: the changes a run before could not write, written now.
+    void applyKeptChangesFile();
     std::filesystem::path moveAside(const std::filesystem::path& file, std::string& why);
     std::string name() const;
 
@@ -186,7 +191,11 @@ private:
     bool keptClear_ = false;
     // While a failure lasts: its first error line is out; a line says when the changes land.
     bool waiting_ = false;
+    std::string waitingWhy_;
     int64_t lastTryMs_ = 0;
+    int closeWaitMs_ = 3000;
+    // The kept-changes file was applied and is removed once its changes are in the store.
+    bool keptFileApplied_ = false;
     // atomically(): what to put back when the writes give up.
     bool inTransaction_ = false;
     ValueMap undoValues_;

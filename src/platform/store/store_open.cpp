@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "platform/services/log.hpp"
+#include "platform/store/kept_changes_file.hpp"
 #include "platform/store/settings_store.hpp"
 
 namespace platform {
@@ -107,6 +108,7 @@ bool SettingsStore::open(const fs::path& file) {
     OpenFailure failure = tryOpen(file.string(), why);
     if (failure == OpenFailure::None) {
         path_ = file;
+        applyKeptChangesFile();
         return true;
     }
     if (failure == OpenFailure::KeepFile && fs::is_regular_file(file, ec)) {
@@ -151,6 +153,7 @@ bool SettingsStore::open(const fs::path& file) {
         failure = tryOpen(file.string(), why);
         if (failure == OpenFailure::None) {
             path_ = file;
+            applyKeptChangesFile();
             return true;
         }
     }
@@ -160,6 +163,37 @@ bool SettingsStore::open(const fs::path& file) {
     openInMemory();
     movedAside_ = keepAside;
     return false;
+}
+
+void SettingsStore::applyKeptChangesFile() {
+    const fs::path side = keptChangesFile(path_);
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(side, ec))) return;
+    KeptChanges kept;
+    std::string why;
+    if (!loadKeptChanges(side, kept, why)) {
+        log_.errorf(
+            "settings store {}: the changes kept in {} cannot be read ({}); it is left "
+            "as it is",
+            path_.string(), side.string(), why);
+        return;
+    }
+    atomically([&] {
+        if (kept.clear) deleteAll();
+        for (auto& [key, v] : kept.changes) {
+            if (v.type == 0)
+                deleteKey(key);
+            else
+                change(key, std::move(v));
+        }
+        return true;
+    });
+    log_.infof("settings store {}: {} changes a run before could not write are applied from {}",
+               path_.string(), kept.changes.size() + (kept.clear ? 1 : 0), side.string());
+    if (keptChanges() == 0)
+        fs::remove(side, ec);
+    else
+        keptFileApplied_ = true;  // removed once they are written
 }
 
 SettingsStore::OpenFailure SettingsStore::tryOpen(const std::string& target, std::string& why) {
