@@ -20,8 +20,8 @@ db="$profile/settings.db"
 play() {
     sqlite3 "$db" "$1"
     "$tarvok" --headless --levels 1 --assets "$src/assets" --profile "$profile" \
-        >"$work/out.txt" 2>"$work/err.txt"
-    grep '^{' "$work/out.txt" >"$work/line.json"
+        >"$work/out.txt" 2>"$work/err.txt" || { tail -20 "$work/err.txt"; exit 1; }
+    grep '^{' "$work/out.txt" >"$work/line.json" || { echo "no report line"; exit 1; }
 }
 value() { sqlite3 "$db" "SELECT value FROM settings WHERE key = '$1'"; }
 check() {  # check PYTHON-EXPRESSION: true of the report line `l`
