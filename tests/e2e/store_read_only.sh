@@ -23,8 +23,17 @@ chmod 444 "$db"
 chmod 777 "$profile"
 chmod 755 "$work"
 as_other=()
-if [ "$(id -u)" = 0 ]; then as_other=(setpriv --reuid=65534 --regid=65534 --clear-groups); fi
-"${as_other[@]}" "$tarvok" --headless --levels 3 --assets "$src/assets" --profile "$profile" \
+assets="$src/assets"
+if [ "$(id -u)" = 0 ]; then
+    as_other=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+    if ! "${as_other[@]}" test -x "$tarvok" -a -r "$assets/game.json"; then
+        # The build tree is out of that user's reach: a copy is not.
+        cp "$tarvok" "$work/tarvok" && cp -r "$assets" "$work/assets"
+        chmod -R a+rX "$work/tarvok" "$work/assets"
+        tarvok="$work/tarvok" assets="$work/assets"
+    fi
+fi
+"${as_other[@]}" "$tarvok" --headless --levels 3 --assets "$assets" --profile "$profile" \
     >"$work/out.txt" 2>"$work/err.txt"
 
 python3 - "$work/out.txt" "$work/err.txt" <<'PY'
