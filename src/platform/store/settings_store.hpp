@@ -21,16 +21,18 @@
 // WAL file with a plain write(), which the kernel keeps even when the process is killed at any
 // moment, so a killed or crashed game loses no write that reached the file (none is kept when
 // a write returns while the file is free) and leaves a readable store (SQLite replays or
-// ignores the WAL tail on the next open); changes still kept for a busy file are lost to a kill. What NORMAL gives up is the fsync
-// at each commit: a power cut may lose the last few writes, never the file's integrity. FULL
-// would fsync each write and cost about ten times as much (0.2 ms instead of ~16 µs here); a
-// phone game saves progress far more often than the device loses power, so NORMAL is the choice.
+// ignores the WAL tail on the next open); changes still kept for a busy file are lost to a
+// kill. What NORMAL gives up is the fsync at each commit: a power cut may lose the last few
+// writes, never the file's integrity. FULL would fsync each write and cost about ten times as
+// much (0.2 ms instead of ~16 µs here); a phone game saves progress far more often than the
+// device loses power, so NORMAL is the choice.
 //
 // A file that is not a database or fails its integrity check is moved aside
 // (`settings.db.corrupt-<timestamp>`, with its -wal and -shm companions) with an error line
 // naming both files, and the store starts empty, so the game runs from defaults. A file that
-// cannot be written (a read-only file or profile folder, another user's file) is never moved: it is read into memory and this run's changes stay there; one that cannot
-// even be read is left alone and the run starts from defaults. Either way one error line says so.
+// cannot be written (a read-only file or profile folder, another user's file) is never moved:
+// it is read into memory and this run's changes stay there; one that cannot even be read is
+// left alone and the run starts from defaults. Either way one error line says so.
 //
 // A settings table of another layout (made by a tool, or by hand) is not damage: the values that
 // its key and value columns hold are kept, the table is kept beside ours under another name, and
