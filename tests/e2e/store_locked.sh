@@ -19,8 +19,15 @@ db="$profile/settings.db"
 "$tarvok" --headless --levels 5 --assets "$src/assets" --profile "$profile" >/dev/null 2>&1
 
 python3 - "$tarvok" "$src" "$profile" "$work" <<'PY'
-import json, sqlite3, subprocess, sys, time
+import json, shutil, sqlite3, subprocess, sys, time
 tarvok, src, profile, work = sys.argv[1:5]
+# The same level without a lock, from a copy of the profile: what "its usual speed" is on this
+# machine and build (a write that waited for the lock took two seconds, a dozen a level).
+shutil.copytree(profile, f"{work}/unlocked")
+start = time.monotonic()
+subprocess.run([tarvok, "--headless", "--levels", "1", "--assets", f"{src}/assets",
+                "--profile", f"{work}/unlocked"], capture_output=True, check=True, timeout=120)
+usual = time.monotonic() - start
 holder = sqlite3.connect(f"{profile}/settings.db", isolation_level=None, timeout=0)
 holder.execute("BEGIN EXCLUSIVE")
 holder.execute("INSERT OR REPLACE INTO settings VALUES ('held by another', 1)")
@@ -42,8 +49,8 @@ assert game.returncode == 0, game.returncode
 errors = [l for l in open(f"{work}/err.txt") if "settings store" in l]
 numbers = [l["level_number"] for l in lines]
 assert numbers == [6, 7, 8, 9], numbers
-assert first_line_at is not None and first_line_at < 3.0, \
-    f"the first level took {first_line_at} s under the lock"
+assert first_line_at is not None and first_line_at < 2 * usual + 5.0, \
+    f"the first level took {first_line_at:.1f} s under the lock, {usual:.1f} s without"
 assert len([e for e in errors if "cannot be written now" in e]) == 1, errors
 assert any("kept changes are written" in e for e in errors), errors
 with open(f"{work}/report.json", "w") as out:

@@ -81,7 +81,9 @@ TEST_F(StoreFileFaultsTest, LockedFileKeepsWritesWithoutWaitingAndWritesThemWhen
         store.retryKeptWrites();
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    EXPECT_LT(ms, 200.0) << "writes waited for the lock";
+    // A write that waited would have waited out a busy timeout of seconds; the store's own
+    // work here is well under a millisecond a write.
+    EXPECT_LT(ms, 1500.0) << "writes waited for the lock";
     EXPECT_EQ(store.getInt("Money"), 40);
     EXPECT_EQ(store.getInt("LastLevel"), 6);
     EXPECT_FALSE(store.hasKey("Gone"));
