@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "platform/services/analytics.hpp"
 #include "platform/services/log.hpp"
 #include "platform/store/settings_store.hpp"
 
@@ -57,6 +58,62 @@ protected:
 };
 
 }  // namespace
+
+// The level events share the file: while another process holds it they wait in memory, in
+// order, without a frame waiting, and land once it lets go, before any newer event; what still
+// waits when the game ends is written as soon as the file is free.
+TEST_F(StoreFileFaultsTest, LockedFileKeepsAnalyticsEventsInOrderUntilItLetsGo) {
+    SettingsStore store(log);
+    ASSERT_TRUE(store.open(file));
+    std::vector<std::string> lines;
+    sqlite3* holder = other();
+    std::thread release;
+    {
+        Analytics analytics(store);
+        analytics.levelStarted(5);
+        exec(holder, "BEGIN EXCLUSIVE");
+        exec(holder, "INSERT OR REPLACE INTO settings VALUES ('Theirs', 1)");
+        const auto t0 = std::chrono::steady_clock::now();
+        EXPECT_FALSE(analytics.record(AnalyticsEventKind::LevelCompleted, 5));
+        EXPECT_FALSE(analytics.record(AnalyticsEventKind::LevelStarted, 6));
+        for (int frame = 0; frame < 30; ++frame)
+            analytics.retryPending();
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                .count();
+        EXPECT_LT(ms, 1000.0) << "recording waited for the lock";
+        EXPECT_EQ(analytics.pendingEvents(), 2u);
+        EXPECT_EQ(errorLines(), 1u);
+
+        exec(holder, "COMMIT");
+        std::this_thread::sleep_for(std::chrono::milliseconds(Analytics::kRetryEveryMs + 50));
+        analytics.retryPending();
+        EXPECT_EQ(analytics.pendingEvents(), 0u);
+        EXPECT_TRUE(log.contains("waiting events are recorded"));
+
+        // Held again as the run ends: the last event waits out the lock at destruction.
+        exec(holder, "BEGIN EXCLUSIVE");
+        analytics.levelCompleted(6);
+        EXPECT_EQ(analytics.pendingEvents(), 1u);
+        release = std::thread([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            exec(holder, "COMMIT");
+        });
+        for (const AnalyticsEvent& e : analytics.recordedSince(0))
+            lines.push_back(Analytics::format(e));
+    }
+    release.join();
+    sqlite3_close(holder);
+    Analytics reread(store);
+    std::vector<std::string> stored;
+    for (const AnalyticsEvent& e : reread.events())
+        stored.push_back(Analytics::format(e));
+    EXPECT_EQ(lines, (std::vector<std::string>{"#1 level_started 5", "#2 level_completed 5",
+                                               "#3 level_started 6"}));
+    EXPECT_EQ(stored, (std::vector<std::string>{"#1 level_started 5", "#2 level_completed 5",
+                                                "#3 level_started 6", "#4 level_completed 6"}));
+    EXPECT_EQ(errorLines(), 2u);  // one for each time the file was held
+}
 
 // Another process holds a write transaction: no write waits for it, every change reads back at
 // once, and when the lock goes the kept changes land in one go, the last of each key.

@@ -19,6 +19,7 @@
 #include "platform/physics/physics_world.hpp"
 #include "platform/routine/scheduler.hpp"
 #include "platform/scene/scene.hpp"
+#include "platform/services/analytics.hpp"
 #include "platform/services/analytics_sender.hpp"
 #include "platform/store/settings_store.hpp"
 #include "platform/tween/tween_system.hpp"
@@ -37,6 +38,7 @@ void Engine::runFrame(float unscaledDelta) {
 
     // 1.
     store_->retryKeptWrites();
+    analytics_->retryPending();
     http_->deliver();
     if (analyticsSender_) analyticsSender_->update();
     input_->collect();
