@@ -489,6 +489,24 @@ TEST(SecondAreaEntry, ScriptedInputPressesTheCompleteButton) {
     }
 }
 
+TEST(DragAndDrop, EveryMoldsCellsStandOnTheTrackAtTheStop) {
+    Stop s(/*tutorialDone=*/true);
+    for (int i = 0; i < 40 && s.player->Molds.size() < 3; ++i)
+        s.GainCell();
+    ASSERT_EQ(s.player->Molds.size(), 3u);
+    CardSM& card = s.Parked(CardType::Damage, 2);
+    s.RunIn();
+    std::vector<GridController*> cells = s.OpenCells();
+    for (GridController* cell : cells) {
+        SCOPED_TRACE(cell->object().parent()->parent()->name());
+        EXPECT_GT(cell->node().position().y, 0.05f) << "above the track";
+    }
+    // A cell of the last mold takes a card.
+    Object& last = Stop::SnapOf(*cells.back());
+    s.Drag(card.object(), last);
+    EXPECT_EQ(card.object().parent(), &last);
+}
+
 TEST(DragAndDrop, CardsDoNotMoveWhileThePlayerRuns) {
     Stop s(/*tutorialDone=*/true);
     CardSM& parked = s.Parked(CardType::Bigger, 1);
