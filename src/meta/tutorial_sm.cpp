@@ -31,7 +31,7 @@ namespace {
 constexpr float kFingerDelay = 1.0f;
 constexpr float kGlideSeconds = 1.0f;
 // The finger's tip rests this far above the card or cell it points at.
-constexpr float kHoverHeight = 0.35f;
+constexpr float kHoverHeight = 0.5f;
 
 void ShowCompleteButton(bool visible) {
     if (Main::UIManager* ui = Main::CORE::UI.get())
@@ -243,8 +243,9 @@ void EnableFinger::Place() {
     const Vec3 a = Above(leg_ % 2 == 0 ? *from : *to);
     const Vec3 b = Above(leg_ % 2 == 0 ? *to : *from);
     hand->node().setPosition(a + (b - a) * t);
-    // The finger points down at the card, leaning away from the camera, so the player sees
-    // the whole hand above what it points at.
+    // The finger points ahead and a little down at what it shows, across the camera's view,
+    // so the player sees the whole hand above the card (pointing along the view, it would
+    // show only its cuff).
     Vec3 ahead{0.0f, 0.0f, 1.0f};
     if (platform::Camera* camera = platform::Camera::main(tutorial.scene())) {
         Vec3 f = camera->node().forward();
@@ -252,7 +253,7 @@ void EnableFinger::Place() {
         if (glm::dot(f, f) > 1e-6f) ahead = glm::normalize(f);
     }
     hand->node().setRotation(
-        platform::lookRotation(glm::normalize(ahead * 0.55f + Vec3(0, -0.85f, 0))));
+        platform::lookRotation(glm::normalize(ahead * 0.9f + Vec3(0.0f, -0.45f, 0.0f))));
 }
 
 void EnableFinger::Clear() {

@@ -538,7 +538,7 @@ TEST(Tutorial, TheHandGlidesFromTheFirstCardToTheFirstCellASecondAfterTheStop) {
     EXPECT_FALSE(hint->ShowsSwap());
     EXPECT_FALSE(s.tutorial->caption->activeSelf()) << "no caption while it teaches the drop";
     // It hovers above each end in the world (a card lying flat has its own up along the
-    // track), its finger pointing down and away from the camera.
+    // track), its finger pointing down across the camera's view.
     const Object& hand = *hint->Finger();
     auto hoversOver = [&](const Object& o) {
         const Vec3 d = hand.node().position() - o.node().position();
@@ -548,8 +548,9 @@ TEST(Tutorial, TheHandGlidesFromTheFirstCardToTheFirstCellASecondAfterTheStop) {
         return over;
     };
     EXPECT_TRUE(hoversOver(first.object())) << "it starts above the card";
-    EXPECT_LT(hand.node().forward().y, -0.5f);
-    EXPECT_GT(hand.node().forward().z, 0.2f);
+    const Vec3 view = platform::Camera::main(s.e.scene())->node().forward();
+    EXPECT_LT(hand.node().forward().y, -0.2f) << "it points down";
+    EXPECT_LT(glm::dot(hand.node().forward(), view), 0.9f) << "seen along its length";
     s.seconds(1.0f);
     EXPECT_TRUE(hoversOver(Stop::SnapOf(cell))) << "a second later, above the cell";
     s.seconds(1.0f);
