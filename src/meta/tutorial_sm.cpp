@@ -30,8 +30,10 @@ namespace {
 
 constexpr float kFingerDelay = 1.0f;
 constexpr float kGlideSeconds = 1.0f;
-// The finger's tip rests this far above the card or cell it points at.
+// The finger's tip rests this far above the card or cell it points at, and this far nearer
+// the camera.
 constexpr float kHoverHeight = 0.5f;
+constexpr float kTowardCamera = 0.8f;
 
 void ShowCompleteButton(bool visible) {
     if (Main::UIManager* ui = Main::CORE::UI.get())
@@ -79,8 +81,15 @@ bool AnyCardHeld(const platform::Scene& scene) {
     return false;
 }
 
+// Where the hand hovers over `o`: above it, and drawn back along the camera's view so that a
+// card standing on a cell does not hide it (on the screen it is the same point).
 Vec3 Above(const Object& o) {
-    return o.node().position() + Vec3(0.0f, kHoverHeight, 0.0f);
+    Vec3 p = o.node().position() + Vec3(0.0f, kHoverHeight, 0.0f);
+    if (platform::Camera* camera = platform::Camera::main(o.scene())) {
+        const Vec3 toCamera = camera->node().position() - p;
+        if (glm::dot(toCamera, toCamera) > 1e-6f) p += glm::normalize(toCamera) * kTowardCamera;
+    }
+    return p;
 }
 
 float Ease(float t) {

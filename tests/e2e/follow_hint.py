@@ -15,7 +15,8 @@ import math
 import sys
 
 WIDTH, HEIGHT = 540.0, 960.0
-HOVER = 0.5  # how far above a card or cell the hand hovers
+HOVER = 0.5  # how far above a card or cell the hand hovers...
+TOWARD = 0.8  # ...and how far nearer the camera
 
 
 def load_dump():
@@ -54,6 +55,7 @@ def projector(scene):
         return (WIDTH * (0.5 + 0.5 * dot(right) / (z * t * WIDTH / HEIGHT)),
                 HEIGHT * (0.5 + 0.5 * dot(up) / (z * t)))
 
+    screen.camera = (p["x"], p["y"], p["z"])
     return screen
 
 
@@ -89,7 +91,15 @@ def drag(frame):
     if not hands:
         sys.exit("follow_hint: no hand on the screen")
     hand = vec(hands[0])
-    above = lambda o: (vec(o)[0], vec(o)[1] + HOVER, vec(o)[2])
+    screen = projector(scene)
+
+    def above(o):
+        # Above it, drawn back along the ray to the camera (the same point on the screen).
+        q = (vec(o)[0], vec(o)[1] + HOVER, vec(o)[2])
+        d = [c - x for c, x in zip(screen.camera, q)]
+        n = math.sqrt(sum(x * x for x in d)) or 1.0
+        return tuple(x + TOWARD * y / n for x, y in zip(q, d))
+
     # The hand glides between a card and the drop target it shows: the pair whose glide it is on.
     moves = [(c, "parked", s, "occupied" if card else "empty")
              for c in parked for s, card in cells]
@@ -99,7 +109,6 @@ def drag(frame):
         sys.exit("follow_hint: no card and no cell to point at")
     card, source, target, kind = min(
         moves, key=lambda m: segment_distance(hand, above(m[0]), above(m[2])))
-    screen = projector(scene)
     (x0, y0), (x1, y1) = screen(vec(card)), screen(vec(target))
     f = frame + 1
     print(f"{f} mouse-move {x0:.1f} {y0:.1f}")

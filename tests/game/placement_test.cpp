@@ -628,15 +628,20 @@ TEST(Tutorial, TheHandGlidesFromTheFirstCardToTheFirstCellASecondAfterTheStop) {
     // It hovers above each end in the world (a card lying flat has its own up along the
     // track), its finger pointing down across the camera's view.
     const Object& hand = *hint->Finger();
+    const platform::Camera& camera = *platform::Camera::main(s.e.scene());
+    const Vec3 view = camera.node().forward();
     auto hoversOver = [&](const Object& o) {
+        // Above it on the screen, and in front of it.
         const Vec3 d = hand.node().position() - o.node().position();
-        const bool over =
-            std::abs(d.x) < 0.12f && std::abs(d.z) < 0.12f && d.y > 0.2f && d.y < 0.6f;
-        if (!over) ADD_FAILURE() << "hand off by " << d.x << ", " << d.y << ", " << d.z;
+        const Vec2 at = s.Screen(o), handAt = s.Screen(hand);
+        const bool over = std::abs(handAt.x - at.x) < 6.0f && handAt.y > at.y + 10.0f &&
+                          handAt.y < at.y + 120.0f && d.y > 0.2f && glm::dot(d, view) < -0.3f;
+        if (!over)
+            ADD_FAILURE() << "hand off by " << handAt.x - at.x << ", " << handAt.y - at.y << " px, "
+                          << d.y << " up, " << glm::dot(d, view) << " along the view";
         return over;
     };
     EXPECT_TRUE(hoversOver(first.object())) << "it starts above the card";
-    const Vec3 view = platform::Camera::main(s.e.scene())->node().forward();
     EXPECT_LT(hand.node().forward().y, -0.2f) << "it points down";
     EXPECT_LT(glm::dot(hand.node().forward(), view), 0.9f) << "seen along its length";
     s.seconds(1.0f);
