@@ -77,12 +77,20 @@ void Input::collect() {
     raiseFingers();
 
     // Hover, enter and exit follow where the pointer is at the end of the frame's events.
-    hoverOver(pick(mousePosition_));
+    // Without a ray the physics world still takes this frame's changes here, as the ray's
+    // query did: when bodies are built and moved nodes followed shapes the steps after, and
+    // recorded runs play back only if that stays where it was.
+    if (hoverListeners_ > 0 || !picked_ || mousePosition_ != pickedAt_)
+        hoverOver(pick(mousePosition_), mousePosition_);
+    else
+        engine_.physics().applyPending();
     if (Object* h = hovered_.get()) send(h, PointerCall::Hover);
     if (Object* p = pressed_.get(); p && held_[0] && !pressedThisFrame_) send(p, PointerCall::Drag);
 }
 
-void Input::hoverOver(Object* over) {
+void Input::hoverOver(Object* over, const Vec2& pickedAt) {
+    picked_ = true;
+    pickedAt_ = pickedAt;
     Object* before = hovered_.get();
     if (over == before) return;
     hovered_ = Ref<Object>(over);
@@ -122,7 +130,9 @@ void Input::mouseButton(int button, bool down, bool fromFinger) {
     if (down) {
         pressedThisFrame_ = true;
         Object* hit = pick(mousePosition_);
-        hoverOver(hit);  // a touch lands without moving there first: enter comes before down
+        hoverOver(
+            hit,
+            mousePosition_);  // a touch lands without moving there first: enter comes before down
         pressed_ = Ref<Object>(hit);
         if (hit) send(hit, PointerCall::Down);
     } else {
