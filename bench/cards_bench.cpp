@@ -75,8 +75,8 @@ struct CardsOnGrid {
 
 }  // namespace
 
-// Counters: bullets in flight (the mean over the timed frames), and the frame's time per
-// bullet in flight.
+// Counters: bullets in flight and those of them still hopping across the cells (means over
+// the timed frames), and the frame's time per bullet in flight.
 static void BM_CardsFiring(benchmark::State& state) {
     const int cards = static_cast<int>(state.range(0));
     auto run = std::make_unique<CardsOnGrid>(cards);
@@ -87,7 +87,7 @@ static void BM_CardsFiring(benchmark::State& state) {
     }
     for (int i = 0; i < 300; ++i)
         e.runFrame(kDt);  // a steady stream
-    double seconds = 0.0, bullets = 0.0;
+    double seconds = 0.0, bullets = 0.0, hopping = 0.0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         e.runFrame(kDt);
@@ -95,12 +95,17 @@ static void BM_CardsFiring(benchmark::State& state) {
             std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         state.SetIterationTime(s);
         seconds += s;
-        int alive = 0;
-        e.scene().forEachObjectOfType<Runner::Projectile>([&](Runner::Projectile*) { ++alive; });
+        int alive = 0, onCells = 0;
+        e.scene().forEachObjectOfType<Runner::Projectile>([&](Runner::Projectile* p) {
+            ++alive;
+            onCells += p->object().parent() != nullptr;  // launched bullets fly at the root
+        });
         bullets += alive;
+        hopping += onCells;
     }
     const auto frames = static_cast<double>(state.iterations());
     state.counters["bullets"] = bullets / frames;
+    state.counters["hopping"] = hopping / frames;
     state.counters["us_per_bullet"] = bullets > 0.0 ? seconds * 1e6 / bullets : 0.0;
     int onGrid = 0;
     e.scene().forEachObjectOfType<Runner::CardSM>([&](Runner::CardSM* c) {
