@@ -143,6 +143,8 @@ private:
     void fingerEvent(InputEvent::Kind kind, int id, const Vec2& pos, bool fromMouse);
     void mouseButton(int button, bool down, bool fromFinger);
     Object* pick(const Vec2& screen);
+    /// All a pick does but its ray, for a frame that needs none.
+    void pickWithoutRay(const Vec2& screen);
     /// `over` was picked at `pickedAt`: enter and exit if it is not the hovered object.
     void hoverOver(Object* over, const Vec2& pickedAt);
     void send(Object* object, PointerCall call);
