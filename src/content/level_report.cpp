@@ -14,6 +14,7 @@
 #include "platform/ui/rect_node.hpp"
 #include "platform/ui/ui_raycaster.hpp"
 #include "player/player_report.hpp"
+#include "track/track_kinds.hpp"
 #include "track/track_stats.hpp"
 
 namespace Tarvok::Content {
@@ -47,7 +48,11 @@ void AddLevelReport(platform::Engine& engine, nlohmann::ordered_json& line) {
     placement.WriteRest(line);
     line["tutorial"] = stop ? stop->TutorialReport() : "not shown";
     AddEnemyReport(engine, track, line);
-    // The counters no section above placed (obstacles, pickups, gates, and any added later).
+    // Each kind's counters (those not placed above come after them, in the kinds' order), then
+    // whatever counter no kind claims.
+    for (const Tools::LevelEditor::LevelKind& kind : Runner::TrackKinds().kinds())
+        for (const std::string& field : kind.reportFields)
+            track.Write(line, field);
     track.WriteRest(line);
 }
 

@@ -27,8 +27,8 @@ public:
     /// The report key of a field: "gatesPassed" gives "gates_passed".
     static std::string ReportKey(std::string_view field);
 
-    /// Writes the counter `field` under its report key. Naming a field the record does not
-    /// have is a programming error.
+    /// Writes the counter `field` under its report key (again: in the place it has). Naming
+    /// a field the record does not have is a programming error.
     void Write(nlohmann::ordered_json& line, std::string_view field);
     /// Writes every counter not written yet, in field order.
     void WriteRest(nlohmann::ordered_json& line);
