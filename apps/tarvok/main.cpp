@@ -26,7 +26,12 @@ int main(int argc, char** argv) {
                               ->check(CLI::ExistingDirectory);
     app.add_option("--profile", h.game.profileDir,
                    "Folder of the settings store (default: the user's data folder)");
-    app.add_option("--remote-config", h.game.remoteConfigFile, "Remote configuration JSON file");
+    std::string remoteConfig;
+    app.add_option("--remote-config", remoteConfig,
+                   "Remote configuration: an http(s) URL of the configuration server, or a JSON "
+                   "file");
+    app.add_option("--analytics-url", h.game.analyticsUrl,
+                   "Where analytics events are sent (default: game.json's analytics.url)");
     app.add_option("--levels", h.levels, "Levels to play in a row")->check(CLI::Range(1, 100000));
     app.add_option("--seed", h.game.seed, "Random seed");
     app.add_option("--fps", h.fps, "Frames per simulated second")->check(CLI::Range(1.0f, 1000.0f));
@@ -100,6 +105,10 @@ int main(int argc, char** argv) {
 
     CLI11_PARSE(app, argc, argv);
 
+    if (remoteConfig.starts_with("http://") || remoteConfig.starts_with("https://"))
+        h.game.remoteConfigUrl = remoteConfig;
+    else
+        h.game.remoteConfigFile = remoteConfig;
     if (assets->count() == 0) {
         std::error_code ec;
         const auto found = tarvok_app::FindAssetsFolder(tarvok_app::ExecutablePath(),
