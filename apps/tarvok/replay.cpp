@@ -59,6 +59,8 @@ int RunRecorded(HeadlessOptions options, const std::string& file) {
     header.maxSeconds = options.maxSeconds;
     header.frames = options.frames;
     header.autopilot = options.game.autopilot;
+    // A script's fingers and mouse reach the HUD (see RunHeadless); a replay does the same.
+    header.uiFromInput = options.game.uiFromInput || !options.inputScript.empty();
     header.debug = options.debug;
     header.assetsHash = HashAssets(options.game.assetsDir);
 
@@ -126,6 +128,7 @@ int RunReplay(const std::string& file, const std::string& assetsDir) {
     options.maxSeconds = h.maxSeconds;
     options.debug = h.debug;
     options.game.autopilot = h.autopilot;
+    options.game.uiFromInput = h.uiFromInput;
     // The replay plays no further than the recording did.
     options.frames = h.frames;
     if (rec.end.frames > 0 &&

@@ -214,6 +214,7 @@ bool ReadHeader(std::string_view json, ReplayHeader& h, std::string& why) {
     f.real("max_seconds", 0.0, std::numeric_limits<float>::max(), true, h.maxSeconds);
     f.integer<int64_t>("frames", 0, std::numeric_limits<int64_t>::max(), h.frames);
     f.boolean("autopilot", h.autopilot);
+    f.boolean("ui_from_input", h.uiFromInput);
     f.texts("debug", h.debug);
     f.text("assets_hash", h.assetsHash);
     StoreFromJson(f, h.store);
@@ -360,6 +361,7 @@ std::string FormatReplayHeader(const ReplayHeader& h) {
     j["max_seconds"] = h.maxSeconds;
     j["frames"] = h.frames;
     j["autopilot"] = h.autopilot;
+    j["ui_from_input"] = h.uiFromInput;
     j["debug"] = h.debug;
     j["assets_hash"] = h.assetsHash;
     j["store"] = StoreToJson(h.store);

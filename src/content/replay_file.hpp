@@ -5,7 +5,7 @@
 //
 // File form (text, one item a line):
 //   #!tarvok-replay {JSON header: seed, skill, fps, levels, max_seconds, frames, autopilot,
-//                    debug, assets_hash, store}
+//                    ui_from_input, debug, assets_hash, store}
 //   <frame> <event as in platform/input/input_script.hpp>
 //   <frame> hash <16 hex digits>
 //   #!tarvok-replay-end {"hashes": <hash lines>, "frames": <frames played>, "fps": <fps>}
@@ -37,6 +37,8 @@ struct ReplayHeader {
     /// Frames in the whole run; 0 for no limit.
     int64_t frames = 0;
     bool autopilot = true;
+    /// The input's fingers and mouse reach the HUD, as in a run with an input script.
+    bool uiFromInput = false;
     std::vector<std::string> debug;
     std::string assetsHash;
     /// The stored progress the run started from.

@@ -37,13 +37,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Tarvok::Content::ReplayHeader& b = again.header;
     if (a.seed != b.seed || a.skill != b.skill || a.fps != b.fps || a.levels != b.levels ||
         a.maxSeconds != b.maxSeconds || a.frames != b.frames || a.autopilot != b.autopilot ||
-        a.debug != b.debug || a.assetsHash != b.assetsHash || a.store.size() != b.store.size())
+        a.uiFromInput != b.uiFromInput || a.debug != b.debug || a.assetsHash != b.assetsHash ||
+        a.store.size() != b.store.size())
         fuzzing::broken("a header reads back otherwise from its own line", text, header);
 
     fuzzing::ShortPlay play;
     play.game.seed = a.seed;
     play.game.skill = a.skill;
     play.game.autopilot = a.autopilot;
+    play.game.uiFromInput = a.uiFromInput;
     play.store = a.store;
     play.events = rec.events;
     play.debug = a.debug;

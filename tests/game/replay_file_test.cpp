@@ -32,6 +32,7 @@ TEST(ReplayFile, WhatIsWrittenReadsBack) {
     h.maxSeconds = 12.5f;
     h.frames = 900;
     h.autopilot = false;
+    h.uiFromInput = true;
     h.debug = {"Upgrades/Money=500"};
     h.assetsHash = "0123456789abcdef";
     h.store = {{"Money", platform::StoredValue::Kind::Int, INT32_MIN, 0, ""},
@@ -56,6 +57,7 @@ TEST(ReplayFile, WhatIsWrittenReadsBack) {
     EXPECT_EQ(rec.header.maxSeconds, 12.5f);
     EXPECT_EQ(rec.header.frames, 900);
     EXPECT_FALSE(rec.header.autopilot);
+    EXPECT_TRUE(rec.header.uiFromInput);
     EXPECT_EQ(rec.header.debug, h.debug);
     EXPECT_EQ(rec.header.assetsHash, h.assetsHash);
     ASSERT_EQ(rec.header.store.size(), 3u);
