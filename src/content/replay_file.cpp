@@ -323,7 +323,9 @@ bool ReadRecording(std::string_view text, std::string_view source, Recording& ou
         return false;
     }
     if (!ended) {
-        why = "no end marker: the recording was cut short";
+        why =
+            "no end marker: the recording was cut short, or made by an earlier version of the "
+            "game, which wrote none";
         return false;
     }
     if (rec.end.hashes != rec.hashes.size()) {
