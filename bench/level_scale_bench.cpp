@@ -105,9 +105,9 @@ bool InPlay() {
 }  // namespace
 
 // Argument: the track objects. Each iteration restarts the level (the old one torn down, the
-// new one built) and plays its first seconds. Counters: restart_ms and restart_us_per_1k (per
-// 1,000 objects of the level); frame_us (median frame of play at the start) and
-// frame_us_per_1k (per 1,000 objects near the start, which are the same for every N);
+// new one built, its first frame run) and plays its first seconds. Counters: restart_ms and
+// restart_us_per_1k (per 1,000 objects of the level); frame_us (median frame of play at the start)
+// and frame_us_per_1k (per 1,000 objects near the start, which are the same for every N);
 // bytes_per_object (heap held by the built level over an empty one, per object).
 static void BM_LevelScale(benchmark::State& state) {
     const int objects = static_cast<int>(state.range(0));
@@ -135,9 +135,10 @@ static void BM_LevelScale(benchmark::State& state) {
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         game.loadGameScene();
+        // The first frame builds the physics side of what the load made.
+        e.runFrame(1.0f / 60.0f);
         const auto t1 = std::chrono::steady_clock::now();
         restarts.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-        e.runFrame(1.0f / 60.0f);
         Content::PressStart(e);
         for (int i = 0; i < kFrames; ++i) {
             const auto f0 = std::chrono::steady_clock::now();

@@ -122,6 +122,7 @@ void EnemyTemplate(platform::Engine& e) {
     capsule.setHeight(2.1f);
     auto& anim = root.addComponent<platform::Animator>();
     anim.defaultState = "Idle";
+    anim.sleepsWhenFar = true;
     anim.transitions.push_back({"Running", "Running"});
     enemy.anim = Ref<platform::Animator>(anim);
     auto& rig = root.addComponent<EnemyRig>();

@@ -3,6 +3,7 @@
 #include "platform/debug/debug_console.hpp"
 #include "platform/input/input.hpp"
 #include "platform/physics/physics_world.hpp"
+#include "platform/render/far_sleep.hpp"
 #include "platform/routine/scheduler.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/scene/template_library.hpp"
@@ -27,6 +28,7 @@ Engine::Engine(const EngineConfig& config) : random_(config.seed) {
     tweens_ = std::make_unique<TweenSystem>(*this);
     physics_ = std::make_unique<PhysicsWorld>(*this);
     input_ = std::make_unique<Input>(*this);
+    farSleep_ = std::make_unique<FarSleep>();
 }
 
 Engine::~Engine() {
@@ -84,6 +86,7 @@ void Engine::finishSceneLoad() {
         return;
     }
     scene_->destroyAllLive();
+    farSleep_->clear();
     tweens_->clear();
     activeScene_ = index;
     ++sceneLoads_;

@@ -24,6 +24,7 @@ class SettingsStore;
 class RemoteConfig;
 class Analytics;
 class DebugConsole;
+class FarSleep;
 
 struct EngineConfig {
     uint64_t seed = 1;
@@ -60,6 +61,8 @@ public:
     TweenSystem& tweens() { return *tweens_; }
     PhysicsWorld& physics() { return *physics_; }
     Input& input() { return *input_; }
+    /// Components resting while out of the view's reach (render/far_sleep.hpp).
+    FarSleep& farSleep() { return *farSleep_; }
 
     // Services. Each starts as a safe in-process version (an empty in-memory settings store, an
     // empty remote configuration, analytics kept in that store, a console with no options);
@@ -112,6 +115,7 @@ private:
     std::unique_ptr<TweenSystem> tweens_;
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<Input> input_;
+    std::unique_ptr<FarSleep> farSleep_;
     std::map<int, SceneBuilder> scenes_;
     int activeScene_ = -1;
     int pendingScene_ = -1;

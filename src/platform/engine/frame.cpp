@@ -1,7 +1,7 @@
 // The frame, in the one order every run uses (window and headless alike):
 //
-//  1. Settings written by another connection are noticed; input events are collected and
-//     delivered.
+//  1. Components asleep out of the view's reach that it now reaches wake; settings written by
+//     another connection are noticed; input events are collected and delivered.
 //  2. Physics steps while the accumulator holds a fixed step (at most maxStepsPerFrame):
 //     fixedUpdate callbacks, routines waiting for the physics step, node placements pushed,
 //     world stepped, bodies written back, trigger and collision callbacks.
@@ -15,6 +15,7 @@
 #include "platform/input/input.hpp"
 #include "platform/overlap2d/overlap2d.hpp"
 #include "platform/physics/physics_world.hpp"
+#include "platform/render/far_sleep.hpp"
 #include "platform/routine/scheduler.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/store/settings_store.hpp"
@@ -33,6 +34,7 @@ void Engine::runFrame(float unscaledDelta) {
     inFrame_ = true;
 
     // 1.
+    farSleep_->beginFrame(*scene_);
     store_->checkForOtherWriters();
     input_->collect();
 
