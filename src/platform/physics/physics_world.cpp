@@ -650,8 +650,10 @@ void PhysicsWorld::Impl::balanceAfterBulk(bool building) {
     staticsSinceBalance = 0;
     // Parked statics stay in the moving tree (see static_parking.hpp); the fixed one holds
     // what Bullet itself moved there.
-    broadphase.m_sets[0].optimizeTopDown();
-    broadphase.m_sets[1].optimizeTopDown();
+    // Split top-down to groups of a few leaves: Bullet's default finishes groups of 128
+    // bottom-up, pair by pair, which costs far more than the walks it saves.
+    broadphase.m_sets[0].optimizeTopDown(kBottomUpLeaves);
+    broadphase.m_sets[1].optimizeTopDown(kBottomUpLeaves);
 }
 
 void PhysicsWorld::Impl::pushPlacements() {

@@ -212,6 +212,7 @@ struct PhysicsWorld::Impl {
     /// square root of the tree's leaves, so that the rebuilds cost no more than the walks.
     void balanceAfterBulk(bool building);
     static constexpr int kBulkStatics = 256;
+    static constexpr int kBottomUpLeaves = 8;
     int staticsSinceBalance = 0;
     void buildNodeSim(int colliderId, SimKind kind, int bodyId);
     btTransform colliderPlacement(const ColliderRec& rec) const;
