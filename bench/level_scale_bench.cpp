@@ -105,7 +105,7 @@ bool InPlay() {
 }  // namespace
 
 // Argument: the track objects. Each iteration restarts the level (the old one torn down, the
-// new one built, its first frame run) and plays its first seconds. Counters: restart_ms and
+// new one built, its first two frames run) and plays its first seconds. Counters: restart_ms and
 // restart_us_per_1k (per 1,000 objects of the level); frame_us (median frame of play at the start)
 // and frame_us_per_1k (per 1,000 objects near the start, which are the same for every N);
 // bytes_per_object (heap held by the built level over an empty one, per object).
@@ -135,7 +135,9 @@ static void BM_LevelScale(benchmark::State& state) {
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         game.loadGameScene();
-        // The first frame builds the physics side of what the load made.
+        // The first frames build the physics side of what the load made (the first physics
+        // step comes with the second frame).
+        e.runFrame(1.0f / 60.0f);
         e.runFrame(1.0f / 60.0f);
         const auto t1 = std::chrono::steady_clock::now();
         restarts.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
@@ -156,12 +158,14 @@ static void BM_LevelScale(benchmark::State& state) {
         return v.empty() ? 0.0 : v[v.size() / 2];
     };
     const double restart = median(restarts), frame = median(frames);
+    const double slowest = frames.empty() ? 0.0 : *std::max_element(frames.begin(), frames.end());
     const double thousands = objects / 1000.0;
     state.counters["objects"] = objects;
     state.counters["near"] = near;
     state.counters["restart_ms"] = restart / 1000.0;
     state.counters["restart_us_per_1k"] = restart / thousands;
     state.counters["frame_us"] = frame;
+    state.counters["frame_max_us"] = slowest;
     state.counters["frame_us_per_1k"] = near > 0 ? frame / (near / 1000.0) : 0.0;
     state.counters["bytes_per_object"] =
         (static_cast<double>(levelHeap) - static_cast<double>(emptyHeap)) / objects;
