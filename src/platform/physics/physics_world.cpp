@@ -643,7 +643,12 @@ void PhysicsWorld::Impl::followNode(BodyRec& b) {
 }
 
 void PhysicsWorld::Impl::balanceAfterBulk(bool building) {
-    if (staticsSinceBalance < kBulkStatics) return;
+    if (staticsSinceBalance < kBulkStatics) {
+        // A bulk is what one step takes in: statics that come a few at a time (shots, effects)
+        // leave the trees as they are.
+        if (!building) staticsSinceBalance = 0;
+        return;
+    }
     const auto chain = static_cast<int64_t>(staticsSinceBalance);
     if (building && chain * chain < 16 * static_cast<int64_t>(broadphase.m_sets[0].m_leaves))
         return;

@@ -206,7 +206,7 @@ struct PhysicsWorld::Impl {
     /// Room in Bullet's per-step lists for twice the objects the world now holds.
     void keepStepRoom();
     /// Rebuilds the broadphase's trees as balanced ones once many statics came in since the
-    /// last time (a level built): filed one after another along the track they form a chain,
+    /// last step (a level built): filed one after another along the track they form a chain,
     /// which every moved collider's bounds, and every static filed after them, walk. While a
     /// bulk is still coming in (`building`) it waits for a longer chain, about four times the
     /// square root of the tree's leaves, so that the rebuilds cost no more than the walks.
