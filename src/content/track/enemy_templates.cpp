@@ -164,6 +164,7 @@ void EnemyTemplate(platform::Engine& e) {
     follower.followSpeed = 3.0f;
     follower.wrapMode = platform::SplineWrap::Clamp;
     follower.applyRotation = false;
+    follower.sleepsWhenFar = true;
     enemy.follower = Ref<platform::SplineFollower>(follower);
 
     // The health above the head, in a holder that is hidden when the enemy dies.
