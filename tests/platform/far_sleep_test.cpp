@@ -128,3 +128,21 @@ TEST(FarSleep, WithoutACameraNothingIsFarAndSleepersWake) {
     EXPECT_TRUE(t.journal.empty());
     EXPECT_EQ(t.e.farSleep().sleeping(), 0u);
 }
+
+// A reach out of all proportion, or a place that is not a number, neither hangs the frame nor
+// loses a sleeper.
+TEST(FarSleep, HugeReachesAndPlacesAreSafe) {
+    Track t;
+    Object& cam = t.e.scene().createObject("Camera");
+    auto& camera = cam.addComponent<Camera>();
+    camera.farClip = 100.0f;
+    t.walker("far", 5000);
+    t.walker("very far", 3e37f);
+    t.frames(2);
+    EXPECT_TRUE(t.journal.empty());
+    EXPECT_EQ(t.e.farSleep().sleeping(), 2u);
+    camera.farClip = 1e38f;
+    t.frames(1);
+    EXPECT_EQ(t.journal, (std::vector<std::string>{"far", "very far"}));
+    EXPECT_EQ(t.e.farSleep().sleeping(), 0u);
+}

@@ -1,6 +1,7 @@
 #include "platform/render/far_sleep.hpp"
 
 #include <cmath>
+#include <iterator>
 
 #include "platform/render/camera.hpp"
 #include "platform/scene/component.hpp"
@@ -9,7 +10,10 @@
 namespace platform {
 
 int64_t FarSleep::cellOf(float v) {
-    return static_cast<int64_t>(std::floor(v / kCell));
+    // Clamped, so that a place out of all proportion (or not a number) still names a cube.
+    constexpr double kLimit = 1 << 20;
+    const double c = std::floor(static_cast<double>(v) / kCell);
+    return static_cast<int64_t>(c > -kLimit ? (c < kLimit ? c : kLimit) : -kLimit);
 }
 
 int64_t FarSleep::cellKey(int64_t x, int64_t y, int64_t z) {
@@ -34,29 +38,39 @@ void FarSleep::beginFrame(const Scene& scene) {
     eye_ = camera->node().position();
     reach_ = camera->farClip;
     if (sleeping_ == 0) return;
+    // Woken in the order they fell asleep; the scene puts each back in its place. Returns
+    // whether the cube is empty now.
+    auto wake = [this](std::vector<Sleeper>& list) {
+        size_t kept = 0;
+        for (size_t i = 0; i < list.size(); ++i) {
+            Component* c = list[i].component.component();
+            if (c == nullptr) continue;  // gone meanwhile
+            if (far(list[i].at)) {
+                list[kept++] = list[i];
+                continue;
+            }
+            c->setResting(false);
+        }
+        sleeping_ -= list.size() - kept;
+        list.resize(kept);
+        return list.empty();
+    };
     const int64_t x0 = cellOf(eye_.x - reach_), x1 = cellOf(eye_.x + reach_);
     const int64_t y0 = cellOf(eye_.y - reach_), y1 = cellOf(eye_.y + reach_);
     const int64_t z0 = cellOf(eye_.z - reach_), z1 = cellOf(eye_.z + reach_);
+    const double cubes = static_cast<double>(x1 - x0 + 1) * static_cast<double>(y1 - y0 + 1) *
+                         static_cast<double>(z1 - z0 + 1);
+    if (cubes > static_cast<double>(cells_.size())) {
+        // A reach wider than the sleepers are spread: look at each of their cubes instead.
+        for (auto it = cells_.begin(); it != cells_.end();)
+            it = wake(it->second) ? cells_.erase(it) : std::next(it);
+        return;
+    }
     for (int64_t x = x0; x <= x1; ++x)
         for (int64_t y = y0; y <= y1; ++y)
             for (int64_t z = z0; z <= z1; ++z) {
                 auto it = cells_.find(cellKey(x, y, z));
-                if (it == cells_.end()) continue;
-                std::vector<Sleeper>& list = it->second;
-                // Woken in the order they fell asleep; the scene puts each back in its place.
-                size_t kept = 0;
-                for (size_t i = 0; i < list.size(); ++i) {
-                    Component* c = list[i].component.component();
-                    if (c == nullptr) continue;  // gone meanwhile
-                    if (far(list[i].at)) {
-                        list[kept++] = list[i];
-                        continue;
-                    }
-                    c->setResting(false);
-                }
-                sleeping_ -= list.size() - kept;
-                list.resize(kept);
-                if (list.empty()) cells_.erase(it);
+                if (it != cells_.end() && wake(it->second)) cells_.erase(it);
             }
 }
 
