@@ -1,8 +1,9 @@
 // The frame, in the one order every run uses (window and headless alike):
 //
-//  1. Components asleep out of the view's reach that it now reaches wake; settings written by
-//     another connection are noticed; the network's results are handed to their services (and
-//     the analytics sender sends when it should); input events are collected and delivered.
+//  1. Components asleep out of the view's reach that it now reaches wake; settings changes
+//     that the file could not take yet are offered again (no query when there are none); the
+//     network's results are handed to their services (and the analytics sender sends when it
+//     should); input events are collected and delivered.
 //  2. Physics steps while the accumulator holds a fixed step (at most maxStepsPerFrame):
 //     fixedUpdate callbacks, routines waiting for the physics step, node placements pushed,
 //     world stepped, bodies written back, trigger and collision callbacks.
@@ -20,6 +21,7 @@
 #include "platform/render/far_sleep.hpp"
 #include "platform/routine/scheduler.hpp"
 #include "platform/scene/scene.hpp"
+#include "platform/services/analytics.hpp"
 #include "platform/services/analytics_sender.hpp"
 #include "platform/store/settings_store.hpp"
 #include "platform/tween/tween_system.hpp"
@@ -38,7 +40,8 @@ void Engine::runFrame(float unscaledDelta) {
 
     // 1.
     farSleep_->beginFrame(*scene_);
-    store_->checkForOtherWriters();
+    store_->retryKeptWrites();
+    analytics_->retryPending();
     http_->deliver();
     if (analyticsSender_) analyticsSender_->update();
     input_->collect();
