@@ -238,6 +238,7 @@ static void BM_WindowDrawLevel(benchmark::State& state) {
 BENCHMARK(BM_WindowDrawLevel)
     ->Args({300, 8})
     ->Args({300, 1})
+    ->Args({10000, 1})
     ->Args({2, 8})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)

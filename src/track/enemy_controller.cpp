@@ -8,6 +8,7 @@
 #include "platform/json/record.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/rigidbody.hpp"
+#include "platform/render/far_sleep.hpp"
 #include "platform/scene/scene.hpp"
 #include "player/player_sm.hpp"
 #include "track/player_contact.hpp"
@@ -75,6 +76,8 @@ void EnemyController::DetachPath() {
 }
 
 void EnemyController::update() {
+    // Far down the track the player is neither near enough to set it running nor past it.
+    if (engine().farSleep().sleepIfFar(*this)) return;
     Main::GameData* data = Main::CORE::DATA.get();
     if (data && Main::IsInPlay(data->GameState())) CheckDistance();
 }

@@ -611,3 +611,46 @@ TEST(PhysicsBody, FrozenRotationKeepsTheBodyUpright) {
 }
 
 }  // namespace
+
+// A track's worth of statics filed in one go (far more than a shipped level) rebuilds the
+// broadphase while they come in and after: triggers along it, a moved one, one added and one
+// removed afterwards are all met where they are, and a ray finds the right one.
+TEST(PhysicsBody, ALongRowOfStaticsStillMeetsWhatCrossesThem) {
+    World w;
+    constexpr int kGates = 1200;
+    std::vector<Object*> gates;
+    for (int i = 0; i < kGates; ++i)
+        gates.push_back(&w.box("Gate" + std::to_string(i), {0, 1, 4.0f * i}, {2, 2, 0.2f}, true));
+    w.frames(2);
+    Object& runner = w.box("Runner", {0, 1, 4.0f * 700 - 1.0f}, Vec3(1.0f), false);
+    w.body(runner, true);
+    w.frames(2);
+    gates[900]->node().setPosition({30, 1, 0});
+    w.scene().destroy(*gates[701]);
+    w.box("Late", {0, 1, 4.0f * 700 + 6.0f}, {2, 2, 0.2f}, true);
+    w.frames(2);
+    for (int f = 0; f < 12; ++f) {
+        runner.node().setPosition({0, 1, 4.0f * 700 - 1.0f + f * 1.0f});
+        w.frames(1);
+    }
+    Object& probe = w.box("Probe", {30, 1, -3}, Vec3(1.0f), false);
+    w.body(probe, true);
+    w.frames(2);
+    for (int f = 0; f < 6; ++f) {
+        probe.node().setPosition({30, 1, -3.0f + f * 1.0f});
+        w.frames(1);
+    }
+    auto has = [&](const std::string& line) {
+        return std::any_of(w.log.begin(), w.log.end(),
+                           [&](const std::string& l) { return l.find(line) != std::string::npos; });
+    };
+    EXPECT_TRUE(has("Gate700 enter Runner"));
+    EXPECT_TRUE(has("Gate702 enter Runner"));
+    EXPECT_TRUE(has("Late enter Runner"));
+    EXPECT_FALSE(has("Gate701 ")) << "destroyed before the runner came";
+    EXPECT_TRUE(has("Gate900 enter Probe")) << "met at the place it was moved to";
+    EXPECT_FALSE(has("Gate699 ") || has("Gate703 ") || has("Gate0 "));
+    auto hit = w.physics().raycast({{0, 10, 4.0f * 1100}, {0, -1, 0}});
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->collider->object().name(), "Gate1100");
+}

@@ -244,3 +244,53 @@ TEST(Routines, FramesOfEndedRoutinesServeNewOnesWithoutSharing) {
     f.host->stopAllRoutines();
     EXPECT_EQ(BlockPool::idleBlocks(), idle);
 }
+
+// Each object's routines are its own: destroying or deactivating one stops only those, among
+// many objects whose routines come and go (slots reused, objects' slots reused).
+TEST(Routines, AnObjectGoingStopsItsOwnRoutinesOnly) {
+    Fixture f;
+    f.frame();
+    constexpr int kHosts = 6;
+    std::vector<Host*> hosts;
+    std::vector<int> counts(kHosts * 2, 0);
+    for (int i = 0; i < kHosts; ++i) {
+        Object& o = f.e.scene().createObject("h" + std::to_string(i));
+        hosts.push_back(&o.addComponent<Host>());
+        hosts.back()->j = &f.j;
+    }
+    f.frame();
+    for (int i = 0; i < kHosts; ++i) {
+        hosts[i]->startRoutine(counter(counts[2 * i]));
+        hosts[i]->startRoutine(counter(counts[2 * i + 1]));
+    }
+    // A routine whose slot is given back and taken again by another object's.
+    int stopped = 0;
+    RoutineHandle gone = hosts[0]->startRoutine(counter(stopped));
+    hosts[0]->stopRoutine(gone);
+    int reused = 0;
+    hosts[5]->startRoutine(counter(reused));
+
+    f.e.scene().destroy(hosts[2]->object());
+    hosts[4]->object().setActive(false);
+    hosts[1]->stopAllRoutines();
+    f.frame();  // the destroy happens at the end of this frame
+    f.frame();
+    f.frame();
+    const std::vector<int> expected = {4, 4, 1, 1, 2, 2, 4, 4, 1, 1, 4, 4};
+    EXPECT_EQ(counts, expected);
+    EXPECT_EQ(reused, 4);
+    EXPECT_EQ(stopped, 1);
+
+    // A new object in the destroyed one's slot starts with no routines of the old one.
+    Object& again = f.e.scene().createObject("again");
+    auto& host = again.addComponent<Host>();
+    host.j = &f.j;
+    f.frame();
+    int fresh = 0;
+    host.startRoutine(counter(fresh));
+    f.e.scene().destroy(hosts[0]->object());
+    f.frame();
+    f.frame();
+    EXPECT_EQ(fresh, 3);
+    EXPECT_EQ(counts[0], 6) << "ran in the frame of its destroy, then stopped";
+}

@@ -44,6 +44,31 @@ TEST(SceneLifecycle, HierarchyCallbackOrderAcrossFrames) {
     EXPECT_EQ(e.scene().liveObjectCount(), 0u);
 }
 
+// A deeper tree: disabled parent before children, depth first in child order; destroyed in
+// exactly the reverse order.
+TEST(SceneLifecycle, ATreeIsDisabledDepthFirstAndDestroyedInReverse) {
+    Journal j;
+    Engine e = makeEngine();
+    Object& root = e.scene().createObject("r");
+    root.addComponent<Recorder>(j, "r");
+    Object& a = e.scene().createObject("a", &root);
+    a.addComponent<Recorder>(j, "a");
+    e.scene().createObject("a1", &a).addComponent<Recorder>(j, "a1");
+    Object& a2 = e.scene().createObject("a2", &a);
+    a2.addComponent<Recorder>(j, "a2");
+    e.scene().createObject("a2x", &a2).addComponent<Recorder>(j, "a2x");
+    Object& b = e.scene().createObject("b", &root);
+    b.addComponent<Recorder>(j, "b");
+    e.scene().createObject("b1", &b).addComponent<Recorder>(j, "b1");
+    e.runFrame(kFrame);
+    j.clear();
+    e.scene().destroyImmediate(root);
+    const Journal expected = {"r.disable",  "a.disable",  "a1.disable", "a2.disable", "a2x.disable",
+                              "b.disable",  "b1.disable", "b1.destroy", "b.destroy",  "a2x.destroy",
+                              "a2.destroy", "a1.destroy", "a.destroy",  "r.destroy"};
+    EXPECT_EQ(j, expected);
+}
+
 TEST(SceneLifecycle, ObjectsCreatedDuringAFrameStartBeforeTheirFirstUpdate) {
     Journal j;  // outlives the engine, whose teardown still calls back
     Engine e = makeEngine();

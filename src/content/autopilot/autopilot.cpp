@@ -69,8 +69,8 @@ void Gather(const platform::Scene& scene, float playerZ, const LaneChoiceSetting
         auto [x, half] = Span(c->object(), c->getComponent<platform::BoxCollider>(), 1.0f);
         out.push_back({TrackThing::Kind::Target, x, half, z, 0.0f});
     });
-    GatherBallTargets(scene, out);
-    GatherCardGates(scene, out);
+    GatherBallTargets(scene, playerZ, settings, out);
+    GatherCardGates(scene, playerZ, settings, out);
 }
 
 }  // namespace
@@ -137,7 +137,7 @@ void Autopilot::update() {
     things.clear();
     Gather(scene(), playerZ, settings, things);
     const Aim aim{bodyX, offset - clamp, offset + clamp, maxSideSpeed};
-    GatherEnemies(scene(), *player, aim, things);
+    GatherEnemies(scene(), *player, aim, settings, things);
     target_ = ChooseLane(bodyX, playerZ, half, offset - clamp, offset + clamp, things, settings);
     target_ = skill_.steer(target_, offset - clamp, offset + clamp, engine().time().time);
     const float worldX = bodyX;

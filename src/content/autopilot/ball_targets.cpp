@@ -21,10 +21,12 @@ constexpr float kGridHalfWidth = 0.7f;
 constexpr float kGridWorth = 24.0f;
 }  // namespace
 
-void GatherBallTargets(const platform::Scene& scene, std::vector<TrackThing>& out) {
+void GatherBallTargets(const platform::Scene& scene, float playerZ,
+                       const LaneChoiceSettings& settings, std::vector<TrackThing>& out) {
     scene.forEachObjectOfType<Runner::CrackedBallController>([&](Runner::CrackedBallController* b) {
         if (b->broken()) return;
         const platform::Vec3 p = b->node().position();
+        if (!InReach(p.z, playerZ, settings)) return;
         out.push_back({TrackThing::Kind::Prize, p.x, kBallHalfWidth, p.z, kBallWeight});
     });
     scene.forEachObjectOfType<Runner::CardSM>([&](Runner::CardSM* c) {
@@ -32,11 +34,13 @@ void GatherBallTargets(const platform::Scene& scene, std::vector<TrackThing>& ou
         auto* ground = dynamic_cast<const Runner::OnGroud*>(c->currentStateObject().get());
         if (ground == nullptr || ground->moving()) return;
         const platform::Vec3 p = c->node().position();
+        if (!InReach(p.z, playerZ, settings)) return;
         out.push_back({TrackThing::Kind::Prize, p.x, kCardHalfWidth, p.z, kCardWeight});
     });
     scene.forEachObjectOfType<Runner::CollectibleGrid>([&](Runner::CollectibleGrid* g) {
         if (g->collected()) return;
         const platform::Vec3 p = g->node().position();
+        if (!InReach(p.z, playerZ, settings)) return;
         out.push_back({TrackThing::Kind::Money, p.x, kGridHalfWidth, p.z, kGridWorth});
     });
 }

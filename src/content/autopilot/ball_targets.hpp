@@ -11,6 +11,8 @@ class Scene;
 
 namespace Tarvok::Content {
 
-void GatherBallTargets(const platform::Scene& scene, std::vector<TrackThing>& out);
+/// Balls, cards on the track and grids to collect within reach of a player at `playerZ`.
+void GatherBallTargets(const platform::Scene& scene, float playerZ,
+                       const LaneChoiceSettings& settings, std::vector<TrackThing>& out);
 
 }  // namespace Tarvok::Content

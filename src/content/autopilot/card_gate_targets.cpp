@@ -25,7 +25,8 @@ float CardGateWorth(Runner::CardSM::CardType kind, float value, bool weaponHasKi
     return (weaponHasKind ? kKnownKindWorth : kNewKindWorth) + kWorthPerPoint * strength;
 }
 
-void GatherCardGates(const platform::Scene& scene, std::vector<TrackThing>& out) {
+void GatherCardGates(const platform::Scene& scene, float playerZ,
+                     const LaneChoiceSettings& settings, std::vector<TrackThing>& out) {
     bool has[Runner::CardSM::kCardTypeCount] = {};
     if (auto* player = scene.findObjectOfType<Runner::PlayerSM>())
         scene.forEachObjectOfTypeUnder<Runner::CardSM>(player->object(), [&](Runner::CardSM* c) {
@@ -35,6 +36,7 @@ void GatherCardGates(const platform::Scene& scene, std::vector<TrackThing>& out)
     scene.forEachObjectOfType<Runner::CardGateController>([&](Runner::CardGateController* g) {
         if (g->passed()) return;
         const platform::Vec3 p = g->node().position();
+        if (!InReach(p.z, playerZ, settings)) return;
         float half = kGateHalfWidth;
         if (auto* box = g->getComponent<platform::BoxCollider>())
             half = std::abs(box->size().x * box->node().lossyScale().x) * 0.5f;

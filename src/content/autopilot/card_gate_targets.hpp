@@ -17,7 +17,8 @@ namespace Tarvok::Content {
 /// one of that kind (comparable with a fire-rate gate's value).
 float CardGateWorth(Runner::CardSM::CardType kind, float value, bool weaponHasKind);
 
-/// Card gates not yet passed, as gates.
-void GatherCardGates(const platform::Scene& scene, std::vector<TrackThing>& out);
+/// Card gates not yet passed within reach of a player at `playerZ`, as gates.
+void GatherCardGates(const platform::Scene& scene, float playerZ,
+                     const LaneChoiceSettings& settings, std::vector<TrackThing>& out);
 
 }  // namespace Tarvok::Content

@@ -83,7 +83,8 @@ bool CanShootDown(float enemyX, float health, float ahead, float closingSpeed, c
 }
 
 void GatherEnemies(const platform::Scene& scene, const Tools::Runner::PlayerSM& player,
-                   const Aim& aim, std::vector<TrackThing>& out) {
+                   const Aim& aim, const LaneChoiceSettings& settings,
+                   std::vector<TrackThing>& out) {
     // Measured only when an enemy needs judging: most of a level has none about.
     std::optional<FirePower> power;
     const float playerZ = player.node().position().z;
@@ -91,6 +92,7 @@ void GatherEnemies(const platform::Scene& scene, const Tools::Runner::PlayerSM& 
     scene.forEachObjectOfType<Runner::EnemyController>([&](Runner::EnemyController* e) {
         if (e->isDead) return;  // a rag doll touches nothing
         const platform::Vec3 at = e->node().position();
+        if (!InReach(at.z, playerZ, settings)) return;
         if (e->sinking()) {
             out.push_back({TrackThing::Kind::Obstacle, at.x, kEnemyHalfWidth, at.z, 0.0f});
             return;

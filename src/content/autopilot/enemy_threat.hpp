@@ -55,8 +55,10 @@ bool CanShootDown(float enemyX, float health, float ahead, float closingSpeed, c
                   const FirePower& power);
 
 /// Adds the living enemies: those it can shoot down as Enemy things (value = health left), the
-/// others as Obstacles. One sinking into the ground is still in the way until it is gone.
+/// others as Obstacles. One sinking into the ground is still in the way until it is gone. Only
+/// those within reach (InReach): the lane choice ignores the others.
 void GatherEnemies(const platform::Scene& scene, const Tools::Runner::PlayerSM& player,
-                   const Aim& aim, std::vector<TrackThing>& out);
+                   const Aim& aim, const LaneChoiceSettings& settings,
+                   std::vector<TrackThing>& out);
 
 }  // namespace Tarvok::Content

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/engine/engine.hpp"
+#include "platform/render/far_sleep.hpp"
 #include "platform/scene/object.hpp"
 
 namespace Tarvok::Content {
@@ -17,6 +19,8 @@ void Turn(const platform::Ref<platform::Object>& limb, float degreesAboutX) {
 }  // namespace
 
 void EnemyRig::lateUpdate() {
+    // Out of the view's reach nobody sees the pose or the colour.
+    if (engine().farSleep().sleepIfFar(*this)) return;
     platform::Animator* a = anim.get();
     if (a && a->isActiveAndEnabled()) Pose(a->state() == "Running", a->stateTime());
     Tint();

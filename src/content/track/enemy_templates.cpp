@@ -122,6 +122,7 @@ void EnemyTemplate(platform::Engine& e) {
     capsule.setHeight(2.1f);
     auto& anim = root.addComponent<platform::Animator>();
     anim.defaultState = "Idle";
+    anim.sleepsWhenFar = true;
     anim.transitions.push_back({"Running", "Running"});
     enemy.anim = Ref<platform::Animator>(anim);
     auto& rig = root.addComponent<EnemyRig>();
@@ -163,6 +164,7 @@ void EnemyTemplate(platform::Engine& e) {
     follower.followSpeed = 3.0f;
     follower.wrapMode = platform::SplineWrap::Clamp;
     follower.applyRotation = false;
+    follower.sleepsWhenFar = true;
     enemy.follower = Ref<platform::SplineFollower>(follower);
 
     // The health above the head, in a holder that is hidden when the enemy dies.

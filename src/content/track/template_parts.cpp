@@ -50,6 +50,7 @@ platform::SplineFollower& SlidingPath(platform::Engine& e, platform::Object& roo
     follower.wrapMode = platform::SplineWrap::PingPong;
     follower.followSpeed = 2.0f;
     follower.applyRotation = false;
+    follower.sleepsWhenFar = true;  // nobody sees a gate slide far down the track
     return follower;
 }
 

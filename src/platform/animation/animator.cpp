@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/engine.hpp"
+#include "platform/render/far_sleep.hpp"
 
 namespace platform {
 
@@ -50,6 +51,7 @@ void Animator::awake() {
 }
 
 void Animator::update() {
+    if (sleepsWhenFar && engine().farSleep().sleepIfFar(*this)) return;
     stateTime_ += engine().time().deltaTime * speed;
     for (const Transition& t : transitions) {
         if (consumeTrigger(t.trigger)) {
@@ -63,6 +65,7 @@ void Animator::visitFields(FieldVisitor& v) {
     v.field("defaultState", defaultState);
     v.field("transitions", transitions);
     v.field("speed", speed);
+    v.field("sleepsWhenFar", sleepsWhenFar);
 }
 
 }  // namespace platform

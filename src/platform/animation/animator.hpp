@@ -32,6 +32,9 @@ public:
     std::vector<Transition> transitions;
     /// Playback rate of the state time.
     float speed = 1.0f;
+    /// Rests while its object is out of the view's reach (render/far_sleep.hpp): the state time
+    /// stands still and set triggers wait until the view comes near.
+    bool sleepsWhenFar = false;
 
     void setTrigger(std::string_view name);
     void resetTrigger(std::string_view name);

@@ -4,6 +4,7 @@
 #include "platform/input/input.hpp"
 #include "platform/net/offline_http_client.hpp"
 #include "platform/physics/physics_world.hpp"
+#include "platform/render/far_sleep.hpp"
 #include "platform/routine/scheduler.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/scene/template_library.hpp"
@@ -31,6 +32,7 @@ Engine::Engine(const EngineConfig& config) : random_(config.seed) {
     tweens_ = std::make_unique<TweenSystem>(*this);
     physics_ = std::make_unique<PhysicsWorld>(*this);
     input_ = std::make_unique<Input>(*this);
+    farSleep_ = std::make_unique<FarSleep>();
 }
 
 Engine::~Engine() {
@@ -119,6 +121,7 @@ void Engine::finishSceneLoad() {
         return;
     }
     scene_->destroyAllLive();
+    farSleep_->clear();
     tweens_->clear();
     // Remote values fetched since the last load take effect now, before the scene reads them.
     remoteConfig_->applyStaged();

@@ -25,6 +25,7 @@ class RemoteConfig;
 class Analytics;
 class AnalyticsSender;
 class DebugConsole;
+class FarSleep;
 class HttpClient;
 class RemoteConfigFetcher;
 
@@ -63,6 +64,8 @@ public:
     TweenSystem& tweens() { return *tweens_; }
     PhysicsWorld& physics() { return *physics_; }
     Input& input() { return *input_; }
+    /// Components resting while out of the view's reach (render/far_sleep.hpp).
+    FarSleep& farSleep() { return *farSleep_; }
 
     // Services. Each starts as a safe in-process version (an empty in-memory settings store, an
     // empty remote configuration, analytics kept in that store, a console with no options);
@@ -130,6 +133,7 @@ private:
     std::unique_ptr<TweenSystem> tweens_;
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<Input> input_;
+    std::unique_ptr<FarSleep> farSleep_;
     std::map<int, SceneBuilder> scenes_;
     int activeScene_ = -1;
     int pendingScene_ = -1;

@@ -1,8 +1,9 @@
 // The frame, in the one order every run uses (window and headless alike):
 //
-//  1. Settings changes that the file could not take yet are offered again (no query when there
-//     are none); the network's results are handed to their services (and the analytics sender
-//     sends when it should); input events are collected and delivered.
+//  1. Components asleep out of the view's reach that it now reaches wake; settings changes
+//     that the file could not take yet are offered again (no query when there are none); the
+//     network's results are handed to their services (and the analytics sender sends when it
+//     should); input events are collected and delivered.
 //  2. Physics steps while the accumulator holds a fixed step (at most maxStepsPerFrame):
 //     fixedUpdate callbacks, routines waiting for the physics step, node placements pushed,
 //     world stepped, bodies written back, trigger and collision callbacks.
@@ -17,6 +18,7 @@
 #include "platform/net/http_client.hpp"
 #include "platform/overlap2d/overlap2d.hpp"
 #include "platform/physics/physics_world.hpp"
+#include "platform/render/far_sleep.hpp"
 #include "platform/routine/scheduler.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/services/analytics.hpp"
@@ -38,6 +40,7 @@ void Engine::runFrame(float unscaledDelta) {
     inFrame_ = true;
 
     // 1.
+    farSleep_->beginFrame(*scene_);
     store_->retryKeptWrites();
     analytics_->retryPending();
     http_->deliver();

@@ -370,6 +370,10 @@ void PhysicsWorld::Impl::buildNodeSim(int id, SimKind kind, int bodyId) {
         world.addRigidBody(rb, filterGroupOf(s), -1);
     else
         world.addCollisionObject(s.object.get(), filterGroupOf(s), -1);
+    if (kind == SimKind::Static) {
+        ++staticsSinceBalance;
+        balanceAfterBulk(true);
+    }
     keepStepRoom();
     rec.sim = sid;
     rec.child = 0;
@@ -638,6 +642,25 @@ void PhysicsWorld::Impl::followNode(BodyRec& b) {
     b.lastRotation = q;
 }
 
+void PhysicsWorld::Impl::balanceAfterBulk(bool building) {
+    if (staticsSinceBalance < kBulkStatics) {
+        // A bulk is what one step takes in: statics that come a few at a time (shots, effects)
+        // leave the trees as they are.
+        if (!building) staticsSinceBalance = 0;
+        return;
+    }
+    const auto chain = static_cast<int64_t>(staticsSinceBalance);
+    if (building && chain * chain < 16 * static_cast<int64_t>(broadphase.m_sets[0].m_leaves))
+        return;
+    staticsSinceBalance = 0;
+    // Parked statics stay in the moving tree (see static_parking.hpp); the fixed one holds
+    // what Bullet itself moved there.
+    // Split top-down to groups of a few leaves: Bullet's default finishes groups of 128
+    // bottom-up, pair by pair, which costs far more than the walks it saves.
+    broadphase.m_sets[0].optimizeTopDown(kBottomUpLeaves);
+    broadphase.m_sets[1].optimizeTopDown(kBottomUpLeaves);
+}
+
 void PhysicsWorld::Impl::pushPlacements() {
     pushColliders();
     for (int id : movingBodies)
@@ -668,6 +691,7 @@ void PhysicsWorld::simulate(float step) {
             w.sweeps.push_back({b.sim, body->getWorldTransform()});
     }
 
+    w.balanceAfterBulk(false);
     w.world.stepSimulation(step, 0, step);
 
     for (int id : w.movingBodies) {

@@ -205,6 +205,15 @@ struct PhysicsWorld::Impl {
     void destroySim(int simId);
     /// Room in Bullet's per-step lists for twice the objects the world now holds.
     void keepStepRoom();
+    /// Rebuilds the broadphase's trees as balanced ones once many statics came in since the
+    /// last step (a level built): filed one after another along the track they form a chain,
+    /// which every moved collider's bounds, and every static filed after them, walk. While a
+    /// bulk is still coming in (`building`) it waits for a longer chain, about four times the
+    /// square root of the tree's leaves, so that the rebuilds cost no more than the walks.
+    void balanceAfterBulk(bool building);
+    static constexpr int kBulkStatics = 256;
+    static constexpr int kBottomUpLeaves = 8;
+    int staticsSinceBalance = 0;
     void buildNodeSim(int colliderId, SimKind kind, int bodyId);
     btTransform colliderPlacement(const ColliderRec& rec) const;
     void setOwn(int colliderId, btCollisionObject* object);

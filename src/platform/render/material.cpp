@@ -89,9 +89,10 @@ void Material::setColor(std::string_view key, const Color& value) {
     }
 }
 
-std::string Material::getTexture(std::string_view key) const {
+const std::string& Material::getTexture(std::string_view key) const {
+    static const std::string kNone;
     auto it = findKey(textures, key);
-    return it == textures.end() ? std::string() : it->second;
+    return it == textures.end() ? kNone : it->second;
 }
 
 void Material::setTexture(std::string_view key, std::string value) {

@@ -28,7 +28,9 @@ struct Material {
     bool hasColor(std::string_view key) const;
     Color getColor(std::string_view key, const Color& fallback = Color::white()) const;
     void setColor(std::string_view key, const Color& value);
-    std::string getTexture(std::string_view key) const;
+    /// The texture named by `key`, or an empty name (a reference valid until the textures
+    /// change).
+    const std::string& getTexture(std::string_view key) const;
     void setTexture(std::string_view key, std::string value);
 
     /// Lists name, colour and the three property tables (each entry with "name" and "value").

@@ -35,6 +35,7 @@ RoutineHandle RoutineScheduler::start(Routine routine, RefBase owner) {
     e.owner = owner;
     const Component* ownerComponent = owner.component();
     e.ownerObject = ownerComponent ? &ownerComponent->object() : nullptr;
+    link(slot, e.ownerObject ? e.ownerObject->slotId().index : kNone);
     e.generation = e.generation + 1 == 0 ? 1 : e.generation + 1;
     e.running = false;
     e.stopRequested = false;
@@ -68,6 +69,22 @@ void RoutineScheduler::stop(RoutineHandle handle) {
 }
 
 void RoutineScheduler::stopOwner(const RefBase& owner) {
+    if (const Component* c = owner.component()) {
+        // A live component's routines are all on its object's list.
+        const uint32_t index = c->object().slotId().index;
+        if (index >= firstOfObject_.size()) return;
+        std::vector<RoutineHandle> stopping;
+        for (uint32_t slot = firstOfObject_[index]; slot != kNone; slot = entries_[slot].next) {
+            const Entry& e = entries_[slot];
+            if (e.handle && !e.stopRequested && e.owner == owner)
+                stopping.push_back({slot, e.generation});
+        }
+        std::sort(stopping.begin(), stopping.end(),
+                  [](const RoutineHandle& a, const RoutineHandle& b) { return a.slot < b.slot; });
+        for (const RoutineHandle& h : stopping)
+            stop(h);
+        return;
+    }
     for (uint32_t slot = 0; slot < entries_.size(); ++slot) {
         Entry& e = entries_[slot];
         if (!e.handle || e.stopRequested || !(e.owner == owner)) continue;
@@ -75,16 +92,52 @@ void RoutineScheduler::stopOwner(const RefBase& owner) {
     }
 }
 
-void RoutineScheduler::stopObject(const Object& object) {
-    for (uint32_t slot = 0; slot < entries_.size(); ++slot) {
-        Entry& e = entries_[slot];
-        if (!e.handle || e.stopRequested) continue;
-        // Stopped when its owner is a component of this object, or no live component; the
-        // owner's liveness is read from its slot, without reaching into the component.
-        const bool ownerLives = e.owner.toComponent && e.owner.registry != nullptr &&
-                                e.owner.registry->components.valid(e.owner.id);
-        if (!ownerLives || e.ownerObject == &object) stop({slot, e.generation});
+void RoutineScheduler::link(uint32_t slot, uint32_t list) {
+    if (list != kNone && list >= firstOfObject_.size()) firstOfObject_.resize(list + 1, kNone);
+    Entry& e = entries_[slot];
+    uint32_t& first = firstOf(list);
+    e.list = list;
+    e.prev = kNone;
+    e.next = first;
+    if (first != kNone) entries_[first].prev = slot;
+    first = slot;
+}
+
+void RoutineScheduler::unlink(uint32_t slot) {
+    Entry& e = entries_[slot];
+    if (e.prev != kNone) {
+        entries_[e.prev].next = e.next;
+    } else {
+        firstOf(e.list) = e.next;
     }
+    if (e.next != kNone) entries_[e.next].prev = e.prev;
+    e.list = e.prev = e.next = kNone;
+}
+
+void RoutineScheduler::stopObject(const Object& object) {
+    // Stopped when its owner is a component of this object, or no live component; the owner's
+    // liveness is read from its slot, without reaching into the component. Only the object's
+    // own list and the ownerless one can hold such routines (a slot index reused by a newer
+    // object may still list routines of the old one, whose owners are gone).
+    const uint32_t index = object.slotId().index;
+    const uint32_t own = index < firstOfObject_.size() ? firstOfObject_[index] : kNone;
+    if (own == kNone && firstOrphan_ == kNone) return;
+    std::vector<RoutineHandle> stopping;
+    for (uint32_t first : {own, firstOrphan_}) {
+        for (uint32_t slot = first; slot != kNone; slot = entries_[slot].next) {
+            const Entry& e = entries_[slot];
+            if (!e.handle || e.stopRequested) continue;
+            const bool ownerLives = e.owner.toComponent && e.owner.registry != nullptr &&
+                                    e.owner.registry->components.valid(e.owner.id);
+            if (!ownerLives || e.ownerObject == &object) stopping.push_back({slot, e.generation});
+        }
+    }
+    // In slot order, as a walk over every slot would stop them; stopping one may end others
+    // (its frame's destructors run), which stop() then finds gone.
+    std::sort(stopping.begin(), stopping.end(),
+              [](const RoutineHandle& a, const RoutineHandle& b) { return a.slot < b.slot; });
+    for (const RoutineHandle& h : stopping)
+        stop(h);
 }
 
 void RoutineScheduler::stopAll() {
@@ -97,6 +150,7 @@ void RoutineScheduler::finish(uint32_t slot) {
     Entry& e = entries_[slot];
     if (!e.handle) return;
     Routine::Handle h = e.handle;
+    unlink(slot);
     e.handle = {};
     e.owner = {};
     e.ownerObject = nullptr;

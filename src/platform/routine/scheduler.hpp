@@ -46,7 +46,15 @@ private:
         bool running = false;  // being resumed right now
         bool stopRequested = false;
         uint64_t waitFrame = 0;  // frame in which the current wait began
+        // The list of routines of the owner's object (by the object's slot index) or of the
+        // routines without a live component owner: neighbours by slot, kNone at the ends.
+        uint32_t list = kNone;
+        uint32_t prev = kNone, next = kNone;
     };
+    static constexpr uint32_t kNone = UINT32_MAX;
+    uint32_t& firstOf(uint32_t list) { return list == kNone ? firstOrphan_ : firstOfObject_[list]; }
+    void link(uint32_t slot, uint32_t list);
+    void unlink(uint32_t slot);
     void resumeWaiting(RoutineWait kind, float scaledDelta);
     uint64_t frame_ = 0;
     void resume(uint32_t slot);
@@ -61,6 +69,10 @@ private:
         uint32_t generation;
     };
     std::vector<Started> order_;
+    // First routine of each object's list, by object slot index, so that destroying an object
+    // looks at its own routines only; and of the routines without a component owner.
+    std::vector<uint32_t> firstOfObject_;
+    uint32_t firstOrphan_ = kNone;
     size_t live_ = 0;
 };
 

@@ -357,15 +357,20 @@ void Scene::destroyTree(Object& o) {
         treeScratch_.pop_back();
         order.clear();
     }
-    order.emplace_back(&o);
-    for (size_t i = 0; i < order.size(); ++i) {
-        Object& x = *order[i].get();
+    // Depth first, children in order, as a recursive walk would list them: a stack of the
+    // objects still to visit, each object's children pushed last first. (Inserting children
+    // into the list behind their parent moved the rest of the list for every object.)
+    std::vector<Object*>& stack = destroyStack_;
+    const size_t bottom = stack.size();
+    stack.push_back(&o);
+    while (stack.size() > bottom) {
+        Object& x = *stack.back();
+        stack.pop_back();
         x.dying_ = true;
         x.destroying_ = true;  // callbacks of the tree see it as going (isDestroying)
-        // Depth first, children in order: insert them right after their parent's subtree
-        // position, as a recursive walk would list them.
-        order.insert(order.begin() + static_cast<std::ptrdiff_t>(i) + 1, x.children_.begin(),
-                     x.children_.end());
+        order.emplace_back(&x);
+        for (auto it = x.children_.rbegin(); it != x.children_.rend(); ++it)
+            stack.push_back(*it);
     }
     if (!o.stored_) {
         for (auto& r : order) {

@@ -172,6 +172,7 @@ private:
     std::vector<Delayed> delayedScratch_;
     std::vector<std::vector<Ref<Object>>> treeScratch_;  // also the lists of activation changes
     std::vector<Object*> changedScratch_;
+    std::vector<Object*> destroyStack_;          // objects of trees being listed for destruction
     size_t objectRoom_ = 0, componentRoom_ = 0;  // slot room the lists were last grown to
     std::vector<std::unique_ptr<Object>> graveyard_;
     std::vector<std::unique_ptr<Component>> componentGraveyard_;

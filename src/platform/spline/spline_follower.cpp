@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/engine.hpp"
+#include "platform/render/far_sleep.hpp"
 #include "platform/scene/object.hpp"
 
 namespace platform {
@@ -37,6 +38,7 @@ void SplineFollower::applyNow() {
 
 void SplineFollower::update() {
     if (!follow) return;
+    if (sleepsWhenFar && engine().farSleep().sleepIfFar(*this)) return;
     SplinePath* path = spline.get();
     if (!path || path->segmentCount() == 0) return;
     float dt = engine().time().deltaTime;
@@ -112,6 +114,7 @@ void SplineFollower::visitFields(FieldVisitor& v) {
     v.field("followMode", followMode);
     v.field("applyRotation", applyRotation);
     v.field("startPercent", startPercent);
+    v.field("sleepsWhenFar", sleepsWhenFar);
     v.field("onEndReached", onEndReached);
     v.field("onBeginningReached", onBeginningReached);
 }

@@ -41,6 +41,9 @@ public:
     bool applyRotation = true;
     /// Where following starts (and continues from), 0..1.
     double startPercent = 0.0;
+    /// Rests while its object is out of the view's reach (render/far_sleep.hpp): it stands
+    /// where it is until the view comes near.
+    bool sleepsWhenFar = false;
 
     /// Runs when the follower reaches the end: each time it wraps (Loop), turns round at the
     /// end (PingPong), or arrives and stops (Clamp).

@@ -111,13 +111,14 @@ void collectDrawItems(const Scene& scene, const Camera& camera, std::vector<Draw
     const Vec3 forward = camera.node().forward();
 
     items.clear();
-    for (Renderer* r : scene.findObjectsOfType<Renderer>()) {
-        if (!r->isActiveAndEnabled()) continue;
+    auto addItem = [&](Renderer& rr) {
+        Renderer* r = &rr;
+        if (!r->isActiveAndEnabled()) return;
         ++s.renderers;
         const Bounds b = r->bounds();
         if (!frustum.intersectsSphere(b.center, glm::length(b.extents))) {
             ++s.culled;
-            continue;
+            return;
         }
         DrawItem item;
         item.renderer = r;
@@ -135,7 +136,7 @@ void collectDrawItems(const Scene& scene, const Camera& camera, std::vector<Draw
         item.emission = look.emission;
 
         if (auto* sprite = dynamic_cast<const SpriteRenderer*>(r)) {
-            if (sprite->sprite.empty()) continue;
+            if (sprite->sprite.empty()) return;
             item.kind = MeshKind::Quad;
             item.doubleSided = true;
             item.model = item.model * glm::scale(Mat4(1.0f), Vec3(sprite->size, 1.0f));
@@ -164,22 +165,22 @@ void collectDrawItems(const Scene& scene, const Camera& camera, std::vector<Draw
                         detailFor(camera, backing.model, backing.depth, glm::length(b.extents));
                 items.push_back(backing);
                 const float fill = barFill(skinned->blendShapes.front().weight);
-                if (fill <= 0.0f) continue;
+                if (fill <= 0.0f) return;
                 const float left = lb.min().x;
                 item.model = item.model * glm::translate(Mat4(1.0f), Vec3(left, 0, 0)) *
                              glm::scale(Mat4(1.0f), Vec3(fill, 1.0f, 1.0f)) *
                              glm::translate(Mat4(1.0f), Vec3(-left, 0, 0));
             }
         } else {
-            continue;  // a renderer kind this window does not know
+            return;  // a renderer kind this window does not know
         }
         if (item.kind == MeshKind::Custom && (item.mesh == nullptr || item.mesh->indices.empty()))
-            continue;
+            return;
         item.transparent = item.color.a < kOpaqueAlpha;
-        if (item.color.a <= 0.0f) continue;
+        if (item.color.a <= 0.0f) return;
         if (!isRound(item.kind) && item.kind != MeshKind::Cube) {
             items.push_back(item);
-            continue;
+            return;
         }
         const float radius = pixelRadiusFor(camera, item.model, item.depth, glm::length(b.extents));
         if (isRound(item.kind)) item.detail = std::isinf(radius) ? 0 : detailForRadius(radius);
@@ -190,7 +191,9 @@ void collectDrawItems(const Scene& scene, const Camera& camera, std::vector<Draw
         const bool flat = !(std::abs(glm::determinant(glm::mat3(item.model))) > 1e-9f);
         if (!flat && radius <= kTracedMaxPixels) item.part = ShapePart::Traced;
         items.push_back(item);
-    }
+    };
+    // Walked in place rather than listed first: most of a long level's renderers are culled.
+    scene.forEachObjectOfType<Renderer>([&](Renderer* r) { addItem(*r); });
     // Opaque near to far (the depth test then skips hidden pixels), transparent far to near.
     std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.transparent != b.transparent) return !a.transparent;

@@ -179,23 +179,25 @@ int paintSprites(const Scene& scene, const Camera& camera, ImDrawList& list, Spr
         quads.push_back(q);
         (void)r;
     };
-    for (SpriteRenderer* s : scene.findObjectsOfType<SpriteRenderer>()) {
-        if (!s->isActiveAndEnabled() || s->sprite.empty()) continue;
+    // Walked in place: a list of every renderer each frame cost more than the few drawn.
+    scene.forEachObjectOfType<SpriteRenderer>([&](SpriteRenderer* s) {
+        if (!s->isActiveAndEnabled() || s->sprite.empty()) return;
         Vec2 half = s->size * 0.5f;
         if (s->flipX) half.x = -half.x;
         if (s->flipY) half.y = -half.y;
         add(*s, s->sprite, s->worldMatrix(), 0.0f, half, s->color);
-    }
-    for (MeshRenderer* mr : scene.findObjectsOfType<MeshRenderer>()) {
-        if (!mr->isActiveAndEnabled()) continue;
+    });
+    scene.forEachObjectOfType<MeshRenderer>([&](MeshRenderer* mr) {
+        if (!mr->isActiveAndEnabled()) return;
         for (const Material& material : mr->materials()) {
-            const std::string tex = material.getTexture("_MainTex");
+            if (material.textures.empty()) continue;
+            const std::string& tex = material.getTexture("_MainTex");
             if (tex.empty()) continue;
             const Bounds b = mr->localBounds();
             const Mat4 m = mr->worldMatrix() * glm::translate(Mat4(1.0f), b.center);
             add(*mr, tex, m, b.extents.z * 1.02f, {b.extents.x, b.extents.y}, material.color);
         }
-    }
+    });
     std::stable_sort(quads.begin(), quads.end(),
                      [](const Quad& a, const Quad& b) { return a.depth > b.depth; });
     for (const Quad& q : quads) {
@@ -219,14 +221,14 @@ int paintLabels(const Scene& scene, const Camera& camera, ImDrawList& list, ImFo
         float alpha;
     };
     std::vector<Placed> placed;
-    for (TextLabel* label : scene.findObjectsOfType<TextLabel>()) {
-        if (!label->isActiveAndEnabled() || label->text.empty()) continue;
+    scene.forEachObjectOfType<TextLabel>([&](TextLabel* label) {
+        if (!label->isActiveAndEnabled() || label->text.empty()) return;
         const LabelPlacement p = placeLabel(camera, label->node().position(), label->size);
-        if (!p.visible || p.pixelHeight < 2.0f) continue;
+        if (!p.visible || p.pixelHeight < 2.0f) return;
         const float alpha = label->color.a * labelFade(p.depth, label->fadeDistance);
-        if (alpha <= 0.0f) continue;
+        if (alpha <= 0.0f) return;
         placed.push_back({label, p, alpha});
-    }
+    });
     // Far labels first, so near ones read on top of them.
     std::sort(placed.begin(), placed.end(),
               [](const Placed& a, const Placed& b) { return a.p.depth > b.p.depth; });
