@@ -397,7 +397,13 @@ bool SettingsStore::write(std::string_view key, SqlStatement& bound) {
     if (!ok) log_.errorf("settings store: cannot write \"{}\" ({})", key, bound.error());
     bound.reset();
     if (!ok && inTransaction_) transactionFailed_ = true;
+    if (ok) committed();
     return ok;
+}
+
+void SettingsStore::committed() {
+    // Inside atomically() the writes land with its COMMIT, which calls this once.
+    if (onCommitted && !path_.empty() && !inTransaction_) onCommitted();
 }
 
 bool SettingsStore::atomically(const std::function<bool()>& writes) {
@@ -428,6 +434,7 @@ bool SettingsStore::atomically(const std::function<bool()>& writes) {
         forgetAll();
         return false;
     }
+    committed();
     return true;
 }
 
@@ -469,7 +476,10 @@ bool SettingsStore::deleteKey(std::string_view key) {
 bool SettingsStore::deleteAll() {
     std::string error;
     forgetAll();
-    if (execSql(db_, "DELETE FROM settings", &error)) return true;
+    if (execSql(db_, "DELETE FROM settings", &error)) {
+        committed();
+        return true;
+    }
     log_.errorf("settings store: cannot clear ({})", error);
     return false;
 }

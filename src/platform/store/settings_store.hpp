@@ -99,6 +99,12 @@ public:
     sqlite3* connection() const { return db_; }
     Log& log() { return log_; }
 
+    /// Called after each write of this store has been committed to its file (a single set or
+    /// delete, a clear, a whole atomically() block), never for a store in memory or a write
+    /// that failed. Where the file lives in memory that a host keeps elsewhere (a browser's
+    /// storage), this is the moment to copy it out.
+    std::function<void()> onCommitted;
+
 private:
     /// KeepFile: unusable now, but not for a fault of the file (busy, disk full, no permission).
     enum class OpenFailure { None, KeepFile, Bad };
@@ -122,6 +128,7 @@ private:
     void remember(std::string_view key, bool written, int type, int64_t integer, double real,
                   std::string_view text);
     void forgetAll();
+    void committed();
     std::filesystem::path moveAside(const std::filesystem::path& file, std::string& why);
 
     Log& log_;
