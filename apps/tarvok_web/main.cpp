@@ -1,0 +1,146 @@
+// tarvok in a web page: the game in the page's canvas, driven by the browser's frames. The
+// page (index.html) mounts the persistent profile folder before this runs and hands its address
+// query over as arguments (page_options.hpp).
+//
+// Play: one engine frame per browser frame, at the real frame time; the browser paces the
+// frames at the display's rate and the engine's fixed physics step keeps the simulation the
+// desktop's. Autopilot (`?autopilot&levels=N&seed=S&fps=F`): the desktop's headless run at its
+// fixed frame time, drawn into the canvas, yielding to the browser after each frame; its report
+// lines go to the console as the desktop prints them.
+#include <emscripten.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/game.hpp"
+#include "headless.hpp"
+#include "page_options.hpp"
+#include "page_probe.hpp"
+#include "page_sound.hpp"
+#include "platform/engine/engine.hpp"
+#include "platform/store/settings_store.hpp"
+#include "platform/window/window.hpp"
+
+namespace {
+
+constexpr const char* kAssets = "/assets";
+constexpr const char* kProfile = "/profile";
+
+/// Everything a page keeps between the browser's frames.
+struct Page {
+    std::unique_ptr<platform::Window> window;
+    std::unique_ptr<Tarvok::Content::Game> game;
+    std::unique_ptr<tarvok_web::PageSound> sound;
+    /// The engine being played (the game's, or the autopilot run's), for the probe.
+    platform::Engine* engine = nullptr;
+    bool firstFrameTold = false;
+};
+
+Page* gPage = nullptr;  // for the page's probe calls only; owned by main's frame loop
+
+/// The canvas's size in CSS pixels, as the page lays it out.
+void canvasSize(int& width, int& height) {
+    width = EM_ASM_INT({ return Module.canvas.clientWidth || window.innerWidth; });
+    height = EM_ASM_INT({ return Module.canvas.clientHeight || window.innerHeight; });
+}
+
+std::unique_ptr<platform::Window> openWindow() {
+    platform::WindowConfig config;
+    config.spriteFolder = std::string(kAssets) + "/sprites";
+    canvasSize(config.width, config.height);
+    // The browser paces the frames; waiting in the program would only block the page.
+    config.vsync = false;
+    std::string error;
+    std::unique_ptr<platform::Window> window = platform::Window::open(config, error);
+    if (!window) std::fprintf(stderr, "tarvok: cannot draw into the page: %s\n", error.c_str());
+    return window;
+}
+
+/// The store's file lives in memory; the page copies it into the browser's storage after each
+/// committed write (profile.js coalesces the copies).
+void syncProfileAfterWrites(platform::Engine& engine) {
+    engine.store().onCommitted = [] { EM_ASM({ Module.tarvokSyncProfile(); }); };
+}
+
+void tellFirstFrame(Page& page) {
+    if (page.firstFrameTold) return;
+    page.firstFrameTold = true;
+    EM_ASM({ Module.tarvokFirstFrame(); });
+}
+
+void playFrame(void* arg) {
+    Page& page = *static_cast<Page*>(arg);
+    page.window->pollEvents();
+    page.window->runFrame();
+    tellFirstFrame(page);
+}
+
+int runPlay(Page& page) {
+    Tarvok::Content::GameOptions options;
+    options.assetsDir = kAssets;
+    options.profileDir = kProfile;
+    options.headless = false;
+    options.autopilot = false;
+    page.game = std::make_unique<Tarvok::Content::Game>(options);
+    platform::Engine& engine = page.game->engine();
+    syncProfileAfterWrites(engine);
+    page.window->attach(engine);
+    page.engine = &engine;
+    page.sound = std::make_unique<tarvok_web::PageSound>(engine, kAssets);
+    page.game->loadGameScene();
+    // main returns; the browser's frames run the game from here on.
+    emscripten_set_main_loop_arg(playFrame, &page, 0, 0);
+    return 0;
+}
+
+int runAutopilot(Page& page, const tarvok_web::PageOptions& o) {
+    tarvok_app::HeadlessOptions h;
+    h.game.assetsDir = kAssets;
+    h.game.profileDir = kProfile;
+    h.game.seed = o.seed;
+    h.game.autopilotPlacesCards = !o.steerOnly;
+    h.levels = o.levels;
+    h.fps = o.fps;
+    h.onReady = [&page](platform::Engine& engine) {
+        syncProfileAfterWrites(engine);
+        page.window->attach(engine);
+        page.engine = &engine;
+    };
+    h.afterFrame = [&page](platform::Engine&) {
+        page.window->pollEvents();
+        tellFirstFrame(page);
+        // Hands the frame to the browser, which shows it, and comes back for the next.
+        emscripten_sleep(0);
+        return true;
+    };
+    const int code = tarvok_app::RunHeadless(h);
+    page.window->detach();
+    page.engine = nullptr;
+    std::printf("tarvok: autopilot run ended with code %d\n", code);
+    std::fflush(stdout);
+    EM_ASM({ Module.tarvokRunEnded($0); }, code);
+    return code;
+}
+
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tarvok_probe() {
+    static std::string text;
+    text = gPage && gPage->engine ? tarvok_web::ProbePage(*gPage->engine, *gPage->window) : "{}";
+    return text.c_str();
+}
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const tarvok_web::PageOptions options = tarvok_web::ReadPageOptions(arguments);
+    for (const std::string& e : options.errors)
+        std::fprintf(stderr, "error: %s\n", e.c_str());
+    // Lives as long as the page: the browser's frames keep using it after main returns.
+    static Page page;
+    gPage = &page;
+    page.window = openWindow();
+    if (!page.window) return 1;
+    return options.autopilot ? runAutopilot(page, options) : runPlay(page);
+}

@@ -1,0 +1,26 @@
+#pragma once
+// What the page's address asks for: `index.html?autopilot&levels=N&seed=S&fps=F`. The page
+// hands its query to the program as arguments, one "key" or "key=value" each.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tarvok_web {
+
+struct PageOptions {
+    /// Play `levels` levels with the autopilot at a fixed frame time and print each report
+    /// line, as the desktop's headless run does.
+    bool autopilot = false;
+    /// The autopilot steers but leaves the cards at a placement stop to the user.
+    bool steerOnly = false;
+    int levels = 1;
+    uint64_t seed = 1;
+    float fps = 60.0f;
+    /// One message per argument that was not understood (each names the argument); the
+    /// option keeps its default.
+    std::vector<std::string> errors;
+};
+
+PageOptions ReadPageOptions(const std::vector<std::string>& arguments);
+
+}  // namespace tarvok_web
