@@ -1,6 +1,6 @@
 // Serves a folder (the built page) over HTTP with gzip, as a phone would download it.
 //     node scripts/web-serve.mjs FOLDER [PORT] [HOST]
-// Prints "serving http://HOST:PORT/" once it listens. Files are read once and kept compressed.
+// Prints "serving http://HOST:PORT/" once it listens (PORT 0: any free one). Files are read once and kept compressed.
 import { createServer } from 'node:http';
 import { readFileSync, statSync } from 'node:fs';
 import { extname, join, normalize, resolve, sep } from 'node:path';
@@ -26,7 +26,7 @@ function load(file) {
     return entry;
 }
 
-createServer((req, res) => {
+const server = createServer((req, res) => {
     const path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
     let file = normalize(join(root, path));
     if (file !== root && !file.startsWith(root + sep)) {
@@ -49,4 +49,5 @@ createServer((req, res) => {
     } catch {
         res.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found\n');
     }
-}).listen(port, host, () => console.log(`serving http://${host}:${port}/`));
+});
+server.listen(port, host, () => console.log(`serving http://${host}:${server.address().port}/`));

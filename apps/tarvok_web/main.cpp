@@ -7,6 +7,7 @@
 // desktop's. Autopilot (`?autopilot&levels=N&seed=S&fps=F`): the desktop's headless run at its
 // fixed frame time, drawn into the canvas, yielding to the browser after each frame; its report
 // lines go to the console as the desktop prints them.
+#include <SDL2/SDL.h>
 #include <emscripten.h>
 
 #include <cstdio>
@@ -52,6 +53,10 @@ std::unique_ptr<platform::Window> openWindow() {
     canvasSize(config.width, config.height);
     // The browser paces the frames; waiting in the program would only block the page.
     config.vsync = false;
+    // SDL would hand each shown frame back to the browser inside SDL_GL_SwapWindow when the
+    // program can pause (the autopilot's run needs that); the browser's frame loop already
+    // does that between frames.
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
     std::string error;
     std::unique_ptr<platform::Window> window = platform::Window::open(config, error);
     if (!window) std::fprintf(stderr, "tarvok: cannot draw into the page: %s\n", error.c_str());
@@ -103,16 +108,44 @@ int runAutopilot(Page& page, const tarvok_web::PageOptions& o) {
     h.game.autopilotPlacesCards = !o.steerOnly;
     h.levels = o.levels;
     h.fps = o.fps;
-    h.onReady = [&page](platform::Engine& engine) {
+    h.debug = o.debug;
+    // The run goes as fast as the machine allows; drawing more than 30 pictures a second of
+    // it would only slow it down, so frames in between are simulated and not drawn.
+    // Where the user places the cards the run keeps to real time instead, every frame drawn.
+    const bool paced = o.steerOnly;
+    auto lastDrawn = std::make_shared<double>(-1e9);
+    auto drew = std::make_shared<bool>(false);
+    h.onReady = [&page, lastDrawn, drew, paced](platform::Engine& engine) {
         syncProfileAfterWrites(engine);
         page.window->attach(engine);
         page.engine = &engine;
+        engine.onDraw = [&page, lastDrawn, drew, paced] {
+            const double now = emscripten_get_now();
+            if (!paced && now - *lastDrawn < 1000.0 / 30.0) return;
+            *lastDrawn = now;
+            *drew = true;
+            page.window->draw();
+        };
     };
-    h.afterFrame = [&page](platform::Engine&) {
+    const double frameMs = 1000.0 / o.fps;
+    auto due = std::make_shared<double>(emscripten_get_now());
+    h.afterFrame = [&page, paced, drew, frameMs, due](platform::Engine& engine) {
         page.window->pollEvents();
+        // The user's fingers reach the game only when the cards are left to them; the
+        // autopilot's own run takes no other input, as on the desktop.
+        if (paced) page.window->input().deliver(engine.scene());
         tellFirstFrame(page);
-        // Hands the frame to the browser, which shows it, and comes back for the next.
-        emscripten_sleep(0);
+        // Hands a drawn frame to the browser, which shows it, and comes back for the next
+        // (paced: when the next frame is due).
+        if (paced) {
+            *due += frameMs;
+            const double wait = *due - emscripten_get_now();
+            if (wait < -100.0) *due = emscripten_get_now();  // fallen behind: no catching up
+            emscripten_sleep(wait > 0.0 ? static_cast<unsigned>(wait) : 0);
+        } else if (*drew) {
+            emscripten_sleep(0);
+        }
+        *drew = false;
         return true;
     };
     const int code = tarvok_app::RunHeadless(h);

@@ -46,6 +46,9 @@ PageOptions ReadPageOptions(const std::vector<std::string>& arguments) {
             if (ok) o.levels = n;
         } else if (key == "seed") {
             ok = readNumber(value, o.seed);
+        } else if (key == "debug") {
+            ok = !value.empty();
+            if (ok) o.debug.emplace_back(value);
         } else if (key == "fps") {
             float f = 0.0f;
             ok = readFloat(std::string(value), f) && f >= 1.0f && f <= 1000.0f;

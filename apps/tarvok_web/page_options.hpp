@@ -1,5 +1,6 @@
 #pragma once
-// What the page's address asks for: `index.html?autopilot&levels=N&seed=S&fps=F`. The page
+// What the page's address asks for: `index.html?autopilot&levels=N&seed=S&fps=F`
+// (and `&debug=Category/Option=value`, URL-encoded, as often as wanted). The page
 // hands its query to the program as arguments, one "key" or "key=value" each.
 #include <cstdint>
 #include <string>
@@ -16,6 +17,9 @@ struct PageOptions {
     int levels = 1;
     uint64_t seed = 1;
     float fps = 60.0f;
+    /// Debug console commands for the autopilot's run, as the desktop's --debug takes them
+    /// ("Category/Option=value" before the game starts, "Category/Action" once in play).
+    std::vector<std::string> debug;
     /// One message per argument that was not understood (each names the argument); the
     /// option keeps its default.
     std::vector<std::string> errors;

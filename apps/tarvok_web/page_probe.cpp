@@ -17,6 +17,7 @@
 #include "platform/scene/scene.hpp"
 #include "platform/ui/ui_text.hpp"
 #include "platform/window/window.hpp"
+#include "player/player_sm.hpp"
 
 namespace tarvok_web {
 
@@ -58,6 +59,10 @@ std::string ProbePage(platform::Engine& engine, platform::Window& window) {
     Tarvok::Content::AddLevelReport(engine, report);
     out["report"] = std::move(report);
     platform::Scene& scene = engine.scene();
+    if (auto* player = scene.findObjectOfType<Tarvok::Tools::Runner::PlayerSM>()) {
+        const platform::Vec3 p = player->object().node().position();
+        out["player"] = {p.x, p.z};
+    }
     const platform::Camera* camera = platform::Camera::main(scene);
     if (camera == nullptr) return out.dump();
     std::optional<platform::Vec3> card, cell;

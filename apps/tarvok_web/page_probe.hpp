@@ -1,6 +1,7 @@
 #pragma once
 // What the page's tests read of the running game (`Module.ccall("tarvok_probe", "string")`):
-// the game state, the HUD's level and money texts, the level report's figures, and, at a
+// the game state, the HUD's level and money texts, the level report's figures, the player's
+// place on the track (x across, z along), and, at a
 // placement stop, where on the page a finger finds the first parked card and the first empty
 // grid cell (CSS pixels from the canvas's top left).
 #include <string>

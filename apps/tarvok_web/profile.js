@@ -49,3 +49,9 @@ Module.tarvokFirstFrame = function () {
 Module.tarvokRunEnded = function (code) {
     Module.tarvokExitCode = code;
 };
+
+// What the tests read of the game (page_probe.hpp). Called straight, not through ccall, so it
+// also answers while the autopilot's run has handed a frame to the browser.
+Module.tarvokProbe = function () {
+    return UTF8ToString(Module['_tarvok_probe']());
+};
