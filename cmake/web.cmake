@@ -10,6 +10,11 @@ endif()
 add_compile_options(-Wall -Wextra)
 # The coroutine types come from std::experimental here (cmake/web-include/coroutine).
 add_compile_options(-Wno-deprecated-experimental-coroutine)
+# Exceptions cost size and speed in the page; the one place that catches (the JSON reader,
+# where the parser reports every fault by throwing) is given catch support by name.
+set(WEB_CATCHERS "-sEXCEPTION_CATCHING_ALLOWED=@${CMAKE_SOURCE_DIR}/apps/tarvok_web/exception_catchers.json")
+add_compile_options("${WEB_CATCHERS}")
+add_link_options("${WEB_CATCHERS}")
 if(TARVOK_WERROR)
     add_compile_options(-Werror)
 endif()
