@@ -109,6 +109,8 @@ int runAutopilot(Page& page, const tarvok_web::PageOptions& o) {
     h.levels = o.levels;
     h.fps = o.fps;
     h.debug = o.debug;
+    h.frames = o.frames;
+    h.dump = o.dump;
     // The run goes as fast as the machine allows; drawing more than 30 pictures a second of
     // it would only slow it down, so frames in between are simulated and not drawn.
     // Where the user places the cards the run keeps to real time instead, every frame drawn.
@@ -157,6 +159,21 @@ int runAutopilot(Page& page, const tarvok_web::PageOptions& o) {
     return code;
 }
 
+/// A recording made on the desktop cannot be checked here: the page's compiler and C library
+/// round a few results (some rotations and placements of objects) differently in the last bit,
+/// so the state hashes, which compare bits, cannot match, while what the game does and reports
+/// stays the same (the autopilot's report lines match the desktop's). Told, not tried.
+int refuseReplay(const std::string& file) {
+    std::fprintf(stderr,
+                 "error: %s: the page does not play back recordings made on the desktop; its "
+                 "math rounds a few object placements differently in the last bit, so the state "
+                 "hashes cannot match. Compare runs by their report lines instead "
+                 "(?autopilot&levels=N&seed=S&fps=F against tarvok --headless).\n",
+                 file.c_str());
+    EM_ASM({ Module.tarvokRunEnded(2); });
+    return 2;
+}
+
 }  // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* tarvok_probe() {
@@ -170,6 +187,7 @@ int main(int argc, char** argv) {
     const tarvok_web::PageOptions options = tarvok_web::ReadPageOptions(arguments);
     for (const std::string& e : options.errors)
         std::fprintf(stderr, "error: %s\n", e.c_str());
+    if (!options.replay.empty()) return refuseReplay(options.replay);
     // Lives as long as the page: the browser's frames keep using it after main returns.
     static Page page;
     gPage = &page;

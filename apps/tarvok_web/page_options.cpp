@@ -46,6 +46,13 @@ PageOptions ReadPageOptions(const std::vector<std::string>& arguments) {
             if (ok) o.levels = n;
         } else if (key == "seed") {
             ok = readNumber(value, o.seed);
+        } else if (key == "frames") {
+            ok = readNumber(value, o.frames) && o.frames >= 0;
+        } else if (key == "dump") {
+            o.dump = true;
+        } else if (key == "replay") {
+            ok = !value.empty();
+            if (ok) o.replay = value;
         } else if (key == "debug") {
             ok = !value.empty();
             if (ok) o.debug.emplace_back(value);

@@ -17,9 +17,16 @@ struct PageOptions {
     int levels = 1;
     uint64_t seed = 1;
     float fps = 60.0f;
+    /// Frames the autopilot's run plays at most (0: no limit), and whether it prints the scene
+    /// as JSON after the last one, as the desktop's --frames and --dump.
+    int64_t frames = 0;
+    bool dump = false;
     /// Debug console commands for the autopilot's run, as the desktop's --debug takes them
     /// ("Category/Option=value" before the game starts, "Category/Action" once in play).
     std::vector<std::string> debug;
+    /// A recording made on the desktop (`tarvok --record`) asked to be played back; the page
+    /// refuses it with the reason (main.cpp). Empty for none.
+    std::string replay;
     /// One message per argument that was not understood (each names the argument); the
     /// option keeps its default.
     std::vector<std::string> errors;

@@ -70,3 +70,20 @@ for (const [width, height, scale] of [[390, 844, 3], [360, 780, 3]]) {
         await context.close();
     });
 }
+
+test('what the address asks for and the page cannot do is told on the console', async () => {
+    const cases = [
+        ['?replay=run.txt', /run\.txt: the page does not play back recordings made on the desktop/],
+        ['?autopilot&levels=abc&frames=5', /"levels=abc" is not a valid value/],
+        ['?autopilot&colour=red&frames=5', /unknown parameter "colour=red"/],
+    ];
+    for (const [query, message] of cases) {
+        const { page, console, context } = await web.openPhone(browser);
+        await page.goto(server.url + query);
+        await page.waitForFunction(() => window.Module && Module.tarvokExitCode !== undefined,
+                                   null, { timeout: 60000 });
+        assert.ok(console.some((l) => message.test(l.text)),
+                  `${query}: no console line like ${message}`);
+        await context.close();
+    }
+});
