@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "content/game.hpp"
+#include "content/level_report.hpp"
+#include "content/level_run.hpp"
 #include "headless.hpp"
 #include "page_options.hpp"
 #include "page_probe.hpp"
@@ -37,6 +39,8 @@ struct Page {
     /// The engine being played (the game's, or the autopilot run's), for the probe.
     platform::Engine* engine = nullptr;
     bool firstFrameTold = false;
+    /// The autopilot plays in the browser's frame loop (?watch).
+    bool watch = false;
 };
 
 Page* gPage = nullptr;  // for the page's probe calls only; owned by main's frame loop
@@ -79,21 +83,25 @@ void playFrame(void* arg) {
     Page& page = *static_cast<Page*>(arg);
     page.window->pollEvents();
     page.window->runFrame();
+    if (!page.firstFrameTold && page.watch) Tarvok::Content::PressStart(*page.engine);
     tellFirstFrame(page);
 }
 
-int runPlay(Page& page) {
+int runPlay(Page& page, const tarvok_web::PageOptions& o) {
     Tarvok::Content::GameOptions options;
     options.assetsDir = kAssets;
     options.profileDir = kProfile;
     options.headless = false;
-    options.autopilot = false;
+    // Watching: the autopilot plays at the browser's frames, as the desktop window's does.
+    options.autopilot = page.watch = o.watch;
     page.game = std::make_unique<Tarvok::Content::Game>(options);
     platform::Engine& engine = page.game->engine();
     syncProfileAfterWrites(engine);
     page.window->attach(engine);
     page.engine = &engine;
     page.sound = std::make_unique<tarvok_web::PageSound>(engine, kAssets);
+    for (const std::string& e : Tarvok::Content::ApplyDebugCommands(engine, o.debug))
+        std::fprintf(stderr, "error: %s\n", e.c_str());
     page.game->loadGameScene();
     // main returns; the browser's frames run the game from here on.
     emscripten_set_main_loop_arg(playFrame, &page, 0, 0);
@@ -193,5 +201,5 @@ int main(int argc, char** argv) {
     gPage = &page;
     page.window = openWindow();
     if (!page.window) return 1;
-    return options.autopilot ? runAutopilot(page, options) : runPlay(page);
+    return options.autopilot ? runAutopilot(page, options) : runPlay(page, options);
 }

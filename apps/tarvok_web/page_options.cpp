@@ -38,6 +38,8 @@ PageOptions ReadPageOptions(const std::vector<std::string>& arguments) {
         bool ok = true;
         if (key == "autopilot") {
             o.autopilot = true;
+        } else if (key == "watch") {
+            o.watch = true;
         } else if (key == "steer-only") {
             o.autopilot = o.steerOnly = true;
         } else if (key == "levels") {

@@ -12,6 +12,9 @@ struct PageOptions {
     /// Play `levels` levels with the autopilot at a fixed frame time and print each report
     /// line, as the desktop's headless run does.
     bool autopilot = false;
+    /// The autopilot plays in the page's own frame loop, at the browser's frames and the real
+    /// frame time, as in the desktop's window (`tarvok --autopilot`); no report lines.
+    bool watch = false;
     /// The autopilot steers but leaves the cards at a placement stop to the user.
     bool steerOnly = false;
     int levels = 1;
@@ -21,8 +24,8 @@ struct PageOptions {
     /// as JSON after the last one, as the desktop's --frames and --dump.
     int64_t frames = 0;
     bool dump = false;
-    /// Debug console commands for the autopilot's run, as the desktop's --debug takes them
-    /// ("Category/Option=value" before the game starts, "Category/Action" once in play).
+    /// Debug console commands, as the desktop's --debug takes them ("Category/Option=value"
+    /// before the game starts, "Category/Action" once in play; only values when watching).
     std::vector<std::string> debug;
     /// A recording made on the desktop (`tarvok --record`) asked to be played back; the page
     /// refuses it with the reason (main.cpp). Empty for none.
