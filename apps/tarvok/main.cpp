@@ -2,7 +2,9 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <filesystem>
 
+#include "assets_folder.hpp"
 #include "balance.hpp"
 #include "headless.hpp"
 #include "kit_mode.hpp"
@@ -17,10 +19,18 @@ int main(int argc, char** argv) {
     bool autopilot = false;
     std::string screenshot;
     app.add_flag("--headless", headless, "Play without a window (the autopilot steers)");
-    app.add_option("--assets", h.game.assetsDir, "Assets folder")->check(CLI::ExistingDirectory);
+    CLI::Option* assets = app.add_option("--assets", h.game.assetsDir,
+                                         "Assets folder (default: beside the executable, else in "
+                                         "the working folder)")
+                              ->check(CLI::ExistingDirectory);
     app.add_option("--profile", h.game.profileDir,
                    "Folder of the settings store (default: the user's data folder)");
-    app.add_option("--remote-config", h.game.remoteConfigFile, "Remote configuration JSON file");
+    std::string remoteConfig;
+    app.add_option("--remote-config", remoteConfig,
+                   "Remote configuration: an http(s) URL of the configuration server, or a JSON "
+                   "file");
+    app.add_option("--analytics-url", h.game.analyticsUrl,
+                   "Where analytics events are sent (default: game.json's analytics.url)");
     app.add_option("--levels", h.levels, "Levels to play in a row")->check(CLI::Range(1, 100000));
     app.add_option("--seed", h.game.seed, "Random seed");
     app.add_option("--fps", h.fps, "Frames per simulated second")->check(CLI::Range(1.0f, 1000.0f));
@@ -91,6 +101,23 @@ int main(int argc, char** argv) {
 
     CLI11_PARSE(app, argc, argv);
 
+    if (remoteConfig.starts_with("http://") || remoteConfig.starts_with("https://"))
+        h.game.remoteConfigUrl = remoteConfig;
+    else
+        h.game.remoteConfigFile = remoteConfig;
+    if (assets->count() == 0) {
+        std::error_code ec;
+        const auto found = tarvok_app::FindAssetsFolder(tarvok_app::ExecutablePath(),
+                                                        std::filesystem::current_path(ec).string());
+        h.game.assetsDir = found.folder;
+        if (!found.found && check->parsed()) {
+            std::fprintf(stderr, "error: no assets folder (looked in");
+            for (const std::string& f : found.tried)
+                std::fprintf(stderr, " %s", f.c_str());
+            std::fprintf(stderr, "); name one with --assets\n");
+            return 2;
+        }
+    }
     if (noAutopilot) h.game.autopilot = false;
     if (check->parsed()) return tarvok_app::RunLevelCheck(h.game, files);
     if (balance->parsed()) return tarvok_app::RunBalance(b, "/proc/self/exe");

@@ -10,9 +10,8 @@
 namespace Tarvok::Runner {
 
 namespace {
-constexpr platform::Vec3 kProductLine{-4.0f, 1.0f, 5.0f};  // x and y; z is added to the card's
+constexpr platform::Vec3 kProductLine{-4.0f, 1.0f, kHopAhead};  // x, y; z is added to the card's
 constexpr float kHopSeconds = 0.5f;
-constexpr float kSlideLength = 150.0f;
 constexpr float kSlideSeconds = 10.0f;
 }  // namespace
 
@@ -70,10 +69,33 @@ void CardSM::SetSprite() {
 
 void CardSM::SetValueText() {
     if (platform::TextLabel* t = valueText.get()) t->text = CardValueText(value);
+    RefreshCellLabel();
 }
 
 void CardSM::SetUpgradeNameText() {
     if (platform::TextLabel* t = upgradeNameText.get()) t->text = TypeName(cardType);
+    RefreshCellLabel();
+}
+
+void CardSM::RefreshCellLabel() {
+    if (platform::TextLabel* t = cellLabel.get())
+        t->text = CellLabelText(cardType == CardType::Double, isTriple(), value);
+}
+
+void CardSM::ShowCellLabel(bool onCell) {
+    platform::TextLabel* cell = cellLabel.get();
+    if (cell == nullptr) return;
+    RefreshCellLabel();
+    if (cell->object().activeSelf() == onCell) return;
+    platform::Object* name = upgradeNameText ? &upgradeNameText->object() : nullptr;
+    platform::Object* shown = valueText ? &valueText->object() : nullptr;
+    if (onCell) {
+        nameShown_ = name == nullptr || name->activeSelf();
+        valueShown_ = shown == nullptr || shown->activeSelf();
+    }
+    if (name) name->setActive(!onCell && nameShown_);
+    if (shown) shown->setActive(!onCell && valueShown_);
+    cell->object().setActive(onCell);
 }
 
 void CardSM::SetStars() {
@@ -161,6 +183,7 @@ void CardSM::visitFields(platform::FieldVisitor& v) {
     v.field("lastParent", lastParent);
     v.field("upgradeNameText", upgradeNameText);
     v.field("valueText", valueText);
+    v.field("cellLabel", cellLabel);
     v.field("icon", icon);
     v.field("onBulletHitMMF", onBulletHitMMF);
     v.field("onPlayerHitMMF", onPlayerHitMMF);

@@ -32,6 +32,8 @@ public:
         Damage = 5
     };
     static constexpr int kCardTypeCount = 6;
+    /// Records name only these kinds: a level record with another number is refused.
+    friend constexpr int32_t enumValueCount(CardType) { return kCardTypeCount; }
     /// The kind's name as the name label shows it ("Bigger" ... "Damage").
     static const char* TypeName(CardType type);
 
@@ -48,11 +50,15 @@ public:
     platform::Ref<platform::TextLabel> upgradeNameText;
     /// "+ " and the value.
     platform::Ref<platform::TextLabel> valueText;
+    /// The card's one short label on a grid cell ("+15", "x2"), in place of the name and value
+    /// labels, which would lie over the neighbouring cells'. May be unset.
+    platform::Ref<platform::TextLabel> cellLabel;
     platform::Ref<platform::SpriteRenderer> icon;
     /// Played when a bullet hits the card on the track.
     platform::Ref<platform::FeedbackPlayer> onBulletHitMMF;
     /// Not played by the card.
     platform::Ref<platform::FeedbackPlayer> onPlayerHitMMF;
+    /// Not played by the card; a card gate plays it when its card finds no room and bursts.
     platform::Ref<platform::FeedbackPlayer> onPlayerEffectMMF;
     /// Icon sprite per kind, indexed by the kind's value.
     std::vector<std::string> spriteList;
@@ -77,6 +83,9 @@ public:
     void SetSprite();
     void SetValueText();
     void SetUpgradeNameText();
+    /// On a grid cell the card shows only its cell label; off it, its name and value labels
+    /// as they were.
+    void ShowCellLabel(bool onCell);
     /// Lights the next star, then CheckStars.
     void SetStars();
     /// A full row (as the previous check left it) turns into one point of value.
@@ -91,6 +100,12 @@ public:
     platform::Collider* collider() const;
 
     void visitFields(platform::FieldVisitor& v) override;
+
+private:
+    void RefreshCellLabel();
+    // Whether the name and value labels were shown before the cell label took their place.
+    bool nameShown_ = true;
+    bool valueShown_ = true;
 };
 
 }  // namespace Tarvok::Runner

@@ -36,6 +36,8 @@ void OnGate::OnStart() {
     CardSM* c = card.get();
     if (c == nullptr) return;
     c->SetCard();
+    // Every kind shows its own icon and background, not only the two SetCard dresses.
+    c->SetSprite();
     c->SetValueText();
     c->SetUpgradeNameText();
 }
@@ -125,6 +127,10 @@ void SetLayerDeep(platform::Object& o, int layer) {
 }
 }  // namespace
 
+void OnSlot::OnStart() {
+    if (CardSM* c = card.get()) c->ShowCellLabel(false);
+}
+
 void OnGrid::OnStart() {
     CardSM* c = card.get();
     if (c == nullptr) return;
@@ -135,6 +141,7 @@ void OnGrid::OnStart() {
     if (auto* cell = c->getComponentInParent<GridController>()) rest = &cell->object();
     if (rest != nullptr) SetLayerDeep(c->object(), rest->layer());
     if (platform::Collider* col = c->collider()) col->setEnabled(true);
+    c->ShowCellLabel(true);
 }
 
 void OnGrid::OnOverlapBegin(platform::Collider& other) {

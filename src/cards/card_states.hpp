@@ -66,6 +66,8 @@ private:
 class OnSlot : public CardState {
 public:
     using CardState::CardState;
+    /// Off the weapon, the card shows its full labels again.
+    void OnStart() override;
 };
 
 class OnGrid : public CardState {

@@ -163,6 +163,8 @@ void Draggable::onPointerUp() {
             occupant->SwitchCard(*from);
             SwitchCard(*snap);
             ++stats.swaps;
+            // A card taken off a slot this way reached the weapon as well.
+            if (IsOnGrid(*from) && !IsOnGrid(*snap)) ++stats.cardsPlaced;
         } else {
             // Taken by something that cannot move (or nowhere to send it): back to where it was.
             snap = nullptr;

@@ -6,6 +6,7 @@
 #include "content/game_scene.hpp"
 #include "content/kit/kit_scene.hpp"
 #include "content/level_folder.hpp"
+#include "content/live_services.hpp"
 #include "content/meta/upgrade_assets.hpp"
 #include "content/player/player_templates.hpp"
 #include "content/track/track_templates.hpp"
@@ -65,6 +66,7 @@ Game::Game(const GameOptions& options) : options_(options) {
     if (!options.remoteConfigFile.empty()) e.remoteConfig().loadFile(options.remoteConfigFile);
 
     config_ = LoadGameConfig(options.assetsDir, e.log());
+    StartLiveServices(e, options, config_);
     if (config_.LevelManager.dataAssetCount <= 0)
         config_.LevelManager.dataAssetCount = 0;  // counted by the level manager at start
 

@@ -1,6 +1,7 @@
 #pragma once
 // The editor values of the game scene, read from assets/game.json:
-//   { "LevelManager": { ... }, "GameData": { ... } }
+//   { "LevelManager": { ... }, "GameData": { ... },
+//     "remoteConfig": { "url": "", "timeoutSeconds": 10 }, "analytics": { "url": "" } }
 // Missing keys keep the defaults below; a bad file is reported with its name and the key, and
 // the defaults are used.
 #include <string>
@@ -49,13 +50,35 @@ struct GameDataSettings {
     }
 };
 
+/// Where the live services talk to; empty URLs (the shipped build's) mean no server.
+struct RemoteConfigSettings {
+    std::string url;
+    /// The fetch at start gives up after this.
+    float timeoutSeconds = 10.0f;
+
+    void visitFields(platform::FieldVisitor& v) {
+        v.field("url", url);
+        v.field("timeoutSeconds", timeoutSeconds);
+    }
+};
+
+struct AnalyticsSettings {
+    std::string url;
+
+    void visitFields(platform::FieldVisitor& v) { v.field("url", url); }
+};
+
 struct GameConfig {
     LevelManagerSettings LevelManager;
     GameDataSettings GameData;
+    RemoteConfigSettings remoteConfig;
+    AnalyticsSettings analytics;
 
     void visitFields(platform::FieldVisitor& v) {
         v.field("LevelManager", LevelManager);
         v.field("GameData", GameData);
+        v.field("remoteConfig", remoteConfig);
+        v.field("analytics", analytics);
     }
 };
 

@@ -13,6 +13,10 @@ struct GameOptions {
     std::string profileDir;
     /// Remote configuration file; empty or missing gives the defaults.
     std::string remoteConfigFile;
+    /// Configuration server; empty takes game.json's (remoteConfig.url).
+    std::string remoteConfigUrl;
+    /// Analytics endpoint; empty takes game.json's (analytics.url).
+    std::string analyticsUrl;
     uint64_t seed = 1;
     bool headless = true;
     /// The autopilot steers through the same finger input a user has.

@@ -4,6 +4,7 @@
 #include "content/hud_feel.hpp"
 #include "content/hud_flow.hpp"
 #include "content/level_progress.hpp"
+#include "content/live_services.hpp"
 #include "content/ui_parts.hpp"
 #include "core/main/fps_display.hpp"
 #include "core/main/game_data.hpp"
@@ -12,6 +13,7 @@
 #include "platform/engine/engine.hpp"
 #include "platform/scene/object.hpp"
 #include "platform/scene/scene.hpp"
+#include "platform/store/settings_store.hpp"
 #include "platform/tween/tween_system.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/rect_node.hpp"
@@ -181,6 +183,13 @@ Object& BuildHud(platform::Engine& e, Main::LevelManager& lm, Main::GameData& da
     ui.vibrationToggle = Ref<platform::UIToggle>(vibration);
     auto& fps = toggle(e, canvasObject, "FPSToggle", "FPS");
     ui.fpsToggle = Ref<platform::UIToggle>(fps);
+    // Sending analytics, on unless the player turned it off (the events stay stored meanwhile).
+    auto& analytics = toggle(e, canvasObject, "AnalyticsToggle", "Analytics");
+    analytics.setIsOnWithoutNotify(e.store().getInt(kAnalyticsSettingKey, 1) != 0);
+    analytics.onValueChanged.addPersistent(dataRef, [](Main::GameData& d, bool on) {
+        d.engine().store().setInt(kAnalyticsSettingKey, on ? 1 : 0);
+    });
+    ui.analyticsToggle = Ref<platform::UIToggle>(analytics);
 
     Object& fpsPanel =
         element(e, canvasObject, "FPSPanel", {kTopLeft, kCenter, {150, -300}, {220, 110}});

@@ -107,15 +107,15 @@ LevelRun PlayLevel(platform::Engine& engine, int ordinal, const LevelRunOptions&
     AddMetaReport(line, purchases, wheel);
     nlohmann::ordered_json events = nlohmann::ordered_json::array();
     int64_t lastEvent = firstEvent;
-    for (const auto& ev : engine.analytics().eventsSince(firstEvent)) {
+    for (const auto& ev : engine.analytics().recordedSince(firstEvent)) {
         events.push_back(
             {{"event", std::string(platform::analyticsEventName(ev.kind))}, {"level", ev.level}});
         lastEvent = ev.sequence;
     }
     line["analytics"] = std::move(events);
-    // Copied into the report line, the events are handed on: the table does not grow over a
-    // long run.
-    engine.analytics().handOn(lastEvent);
+    // Copied into the report line, the events are handed on, so the table does not grow over a
+    // long run; when they are being sent, only the server's acknowledgement removes them.
+    if (!engine.analyticsSending()) engine.analytics().handOn(lastEvent);
     return run;
 }
 

@@ -232,7 +232,11 @@ constexpr platform::Vec3 kCardOnGridScale{0.84f, 1.15f, 1.0f};
 constexpr float kCardFlightSeconds = 0.2f;
 }  // namespace
 
-void PlayerSM::GetCard(Tarvok::Runner::CardSM& card, platform::Node& grid, float value) {
+bool PlayerSM::GetCard(Tarvok::Runner::CardSM& card, platform::Node& grid, float value) {
+    // The cell first: with none to open, the card is left as it is, for the caller to send on.
+    GridController* cell = NewGrid();
+    NoteFirstGrid(cell);
+    if (cell == nullptr) return false;
     auto& tweens = engine().tweens();
     platform::Object& model = grid.object();
     platform::Object& c = card.object();
@@ -245,9 +249,6 @@ void PlayerSM::GetCard(Tarvok::Runner::CardSM& card, platform::Node& grid, float
     tweens.scale(c, kCardOnGridScale, kCardFlightSeconds);
     tweens.rotate(c, platform::fromEuler(kCardRestEuler), kCardFlightSeconds);
 
-    GridController* cell = NewGrid();
-    NoteFirstGrid(cell);
-    if (cell == nullptr) return;
     platform::BoxCollider* snap = cell->snapAreaCollider.get();
     platform::Object& rest = snap ? snap->object() : cell->object();
     c.setParent(&rest, true);
@@ -259,6 +260,7 @@ void PlayerSM::GetCard(Tarvok::Runner::CardSM& card, platform::Node& grid, float
         if (Tarvok::Runner::CardSM* landed = cardRef.get())
             landed->ChangeState(std::make_shared<Tarvok::Runner::OnGrid>(*landed));
     });
+    return true;
 }
 
 void PlayerSM::AddDraggable() {

@@ -79,9 +79,9 @@ public:
     /// flies onto the new cell and is destroyed there, or stays where it is if there is none.
     void GetGrid(platform::Node& grid);
     /// The player took `card` from a card gate; `grid` is the gate's grid cell model. The card
-    /// (carrying the model) flies onto a new cell's snap area with `value` and goes on the grid;
-    /// with no cell to open it stays detached where it is.
-    void GetCard(Tarvok::Runner::CardSM& card, platform::Node& grid, float value);
+    /// (carrying the model) flies onto a new cell's snap area with `value` and goes on the grid.
+    /// False, with card and model left untouched, when no cell could be opened.
+    bool GetCard(Tarvok::Runner::CardSM& card, platform::Node& grid, float value);
     /// Tweens the first child's local x to the offset of the current slot count.
     void CheckXOffset();
     void SetSwipeClamp();

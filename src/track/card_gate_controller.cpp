@@ -4,7 +4,9 @@
 
 #include <fmt/format.h>
 
+#include "cards/card_rules.hpp"
 #include "cards/card_states.hpp"
+#include "cards/second_area_controller.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/json/record.hpp"
 #include "platform/physics/collider.hpp"
@@ -25,6 +27,10 @@
 namespace Tarvok::Runner {
 
 namespace {
+// A card let go turns face up (as cards lie on the track) and its cell model shrinks away.
+constexpr platform::Vec3 kCardRestEuler{-90.0f, 0.0f, 0.0f};
+constexpr float kLetGoSeconds = 0.25f;
+
 platform::SkinnedRenderer* Bar(const platform::Ref<platform::Object>& gateBar) {
     platform::Object* bar = gateBar.get();
     return bar ? bar->getComponent<platform::SkinnedRenderer>() : nullptr;
@@ -90,13 +96,61 @@ void CardGateController::Pass(PlayerSM& player) {
     platform::Object* g = grid.get();
     if (c == nullptr || g == nullptr) return;
     passed_ = true;
-    ++TrackStats::Of(scene()).cardGatesPassed;
     if (auto* f = onPlayerHitMMF.get()) f->play();
-    player.GetCard(*c, g->node(), Data.cardValue);
+    // What the shots raised the card to is what the player gets: the gate showed that number.
+    if (player.GetCard(*c, g->node(), c->value))
+        ++TrackStats::Of(scene()).cardGatesPassed;
+    else
+        LetGo(*c, *g);
     if (auto* f = PathFollower.get()) f->follow = false;
     DisableGates();
     if (platform::Object* model = frame.get())
         engine().tweens().moveLocalY(*model, model->node().localPosition().y - 3.0f, 0.3f);
+}
+
+// A full weapon has no cell for the card. It takes the road a ball's card takes, along the
+// product line to a placement stop ahead that has a free slot and lies within the line's reach;
+// with no such stop it bursts where it is. Its cell model goes either way.
+void CardGateController::LetGo(CardSM& c, platform::Object& cellModel) {
+    auto& tweens = engine().tweens();
+    platform::Ref<platform::Object> model(cellModel);
+    tweens.killTarget(cellModel);
+    tweens.scale(cellModel, platform::Vec3(0.01f), kLetGoSeconds).onComplete([model] {
+        if (platform::Object* m = model.get()) m->scene().destroy(*m);
+    });
+    const float z = c.node().position().z;
+    // The product line ends at the first stop it meets: only that one can take the card.
+    const SecondAreaController* next = nullptr;
+    float nearest = kProductLineReach;
+    for (const SecondAreaController* stop : scene().findObjectsOfType<SecondAreaController>()) {
+        const float ahead = stop->node().position().z - z;
+        if (ahead > 0.0f && ahead <= nearest) {
+            nearest = ahead;
+            next = stop;
+        }
+    }
+    bool stopAhead = false;
+    if (next != nullptr)
+        for (const auto& slot : next->cardSlots)
+            if (const platform::Object* s = slot.get(); s != nullptr && s->childCount() == 0)
+                stopAhead = true;
+    tweens.killTarget(c.object());
+    if (stopAhead) {
+        c.object().setParent(nullptr, true);
+        tweens.rotate(c.object(), platform::fromEuler(kCardRestEuler), kLetGoSeconds);
+        // Beside the player already: it hops to the product line on its first frame there.
+        c.ChangeState(std::make_shared<OnGroud>(c));
+        return;
+    }
+    if (auto* f = c.onPlayerEffectMMF.get()) f->play();
+    platform::Ref<platform::Object> card(c.object());
+    tweens.punchScale(c.object(), platform::Vec3(0.6f), kLetGoSeconds, 8, 1.0f).onComplete([card] {
+        platform::Object* o = card.get();
+        if (o == nullptr) return;
+        o->engine().tweens().scale(*o, platform::Vec3(0.01f), kLetGoSeconds).onComplete([card] {
+            if (platform::Object* gone = card.get()) gone->scene().destroy(*gone);
+        });
+    });
 }
 
 void CardGateController::SetGateFillAmount(float damage) {

@@ -33,7 +33,8 @@ public:
         /// Divisor of the bar's rise per hit: a hit of damage d adds 100 / (gateBarMultiplier x d)
         /// to the fill (0 to 100). Must be above 0.
         float gateBarMultiplier = 0.0f;
-        /// Kind of the card, and its starting value (also the value it carries to the player).
+        /// Kind of the card, and its starting value (shots on the gate raise it; the player gets
+        /// the card with what it shows).
         CardSM::CardType cardType = CardSM::CardType::Bigger;
         float cardValue = 0.0f;
         /// Follows its path from the start.
@@ -99,6 +100,7 @@ private:
     void PlayFeedback();
     void DisableGates();
     void Pass(PlayerSM& player);
+    void LetGo(CardSM& card, platform::Object& cellModel);
     platform::Routine PrepareToEscapeFromPlayer();
     platform::SplinePath* Path() const;
 

@@ -157,6 +157,9 @@ void CrackedBallController::Explode() {
         platform::Object* piece = p.get();
         if (piece == nullptr) continue;
         StartFlight(*piece);
+        // A spread from the last hit may still run in the ball's space: it ends where it was
+        // going before the piece leaves the ball, or it would go on in world space.
+        engine().tweens().killTarget(*piece, /*complete=*/true);
         piece->setParent(nullptr, true);
         Throw(*piece);
     }

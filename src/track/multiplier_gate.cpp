@@ -226,9 +226,9 @@ void MultiplierGate::DisableGates() {
             self = self || gate == this;
             gate->startRoutine(gate->DisableGate());
         } else if (auto* cardGate = c->object().getComponentInParent<CardGateController>(true)) {
-            // A card gate beside it shows the pass and stops moving; it keeps its card.
+            // A card gate beside it only shows the pass: it keeps its card, its contacts and
+            // its path.
             if (auto* f = cardGate->onPlayerHitMMF.get()) f->play();
-            cardGate->startRoutine(cardGate->DisableGate());
         }
     }
     if (!self) startRoutine(DisableGate());

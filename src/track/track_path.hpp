@@ -33,15 +33,20 @@ std::string Save(Record& data, platform::SplinePath* path) {
     return platform::saveRecord(data);
 }
 
-/// Reads the record (an empty text keeps it), checks it with `check`, and gives the points to
-/// the path unless the owner is a detached copy (the level check tries records on those).
-/// Returns the first problem, or nothing.
+/// Reads the record (an empty text keeps it) into a copy and checks it with `check`; a record
+/// that fails either is refused whole, so the owner keeps what its template gave it. Then gives
+/// the points to the path unless the owner is a detached copy (the level check tries records
+/// on those). Returns the first problem, or nothing.
 template <class Record, class Check>
 std::string Load(Record& data, const std::string& json, Check check, bool detached,
                  platform::SplinePath* path) {
     std::string problem;
-    if (!json.empty()) problem = platform::loadRecord(data, json).message;
-    if (problem.empty()) problem = check(data);
+    if (!json.empty()) {
+        Record read = data;
+        problem = platform::loadRecord(read, json).message;
+        if (problem.empty()) problem = check(read);
+        if (problem.empty()) data = std::move(read);
+    }
     if (detached) return problem;
     if (path) path->setPoints(data.SplinePoints);
     return problem;

@@ -124,6 +124,24 @@ TEST(CardGateBar, NoDamageOrNoMultiplierLeavesTheBarAndTheLevelCheckNamesIt) {
     EXPECT_EQ(CheckCardGateRecord(bad), "");
 }
 
+// The same shots fill the bar alike at any frame rate: the drain runs per second.
+TEST(CardGateBar, DrainsPerSecondWhateverTheFrameRate) {
+    for (float fps : {30.0f, 60.0f, 240.0f}) {
+        SCOPED_TRACE(fps);
+        GateTrack s;
+        Object& g = s.e.scene().instantiate(*s.e.templates().find("CardGate"), Vec3(0, 0, 20),
+                                            platform::identityRotation());
+        auto& gate = *g.getComponent<CardGateController>();
+        ASSERT_EQ(gate.LoadParameters(R"({"gateBarMultiplier": 10, "cardType": 5})"), "");
+        s.frames(1, 1.0f / fps);
+        gate.onTriggerEnter(s.Bullet(1));
+        gate.onTriggerEnter(s.Bullet(1));
+        ASSERT_NEAR(gate.fill(), 20.0f, 1e-3f);
+        s.frames(static_cast<int>(fps), 1.0f / fps);  // one second: 6 drained
+        EXPECT_NEAR(gate.fill(), 14.0f, 0.05f);
+    }
+}
+
 TEST(CardGateStars, ACriticalCardLightsAStarPerHitAndThenGainsAPoint) {
     GateTrack s;
     auto& gate = s.CardGate(0, 20, R"({"gateBarMultiplier": 10, "cardType": 1, "cardValue": 1})");
@@ -135,7 +153,30 @@ TEST(CardGateStars, ACriticalCardLightsAStarPerHitAndThenGainsAPoint) {
     EXPECT_FLOAT_EQ(gate.fill(), 0.0f);  // stars, not the bar
 }
 
-TEST(CardGatePass, TheRecordsValueGoesOntoANewCellOnceAndTheCellModelGoes) {
+TEST(CardGateLooks, EveryKindShowsItsOwnIconAndBackgroundOnTheGateAndOnTheWeapon) {
+    const char* const names[] = {"bigger", "critical", "double", "ricochet", "range", "damage"};
+    for (int kind = 0; kind < CardSM::kCardTypeCount; ++kind) {
+        SCOPED_TRACE(names[kind]);
+        GateTrack s;
+        auto& gate = s.CardGate(0, 3,
+                                R"({"gateBarMultiplier": 4, "cardValue": 1, "cardType": )" +
+                                    std::to_string(kind) + "}");
+        s.frames(1, 0.02f);
+        CardSM& card = *gate.card;
+        auto looks = [&] {
+            EXPECT_EQ(card.icon->sprite, std::string("card_icon_") + names[kind]);
+            EXPECT_EQ(card.cardBgMaterial->materials()[1].getTexture("_MainTex"),
+                      std::string("card_bg_") + names[kind]);
+        };
+        looks();
+        gate.onTriggerEnter(s.Body());
+        s.run(0.3f);
+        ASSERT_STREQ(card.StateName(), "OnGrid");
+        looks();
+    }
+}
+
+TEST(CardGatePass, TheShotUpValueGoesOntoANewCellOnceAndTheCellModelGoes) {
     GateTrack s;
     auto& gate = s.CardGate(0, 3, R"({"gateBarMultiplier": 10, "cardType": 1, "cardValue": 3})");
     s.frames(1, 0.02f);
@@ -147,7 +188,8 @@ TEST(CardGatePass, TheRecordsValueGoesOntoANewCellOnceAndTheCellModelGoes) {
 
     gate.onTriggerEnter(s.Body());
     EXPECT_TRUE(gate.passed());
-    EXPECT_FLOAT_EQ(card.value, 3.0f);
+    EXPECT_FLOAT_EQ(card.value, 5.0f) << "the player gets what the gate showed";
+    EXPECT_EQ(card.valueText->text, "+ 5");
     GridController* cell = s.molds[0]->grids[0].get();
     ASSERT_TRUE(cell->object().activeSelf());
     EXPECT_EQ(card.object().parent(), &cell->snapAreaCollider->object());
@@ -171,7 +213,7 @@ TEST(CardGatePass, TheRecordsValueGoesOntoANewCellOnceAndTheCellModelGoes) {
     EXPECT_EQ(s.CardsOnGrid(), 1);
     // A late shot at the passed gate leaves the weapon's card alone.
     gate.onTriggerEnter(s.Bullet(1));
-    EXPECT_FLOAT_EQ(card.value, 3.0f);
+    EXPECT_FLOAT_EQ(card.value, 5.0f);
 }
 
 TEST(CardGatePass, ABesideCardGateKeepsItsCardAndCanStillBeTaken) {
@@ -205,11 +247,16 @@ TEST(CardGatePass, AMultiplierGateAndACardGateSideBySide) {
     {  // Through the fire-rate gate: it sinks, the card gate beside it stops and keeps its card.
         GateTrack s;
         auto& mult = s.Multiplier(-1.5f, 10, R"({"Type": 0, "value": 10, "valueClamp": 20})");
-        auto& cards =
-            s.CardGate(1.5f, 10, R"({"gateBarMultiplier": 4, "cardType": 2, "cardValue": 1})");
+        auto& cards = s.CardGate(1.5f, 10, R"({"gateBarMultiplier": 4, "cardType": 2,
+            "cardValue": 1, "canMove": true,
+            "SplinePoints": [{"position": {"x": 0, "y": 0, "z": 0}},
+                             {"position": {"x": 0.5, "y": 0, "z": 0}}]})");
         s.frames(2, 0.02f);
         mult.onTriggerEnter(s.Body());
         EXPECT_TRUE(mult.sinking());
+        EXPECT_TRUE(cards.onPlayerHitMMF->isPlaying()) << "the card gate shows the pass";
+        s.run(0.1f);
+        EXPECT_TRUE(cards.PathFollower->follow) << "and keeps moving";
         EXPECT_FALSE(cards.passed());
         EXPECT_STREQ(cards.card->StateName(), "OnGate");
     }

@@ -313,6 +313,27 @@ TEST(CrackedBall, OnePunchAtATimeAndABallWithoutPiecesDropsNothing) {
     EXPECT_TRUE(b.broken());
 }
 
+// A ball broken while the spread of its last hit still runs: the pieces leave from where they
+// are, not from the start of the track.
+TEST(CrackedBall, PiecesOfABallBrokenDuringItsSpreadFlyFromTheBall) {
+    CardScene s;
+    CrackedBallController& b = s.Ball(10, false, {1, 1.2f, 80});
+    s.frames(1, 0.02f);
+    b.onTriggerEnter(s.Bullet(4));
+    s.frames(1, 0.02f);  // the 0.1 s spread is under way
+    b.onTriggerEnter(s.Bullet(20));
+    ASSERT_TRUE(b.broken());
+    ASSERT_FALSE(b.pieces.empty());
+    for (int frame = 0; frame < 10; ++frame) {
+        s.frames(1, 0.02f);
+        for (auto& p : b.pieces) {
+            if (Object* piece = p.get()) {
+                ASSERT_GT(piece->node().position().z, 70.0f) << "frame " << frame;
+            }
+        }
+    }
+}
+
 TEST(CrackedBall, EscapesAtThePlayersSpeedOfThatMoment) {
     CardScene s;
     CrackedBallController& b = s.Ball(10, false, {0, 0, 5});

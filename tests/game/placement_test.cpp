@@ -32,6 +32,8 @@
 #include "player/player_sm.hpp"
 #include "player/player_states.hpp"
 #include "track/bullet_catcher_handle.hpp"
+#include "track/card_gate_controller.hpp"
+#include "track/track_stats.hpp"
 #include "weapon/grid_controller.hpp"
 
 namespace {
@@ -309,6 +311,92 @@ TEST(DragAndDrop, SlotToEmptyCellThenSwapsEndTheTutorial) {
     EXPECT_TRUE(In<Tarvok::Runner::OnGrid>(a));
     EXPECT_TRUE(In<Tarvok::Runner::OnGrid>(b));
     EXPECT_EQ(s.Stats().swaps, 2);
+}
+
+// Every card that ends a drop on a grid cell counts as placed, the one a swap brings there
+// included; a swap between two cells brings no new card to the weapon.
+TEST(DragAndDrop, ACardThatReachesTheGridThroughASwapCountsAsPlaced) {
+    Stop s(/*tutorialDone=*/true);
+    CardSM& onGrid = s.OnGrid(CardType::Bigger, 1);
+    CardSM& other = s.OnGrid(CardType::Critical, 1);
+    CardSM& parked = s.Parked(CardType::Damage, 3);
+    s.RunIn();
+    Object& cell = *onGrid.object().parent();
+    // The weapon's card dropped onto the parked one: the parked card goes onto the cell.
+    s.Drag(onGrid.object(), *parked.object().parent());
+    ASSERT_EQ(parked.object().parent(), &cell);
+    EXPECT_TRUE(In<Tarvok::Runner::OnGrid>(parked));
+    EXPECT_EQ(s.Stats().swaps, 1);
+    EXPECT_EQ(s.Stats().cardsPlaced, 1);
+    s.Drag(parked.object(), *other.object().parent());
+    EXPECT_EQ(s.Stats().swaps, 2);
+    EXPECT_EQ(s.Stats().cardsPlaced, 2) << "the dragged card ends on a cell; the other moves";
+}
+
+// A card gate passed with every cell of the weapon taken: its card does not hang in the air.
+// With a stop ahead it slides to a free slot there; with none it bursts. Neither counts as a
+// card that reached the weapon.
+TEST(CardGateOnAFullWeapon, ItsCardGoesToTheStopAheadOrBursts) {
+    for (bool stopAhead : {true, false}) {
+        SCOPED_TRACE(stopAhead);
+        Stop s(/*tutorialDone=*/true);
+        for (int i = 0; i < 20; ++i)
+            s.player->GetGrid(s.e.scene().createObject("Pickup").node());
+        s.frames(1);
+        const int cells = s.CountCells();
+        ASSERT_GE(cells, 9);
+        if (!stopAhead) s.e.scene().destroy(s.area->object());
+        const float z = s.player->node().position().z + 3.0f;
+        ASSERT_LT(z, kStopZ - 3.0f);
+        Object& g = s.e.scene().instantiate(*s.e.templates().find("CardGate"), Vec3(0, 0, z),
+                                            platform::identityRotation());
+        auto& gate = *g.getComponent<Tarvok::Runner::CardGateController>();
+        ASSERT_EQ(gate.LoadParameters(R"({"gateBarMultiplier": 4, "cardType": 3, "cardValue": 2})"),
+                  "");
+        platform::Ref<Object> card(gate.card->object());
+        for (int i = 0; i < 600 && !gate.passed(); ++i)
+            s.frames(1);
+        ASSERT_TRUE(gate.passed());
+        EXPECT_EQ(Tarvok::Runner::TrackStats::Of(s.e.scene()).cardGatesPassed, 0);
+        if (stopAhead) {
+            s.RunIn();
+            ASSERT_TRUE(card);
+            EXPECT_EQ(card->parent(), &s.Slot(0));
+            EXPECT_TRUE(In<Tarvok::Runner::OnSlot>(*card->getComponent<CardSM>()));
+        } else {
+            EXPECT_EQ(s.Sounds("crack"), 1) << "burst, with a sound";
+            s.seconds(1.0f);
+            EXPECT_FALSE(card) << "and gone";
+        }
+        EXPECT_EQ(s.CountCells(), cells);
+    }
+}
+
+// On a grid cell a card shows one short label in place of its name and value (which would lie
+// over its neighbours'); back in a slot it shows them again as they were.
+TEST(CardLabels, OneShortLabelOnACellAndTheFullOnesBackInASlot) {
+    Stop s(/*tutorialDone=*/true);
+    CardSM& range = s.OnGrid(CardType::Range, 15);
+    CardSM& twin = s.Parked(CardType::Double, 5);
+    twin.valueText->object().setActive(false);  // as the product line leaves a double card
+    twin.upgradeNameText->text = "Triple";
+    s.RunIn();
+    auto shows = [](const CardSM& c) {
+        std::string seen;
+        for (const auto* label : {c.upgradeNameText.get(), c.valueText.get(), c.cellLabel.get()})
+            if (label->object().activeSelf()) seen += (seen.empty() ? "" : " | ") + label->text;
+        return seen;
+    };
+    EXPECT_EQ(shows(range), "+15");
+    EXPECT_EQ(shows(twin), "Triple");
+    s.Drag(twin.object(), *range.object().parent());
+    ASSERT_TRUE(In<Tarvok::Runner::OnGrid>(twin));
+    ASSERT_TRUE(In<Tarvok::Runner::OnSlot>(range));
+    EXPECT_EQ(shows(twin), "x3");
+    EXPECT_EQ(shows(range), "Range | + 15");
+    s.Drag(range.object(), *twin.object().parent());
+    EXPECT_EQ(shows(twin), "Triple") << "its value label stays hidden";
+    EXPECT_EQ(shows(range), "+15");
 }
 
 TEST(DragAndDrop, PressAndReleaseInPlaceAndLettingGoOverNothingKeepTheCardWhereItWas) {

@@ -41,8 +41,9 @@ void GatherCardGates(const platform::Scene& scene, std::vector<TrackThing>& out)
         const auto kind = g->Data.cardType;
         const auto k = static_cast<int>(kind);
         const bool known = k >= 0 && k < Runner::CardSM::kCardTypeCount && has[k];
-        out.push_back({TrackThing::Kind::Gate, p.x, half, p.z,
-                       CardGateWorth(kind, g->Data.cardValue, known)});
+        // The player gets the card with what the shots have raised it to.
+        const float value = g->card ? g->card->value : g->Data.cardValue;
+        out.push_back({TrackThing::Kind::Gate, p.x, half, p.z, CardGateWorth(kind, value, known)});
     });
 }
 

@@ -39,6 +39,8 @@ using platform::Vec3;
 using Runner::CardSM;
 
 constexpr Color kWhite{1, 1, 1, 1};
+// Line height (world units) of a card's label on a grid cell.
+constexpr float kCellLabelSize = 0.17f;
 const char* const kKindSprites[CardSM::kCardTypeCount] = {"bigger",   "critical", "double",
                                                           "ricochet", "range",    "damage"};
 
@@ -106,14 +108,27 @@ void CardTemplate(platform::Engine& e) {
         Label(e, root, "Name", {0.0f, -0.155f, 0.05f}, 0.32f, kWhite, "Bigger"));
     card.valueText = Ref<platform::TextLabel>(
         Label(e, root, "Value", {0.0f, 0.17f, 0.05f}, 0.42f, {1.0f, 0.95f, 0.5f, 1}, "+ 0"));
+    // On a weapon's grid cell, one short label at the card's middle, low enough for the cells
+    // behind and beside it (0.42 apart along the track, 0.5 across) to keep their own.
+    auto& cell = Label(e, root, "Cell Label", {0.0f, 0.0f, 0.05f}, kCellLabelSize,
+                       {1.0f, 0.95f, 0.5f, 1}, "+0");
+    cell.object().setActive(false);
+    card.cellLabel = Ref<platform::TextLabel>(cell);
 
     auto& hit = Child(e, root, "OnBulletHit").addComponent<platform::FeedbackPlayer>();
     hit.steps.push_back(Flash(body, {1.0f, 0.95f, 0.6f, 1}));
     card.onBulletHitMMF = Ref<platform::FeedbackPlayer>(hit);
     card.onPlayerHitMMF = Ref<platform::FeedbackPlayer>(
         Child(e, root, "OnPlayerHit").addComponent<platform::FeedbackPlayer>());
-    card.onPlayerEffectMMF = Ref<platform::FeedbackPlayer>(
-        Child(e, root, "OnPlayerEffect").addComponent<platform::FeedbackPlayer>());
+    // Played when a card gate's card finds no room anywhere and bursts.
+    auto& burst = Child(e, root, "OnPlayerEffect").addComponent<platform::FeedbackPlayer>();
+    burst.steps.push_back(Flash(body, {1.0f, 1.0f, 1.0f, 1}));
+    platform::FeedbackStep crack;
+    crack.kind = platform::FeedbackKind::PlaySound;
+    crack.sound = "crack";
+    crack.gain = 0.7f;
+    burst.steps.push_back(crack);
+    card.onPlayerEffectMMF = Ref<platform::FeedbackPlayer>(burst);
 }
 
 // Twelve directions, evenly spread (the corners of an icosahedron).
@@ -196,6 +211,9 @@ void CardGateTemplate(platform::Engine& e) {
     constexpr Color kFrame{0.55f, 0.3f, 0.85f, 1};
     Object& root = e.templates().create("CardGate");
     auto& gate = root.addComponent<Runner::CardGateController>();
+    // What a gate keeps when its level record is refused: a bar that fills in about four
+    // times the damage in hits, as the shipped levels set it.
+    gate.Data.gateBarMultiplier = 4.0f;
     Trigger(e, root, {0.0f, 1.4f, 0.0f}, {2.6f, 2.8f, 0.4f});
     root.addComponent<Runner::CollidibleObject>();
 

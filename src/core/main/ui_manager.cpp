@@ -63,6 +63,8 @@ void UIManager::ToggleSettings(bool toggle) {
                  toggle ? platform::Vec2{95, -325} : platform::Vec2{95, -95}, toggle);
     moveAnchored(engine(), object(fpsToggle),
                  toggle ? platform::Vec2{160, -440} : platform::Vec2{95, -95}, toggle);
+    moveAnchored(engine(), object(analyticsToggle),
+                 toggle ? platform::Vec2{95, -715} : platform::Vec2{95, -95}, toggle);
     moveAnchored(engine(), fpsPanel.get(),
                  toggle ? platform::Vec2{150, -600} : platform::Vec2{150, -300}, toggle);
 }
@@ -78,6 +80,7 @@ void UIManager::visitFields(platform::FieldVisitor& v) {
     v.field("soundToggle", soundToggle);
     v.field("vibrationToggle", vibrationToggle);
     v.field("fpsToggle", fpsToggle);
+    v.field("analyticsToggle", analyticsToggle);
     v.field("slider", slider);
     v.field("completeButton", completeButton);
 }

@@ -18,6 +18,8 @@ public:
     platform::Ref<platform::UIToggle> soundToggle;
     platform::Ref<platform::UIToggle> vibrationToggle;
     platform::Ref<platform::UIToggle> fpsToggle;
+    /// Whether analytics events are sent (the settings key "Analytics").
+    platform::Ref<platform::UIToggle> analyticsToggle;
     /// The evolution progress bar; hidden while the player is in the placement area.
     platform::Ref<platform::Object> slider;
     /// Ends the placement area; shown only there.

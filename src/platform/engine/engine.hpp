@@ -23,7 +23,10 @@ class Input;
 class SettingsStore;
 class RemoteConfig;
 class Analytics;
+class AnalyticsSender;
 class DebugConsole;
+class HttpClient;
+class RemoteConfigFetcher;
 
 struct EngineConfig {
     uint64_t seed = 1;
@@ -75,6 +78,17 @@ public:
     void setAnalytics(std::unique_ptr<Analytics> analytics);
     void setDebugConsole(std::unique_ptr<DebugConsole> console);
 
+    // Live services. The HTTP client starts offline (every request fails); its results are
+    // handed over at the start of each frame. The fetcher and the sender are made on first use
+    // over the client, store, remote configuration and analytics in place then: replacing the
+    // store or the client drops them, so replace those first.
+    HttpClient& http() { return *http_; }
+    void setHttpClient(std::unique_ptr<HttpClient> client);
+    RemoteConfigFetcher& remoteConfigFetcher();
+    AnalyticsSender& analyticsSender();
+    /// Whether analytics are being sent (else whoever reads the events may hand them on).
+    bool analyticsSending() const;
+
     /// Runs one frame of `unscaledDelta` real seconds (see frame.cpp for the order).
     void runFrame(float unscaledDelta);
     /// Drawing hook of the window; headless runs leave it empty.
@@ -101,10 +115,14 @@ private:
     Audio audio_;
     Vec2 screenSize_{540.0f, 960.0f};
     ScreenInsets safeInsets_;
-    // Declared before the scene so they outlive it: components may save on destroy.
+    // Declared before the scene so they outlive it: components may save on destroy. The HTTP
+    // client outlives the services that send through it.
+    std::unique_ptr<HttpClient> http_;
     std::unique_ptr<SettingsStore> store_;
     std::unique_ptr<RemoteConfig> remoteConfig_;
     std::unique_ptr<Analytics> analytics_;
+    std::unique_ptr<RemoteConfigFetcher> remoteFetcher_;
+    std::unique_ptr<AnalyticsSender> analyticsSender_;
     std::unique_ptr<DebugConsole> debugConsole_;
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<Scene> scene_;

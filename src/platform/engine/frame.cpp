@@ -1,7 +1,8 @@
 // The frame, in the one order every run uses (window and headless alike):
 //
-//  1. Settings written by another connection are noticed; input events are collected and
-//     delivered.
+//  1. Settings written by another connection are noticed; the network's results are handed to
+//     their services (and the analytics sender sends when it should); input events are
+//     collected and delivered.
 //  2. Physics steps while the accumulator holds a fixed step (at most maxStepsPerFrame):
 //     fixedUpdate callbacks, routines waiting for the physics step, node placements pushed,
 //     world stepped, bodies written back, trigger and collision callbacks.
@@ -13,10 +14,12 @@
 //  7. Routines waiting for the end of the frame; deferred destruction; a requested scene load.
 #include "platform/engine/engine.hpp"
 #include "platform/input/input.hpp"
+#include "platform/net/http_client.hpp"
 #include "platform/overlap2d/overlap2d.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/routine/scheduler.hpp"
 #include "platform/scene/scene.hpp"
+#include "platform/services/analytics_sender.hpp"
 #include "platform/store/settings_store.hpp"
 #include "platform/tween/tween_system.hpp"
 
@@ -34,6 +37,8 @@ void Engine::runFrame(float unscaledDelta) {
 
     // 1.
     store_->checkForOtherWriters();
+    http_->deliver();
+    if (analyticsSender_) analyticsSender_->update();
     input_->collect();
 
     // 2.

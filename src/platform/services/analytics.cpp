@@ -69,12 +69,13 @@ bool Analytics::ensureTable() const {
 }
 
 bool Analytics::record(AnalyticsEventKind kind, int32_t level) {
+    const int64_t timeMs = clock_ ? clock_() : 0;
     auto insert = [&] {
         SqlStatement s(store_->connection(),
                        "INSERT INTO analytics_events (kind, level, time_ms) VALUES (?1, ?2, ?3)");
         s.bind(1, analyticsEventName(kind));
         s.bind(2, static_cast<int64_t>(level));
-        s.bind(3, clock_ ? clock_() : 0);
+        s.bind(3, timeMs);
         return s.run();
     };
     // The table may be missing when the store reopened a fresh file since we attached.
@@ -82,6 +83,9 @@ bool Analytics::record(AnalyticsEventKind kind, int32_t level) {
         // Keeps the table within its bound: the oldest events past it go.
         const int64_t newest = sqlite3_last_insert_rowid(store_->connection());
         if (newest > kMaxKeptEvents) dropUpTo(newest - kMaxKeptEvents);
+        recorded_.push_back({newest, kind, level, timeMs});
+        if (static_cast<int64_t>(recorded_.size()) > kMaxKeptEvents) recorded_.pop_front();
+        if (onRecorded_) onRecorded_(kind);
         return true;
     }
     store_->log().errorf("analytics: cannot record {} {} ({})", analyticsEventName(kind), level,
@@ -89,12 +93,13 @@ bool Analytics::record(AnalyticsEventKind kind, int32_t level) {
     return false;
 }
 
-std::vector<AnalyticsEvent> Analytics::eventsSince(int64_t sequence) const {
+std::vector<AnalyticsEvent> Analytics::eventsSince(int64_t sequence, int64_t limit) const {
     std::vector<AnalyticsEvent> out;
     SqlStatement s(store_->connection(),
                    "SELECT sequence, kind, level, time_ms FROM analytics_events "
-                   "WHERE sequence > ?1 ORDER BY sequence");
+                   "WHERE sequence > ?1 ORDER BY sequence LIMIT ?2");
     s.bind(1, sequence);
+    s.bind(2, limit > 0 ? limit : int64_t{-1});  // a negative LIMIT is none
     while (s.step() == SqlStatement::Step::Row) {
         AnalyticsEvent e;
         e.sequence = s.columnInt(0);
@@ -103,6 +108,13 @@ std::vector<AnalyticsEvent> Analytics::eventsSince(int64_t sequence) const {
         e.timeMs = s.columnInt(3);
         out.push_back(e);
     }
+    return out;
+}
+
+std::vector<AnalyticsEvent> Analytics::recordedSince(int64_t sequence) const {
+    std::vector<AnalyticsEvent> out;
+    for (const AnalyticsEvent& e : recorded_)
+        if (e.sequence > sequence) out.push_back(e);
     return out;
 }
 

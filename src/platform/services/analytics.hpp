@@ -3,10 +3,12 @@
 // 1-based level number). Every event is appended, in order, to its own table in the settings
 // store's file, so events survive a crash and can be listed later (headless reports print them).
 //
-// Events are kept until whoever sends them on says so (handOn), and never more than
+// Events are kept until whoever sends them on says so (handOn: the sender, once the server has
+// acknowledged them, analytics_sender.hpp), and never more than
 // kMaxKeptEvents of them: past that the oldest go, so a game that is never connected does not
 // fill the phone. Sequence numbers keep counting up across removals.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -47,10 +49,15 @@ public:
 
     /// Every event in the store, oldest first.
     std::vector<AnalyticsEvent> events() const { return eventsSince(0); }
-    /// Events whose sequence is above `sequence`, oldest first.
-    std::vector<AnalyticsEvent> eventsSince(int64_t sequence) const;
+    /// Events whose sequence is above `sequence`, oldest first; at most `limit` of them when
+    /// `limit` is positive.
+    std::vector<AnalyticsEvent> eventsSince(int64_t sequence, int64_t limit = 0) const;
+    /// Events this object recorded (in this run) whose sequence is above `sequence`, oldest
+    /// first, whether or not they are still stored: what a report of the run lists, also while
+    /// the sender removes what the server acknowledged. The newest kMaxKeptEvents are kept.
+    std::vector<AnalyticsEvent> recordedSince(int64_t sequence) const;
     /// The sequence of the newest event (0 when none was ever kept): read this, then
-    /// eventsSince() it later, to get only what came after.
+    /// eventsSince() or recordedSince() it later, to get only what came after.
     int64_t lastSequence() const;
     /// Drops the events up to `sequence`: they were sent on and need not be kept.
     bool handOn(int64_t sequence);
@@ -65,6 +72,10 @@ public:
 
     /// The time source of new events; replace it for runs that must print the same each time.
     void setClock(std::function<int64_t()> nowMs) { clock_ = std::move(nowMs); }
+    /// Called after each event is kept (the sender sends after each level with it).
+    void setOnRecorded(std::function<void(AnalyticsEventKind)> onRecorded) {
+        onRecorded_ = std::move(onRecorded);
+    }
 
 private:
     bool ensureTable() const;
@@ -72,6 +83,8 @@ private:
 
     SettingsStore* store_;
     std::function<int64_t()> clock_;
+    std::function<void(AnalyticsEventKind)> onRecorded_;
+    std::deque<AnalyticsEvent> recorded_;
 };
 
 }  // namespace platform

@@ -66,16 +66,39 @@ const char* kindOf(const Json& j) {
 
 }  // namespace
 
-const Json* RemoteConfig::find(std::string_view key) const {
-    auto it = values_.find(std::string(key));
-    return it == values_.end() ? nullptr : &*it;
+void RemoteConfig::stageFetched(Json values, std::string source) {
+    if (!values.is_object()) return;
+    staged_ = Staged{std::move(values), std::move(source)};
+}
+
+bool RemoteConfig::applyStaged() {
+    if (!staged_) return false;
+    fetched_ = std::move(staged_->values);
+    fetchedSource_ = std::move(staged_->source);
+    staged_.reset();
+    reported_.clear();
+    return true;
+}
+
+const Json* RemoteConfig::find(std::string_view key, const std::string** source) const {
+    const std::string k(key);
+    if (auto it = fetched_.find(k); it != fetched_.end()) {
+        if (source) *source = &fetchedSource_;
+        return &*it;
+    }
+    auto it = values_.find(k);
+    if (it == values_.end()) return nullptr;
+    if (source) *source = &source_;
+    return &*it;
 }
 
 void RemoteConfig::reportWrongType(std::string_view key, const char* wanted,
                                    const Json& got) const {
     if (!reported_.insert(std::string(key)).second) return;
+    const std::string* source = &source_;
+    find(key, &source);
     log_.warningf("remote configuration {}: \"{}\" should be {} but is {}; using the default",
-                  source_, key, wanted, kindOf(got));
+                  *source, key, wanted, kindOf(got));
 }
 
 std::string RemoteConfig::getString(std::string_view key, std::string_view defaultValue) const {
