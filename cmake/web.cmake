@@ -32,10 +32,15 @@ target_link_libraries(web_deps INTERFACE
     "${WEB_LIB}/libsqlite3.a")
 
 file(GLOB_RECURSE PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp)
-list(FILTER PLATFORM_SOURCES EXCLUDE REGEX "/src/platform/(window|sound)/")
+list(FILTER PLATFORM_SOURCES EXCLUDE REGEX "/src/platform/(window|sound|net_curl|net_offline)/")
 add_library(tarvok_platform STATIC ${PLATFORM_SOURCES})
 target_include_directories(tarvok_platform PUBLIC src)
 target_link_libraries(tarvok_platform PUBLIC web_deps)
+
+# No HTTP library in the page (yet): the services run offline, from their stored values.
+file(GLOB HTTP_SOURCES CONFIGURE_DEPENDS src/platform/net_offline/*.cpp)
+add_library(tarvok_http STATIC ${HTTP_SOURCES})
+target_link_libraries(tarvok_http PUBLIC tarvok_platform)
 
 set(IMGUI_BACKENDS "${WEB_INCLUDE}/imgui/backends")
 file(GLOB_RECURSE WINDOW_SOURCES CONFIGURE_DEPENDS src/platform/window/*.cpp)
@@ -58,7 +63,7 @@ file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS
     src/core/*.cpp src/player/*.cpp src/weapon/*.cpp src/track/*.cpp src/cards/*.cpp
     src/meta/*.cpp src/tools/*.cpp src/content/*.cpp)
 add_library(tarvok_game STATIC ${GAME_SOURCES})
-target_link_libraries(tarvok_game PUBLIC tarvok_platform)
+target_link_libraries(tarvok_game PUBLIC tarvok_platform tarvok_http)
 
 # The page's program: the web entry point, and the headless run of the desktop executable for
 # the autopilot's report lines.
