@@ -29,8 +29,7 @@ export async function servePage() {
 export async function launchBrowser() {
     return chromium.launch({
         executablePath: process.env.TARVOK_CHROMIUM || '/usr/bin/chromium',
-        args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-               '--autoplay-policy=user-gesture-required'],
+        args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
     });
 }
 

@@ -35,10 +35,14 @@ test('download, first frame, tap to start and steering by touch', async () => {
     const before = await web.probe(page);
     assert.equal(before.state, 0, 'the level waits for the start');
     assert.equal(before.level_text, 'Level 1');
+    const sound = () => page.evaluate(() => Module.SDL2?.audioContext?.state);
+    // Headless chromium lets sound start without a gesture, so only the state after it is
+    // telling here.
     const finger = await web.touch(page);
     await finger.tap([270, 880]);  // the "Tap to start" prompt
     const started = await web.waitForProbe(page, (p) => p.state === 2 || p.state === 1,
                                            'the level in play');
+    assert.equal(await sound(), 'running', 'the game plays sound once tapped');
     const x0 = started.player[0];
     await finger.drag([200, 700], [420, 700], 15, 30);
     const moved = await web.waitForProbe(page, (p) => p.player[0] > x0 + 0.5,
