@@ -6,10 +6,12 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
+#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include "alloc_counter.hpp"
@@ -136,34 +138,93 @@ private:
 
 }  // namespace
 
-// The longest shipped level played from the start tap to the finish at 60 frames per second.
-static void BM_HeadlessLevel(benchmark::State& state) {
-    double gameSeconds = 0.0;
-    int wins = 0;
-    const int level = LongestLevel();
-    for (auto _ : state) {
-        Content::Game game(benchOptions());
+// The game of the longest shipped level, its scene loaded and its first frame run: the level
+// stands waiting for the start tap. With a profile folder its settings store is a file, as a
+// player's run has.
+struct LevelAtStart {
+    explicit LevelAtStart(int level, const std::string& profileDir = {})
+        : game(optionsIn(profileDir)) {
         platform::Engine& e = game.engine();
         e.log().setEcho(false);
         e.store().setInt("LastLevel", level);
         game.loadGameScene();
         e.runFrame(1.0f / 60.0f);
+    }
+    static Content::GameOptions optionsIn(const std::string& profileDir) {
+        Content::GameOptions options = benchOptions();
+        if (!profileDir.empty()) options.profileDir = profileDir;
+        return options;
+    }
+    Content::Game game;
+};
+
+// The longest shipped level played from the start tap to the finish at 60 frames per second,
+// with its settings store in a file. Only the play is timed: building and destroying the game
+// is BM_HeadlessLevelSetup's. store_queries: statements that read the store's file during play
+// (none: reads come from memory); store_writes: the write transactions of play (money,
+// progress), one per change, never one per frame.
+static void BM_HeadlessLevel(benchmark::State& state) {
+    double gameSeconds = 0.0, playSeconds = 0.0;
+    int wins = 0;
+    uint64_t storeReads = 0, storeWrites = 0;
+    const int level = LongestLevel();
+    const std::filesystem::path profile =
+        std::filesystem::temp_directory_path() / ("tarvok-bench-" + std::to_string(::getpid()));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto run = std::make_unique<LevelAtStart>(level, profile.string());
+        platform::Engine& e = run->game.engine();
+        state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
         Content::PressStart(e);
+        const platform::SettingsStore::QueryCount before = e.store().queries();
         const double start = e.time().time;
         while (e.time().time - start < 300.0) {
             Main::GameData* data = Main::CORE::DATA.get();
             if (data == nullptr || !Main::IsInPlay(data->GameState())) break;
             e.runFrame(1.0f / 60.0f);
         }
+        storeReads += e.store().queries().reads - before.reads;
+        storeWrites += e.store().queries().writes - before.writes;
+        playSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         gameSeconds += e.time().time - start;
         if (Main::CORE::DATA && Main::CORE::DATA->GameState() == Main::GameStates::Win) ++wins;
+        state.PauseTiming();
+        run.reset();
+        state.ResumeTiming();
     }
-    state.counters["realtime_x"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
-    state.counters["game_seconds"] = gameSeconds / static_cast<double>(state.iterations());
-    state.counters["won"] = static_cast<double>(wins) / static_cast<double>(state.iterations());
+    std::filesystem::remove_all(profile);
+    const auto iterations = static_cast<double>(state.iterations());
+    // Game time over the wall time of the play alone (a rate over the benchmark's own time
+    // would count the pauses around the set-up too).
+    state.counters["realtime_x"] = playSeconds > 0.0 ? gameSeconds / playSeconds : 0.0;
+    state.counters["game_seconds"] = gameSeconds / iterations;
+    state.counters["won"] = static_cast<double>(wins) / iterations;
     state.counters["level"] = level + 1;
+    state.counters["store_queries"] = static_cast<double>(storeReads) / iterations;
+    state.counters["store_writes"] = static_cast<double>(storeWrites) / iterations;
 }
 BENCHMARK(BM_HeadlessLevel)->Unit(benchmark::kMillisecond);
+
+// Building the game for the same level up to its start tap, and destroying it unplayed.
+static void BM_HeadlessLevelSetup(benchmark::State& state) {
+    const int level = LongestLevel();
+    double buildSeconds = 0.0, destroySeconds = 0.0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        auto run = std::make_unique<LevelAtStart>(level);
+        const auto t1 = std::chrono::steady_clock::now();
+        run.reset();
+        const auto t2 = std::chrono::steady_clock::now();
+        buildSeconds += std::chrono::duration<double>(t1 - t0).count();
+        destroySeconds += std::chrono::duration<double>(t2 - t1).count();
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["build_ms"] = buildSeconds * 1e3 / n;
+    state.counters["destroy_ms"] = destroySeconds * 1e3 / n;
+    state.counters["level"] = level + 1;
+}
+BENCHMARK(BM_HeadlessLevelSetup)->Unit(benchmark::kMillisecond);
 
 // Three gun slots with every cell open at the top tier and an upgraded fire rate, double shots
 // with ricochets, into 300 gates and ten cracked balls of eight pieces whose pieces fly to the

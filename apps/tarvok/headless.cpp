@@ -44,7 +44,10 @@ bool LoadInputScript(platform::Engine& engine, const std::string& file) {
 }
 
 int RunHeadless(const HeadlessOptions& options) {
-    Tarvok::Content::Game game(options.game);
+    Tarvok::Content::GameOptions gameOptions = options.game;
+    // A script's fingers and mouse press the HUD's buttons as they would in a window.
+    if (!options.inputScript.empty()) gameOptions.uiFromInput = true;
+    Tarvok::Content::Game game(gameOptions);
     platform::Engine& engine = game.engine();
     Tarvok::Content::FrameBudget frames;
     if (options.frames > 0) frames.left = options.frames;

@@ -166,6 +166,8 @@ int RunRecorded(HeadlessOptions options, const std::string& file) {
     header["max_seconds"] = options.maxSeconds;
     header["frames"] = options.frames;
     header["autopilot"] = options.game.autopilot;
+    // A script's fingers and mouse reach the HUD (see RunHeadless); a replay does the same.
+    header["ui_from_input"] = options.game.uiFromInput || !options.inputScript.empty();
     header["debug"] = options.debug;
     header["assets_hash"] = HashAssets(options.game.assetsDir);
 
@@ -222,6 +224,7 @@ int RunReplay(const std::string& file, const std::string& assetsDir) {
         options.maxSeconds = h.value("max_seconds", 300.0f);
         options.frames = h.value("frames", int64_t{0});
         options.game.autopilot = h.value("autopilot", true);
+        options.game.uiFromInput = h.value("ui_from_input", false);
         options.debug = h.value("debug", std::vector<std::string>{});
     } catch (const nlohmann::json::exception& e) {
         std::fprintf(stderr, "error: %s: header: %s\n", file.c_str(), e.what());

@@ -189,8 +189,10 @@ int RunScreenshot(const HeadlessOptions& options, const std::string& file) {
         window->pollEvents();
         if (i + 1 == frames) window->captureNextFrame();
         window->runFrame(dt);
-        // As the headless run: the level starts with a tap after its first frame.
-        if (i == 0 && game.autopilot) Tarvok::Content::PressStart(engine);
+        // As the headless run: the level starts with a tap after its first frame (for a
+        // script too, so its frames mean what they mean headless).
+        if (i == 0 && (game.autopilot || !options.inputScript.empty()))
+            Tarvok::Content::PressStart(engine);
         if (!acted && inPlay()) {
             acted = true;
             if (!applyDebug(engine, debug.actions)) exitCode = 2;

@@ -1,6 +1,8 @@
 #include "cards/drag_drop.hpp"
 
 #include <algorithm>
+#include <limits>
+#include <optional>
 
 #include "cards/card_sm.hpp"
 #include "cards/card_states.hpp"
@@ -118,8 +120,21 @@ void Draggable::onPointerDrag() {
     if (!PointOnPlane(target)) return;
     const float t = std::clamp(engine().time().deltaTime * kFollowRate, 0.0f, 1.0f);
     node().setPosition(node().position() + (target - node().position()) * t);
-    Object* snap = TriggeredObject.get();
-    Light(snap != nullptr && snap->getComponent<SnapArea>() != nullptr ? snap : nullptr);
+    Light(TargetUnderFinger());
+}
+
+Object* Draggable::TargetUnderFinger() {
+    // The card lags the finger; where the finger is decides, so a quick flick lands where it
+    // ends and a card let go over nothing goes back even when it passed a target on its way.
+    platform::Camera* camera = platform::Camera::main(scene());
+    if (camera == nullptr) return nullptr;
+    const platform::Ray ray = camera->screenPointToRay(engine().input().mousePosition());
+    auto& physics = engine().physics();
+    const std::optional<platform::RaycastHit> hit = physics.raycast(
+        ray, std::numeric_limits<float>::infinity(), physics.layerMask({kSnapAreaLayer}), true);
+    if (!hit || hit->collider == nullptr) return nullptr;
+    Object& over = hit->collider->object();
+    return over.getComponent<SnapArea>() != nullptr ? &over : nullptr;
 }
 
 void Draggable::Light(Object* snap) {
@@ -141,8 +156,8 @@ void Draggable::onPointerUp() {
     CardSM* cardSM = getComponent<CardSM>();
     PlacementStats& stats = PlacementStats::Of(scene());
 
-    Object* snap = TriggeredObject.get();
-    if (snap != nullptr && snap->getComponent<SnapArea>() != nullptr) {
+    Object* snap = TargetUnderFinger();
+    if (snap != nullptr) {
         PlayNamed("OnMouseUp");
         Object* from = cardSM ? cardSM->lastParent.get() : nullptr;
         Draggable* occupant = snap->childCount() < 1 ? nullptr : [&]() -> Draggable* {
@@ -151,8 +166,10 @@ void Draggable::onPointerUp() {
             return nullptr;
         }();
         if (snap->childCount() < 1) {
-            engine().tweens().move(card, snap->node().position(), kSettleSeconds);
+            // The card slides to the middle of its target in the target's own frame, so a
+            // cell still moving (a grid row opening) carries it to where the cell ends up.
             card.setParent(snap, true);
+            engine().tweens().moveLocal(card, Vec3(0.0f), kSettleSeconds);
             if (cardSM) cardSM->lastParent = platform::Ref<Object>(snap);
             initialPosition = node().position();
             Settle(*snap);
@@ -207,8 +224,8 @@ void Draggable::SwitchCard(Object& oldParent) {
     Object& card = object();
     auto& tweens = engine().tweens();
     tweens.killTarget(card);
-    tweens.move(card, oldParent.node().position(), kSettleSeconds);
     card.setParent(&oldParent, true);
+    tweens.moveLocal(card, Vec3(0.0f), kSettleSeconds);
     if (CardSM* cardSM = getComponent<CardSM>())
         cardSM->lastParent = platform::Ref<Object>(oldParent);
     initialPosition = node().position();

@@ -8,7 +8,8 @@
 //   DropHighlight shows, on a drop target, that the held card would land there if let go.
 //   Draggable     put on a card at run time: a press on the card's collider picks it up, it
 //                 follows the pointer over the drag plane, and the release places it on the
-//                 last drop target it touched, swaps it with the card there, or sends it back.
+//                 drop target under the finger, swaps it with the card there, or, over no
+//                 target, sends it back. The target under the finger is lit while held.
 //
 // While held, a card sits on the "Held Card" layer, which meets only the "Snap Area" layer:
 // the drop that a release decides is never another card or a part of the player.
@@ -66,7 +67,7 @@ public:
     platform::EventList<> onMouseDrag;
     platform::EventList<> onMouseUp;
     /// The trigger the card last touched (of several touched at once, the nearest); never
-    /// cleared.
+    /// cleared. Kept for the inspector: the drop is decided by the finger, not by it.
     platform::Ref<platform::Object> TriggeredObject;
 
     Runner::PlayerSM* Player();
@@ -92,6 +93,8 @@ public:
 private:
     void Settle(platform::Object& snap);
     void Light(platform::Object* snap);
+    /// The drop target (a slot or a cell's snap area) under the finger, or null.
+    platform::Object* TargetUnderFinger();
     bool PointOnPlane(platform::Vec3& out) const;
 
     platform::Ref<Runner::PlayerSM> _player;

@@ -33,6 +33,9 @@ void SecondAreaController::onDestroy() {
 void SecondAreaController::onTriggerEnter(platform::Collider& other) {
     platform::Object& o = other.object();
     if (PlayerSM* player = o.getComponent<PlayerSM>()) {
+        // The stop the player stands in is the one whose slots, view and catcher the drag,
+        // the player and the complete button work with, whichever was built last.
+        instance = platform::Ref<SecondAreaController>(this);
         auto& stats = Tools::DragDrop::PlacementStats::Of(scene());
         stats.reached = true;
         stats.cardsInSlots = CardsInSlots();

@@ -12,7 +12,8 @@ namespace Tarvok::Runner {
 
 class SecondAreaController : public platform::ComponentOf<SecondAreaController> {
 public:
-    /// The zone of the current level; a later zone replaces an earlier one.
+    /// The zone the player stands in (or last stood in); before it reaches one, the zone built
+    /// last.
     static platform::Ref<SecondAreaController> instance;
 
     /// The placement view, switched on while the player stands in the zone.

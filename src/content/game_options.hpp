@@ -27,6 +27,9 @@ struct GameOptions {
     bool autopilotPlacesCards = true;
     /// False in replays, which feed the recorded input instead.
     bool autopilotFeedsInput = true;
+    /// The HUD's buttons hear the engine's input (its fingers and mouse), as a window's UI
+    /// hears the window's pointer: for headless runs played from an input script.
+    bool uiFromInput = false;
 };
 
 }  // namespace Tarvok::Content

@@ -19,6 +19,7 @@
 #include "platform/scene/object.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/scene/template_library.hpp"
+#include "platform/ui/ui_finger_bridge.hpp"
 
 namespace Tarvok::Content {
 
@@ -103,9 +104,12 @@ void BuildGameScene(platform::Engine& e, const GameConfig& config, const GameOpt
     tutorial.finger = Ref<Object>(e.templates().find("Finger"));
 
     Object& hud = BuildHud(e, lm, data);
+    tutorial.caption = Ref<Object>(hud.findChild("SwapCaption"));
     AddObstacleHitFeel(fx, player, hud.findChild("HitFlash"));
     BuildMetaHud(e, hud);
     AddBulletBurst(e);
+    if (options.uiFromInput)
+        scene.createObject("UI Input").addComponent<platform::UIFingerBridge>();
     // The autopilot plays through the same finger input a user has.
     if (options.autopilot) {
         auto& pilot = scene.createObject("Autopilot").addComponent<Autopilot>();

@@ -229,6 +229,13 @@ Object& BuildHud(platform::Engine& e, Main::LevelManager& lm, Main::GameData& da
         });
     complete.setActive(false);
     ui.completeButton = Ref<Object>(complete);
+    // The tutorial's caption for the move that ends it, where the complete button will be.
+    Object& swapCaption =
+        element(e, canvasObject, "SwapCaption", {kBottom, kBottom, {0, 230}, {1000, 110}});
+    image(swapCaption, {0, 0, 0, 0.45f}).raycastTarget = false;
+    Object& captionText = element(e, swapCaption, "Label", {kCenter, kCenter, {0, 0}, {1000, 110}});
+    Text(captionText, "Drop onto a card to swap", 60, {1.0f, 0.92f, 0.45f, 1});
+    swapCaption.setActive(false);
 
     // The red flash of an obstacle hit: clear until the hit feedback flashes it.
     Object& hitFlash = fullScreen(e, canvasObject, "HitFlash");

@@ -13,7 +13,9 @@ namespace Tarvok::Tools::UpgradeSystem {
 int32_t MoneyWithIncome(int32_t startMoney, int32_t money, float income) {
     const int64_t earned = static_cast<int64_t>(money) - startMoney;
     if (earned <= 0 || !(income >= 0.0f) || !std::isfinite(income)) return money;
-    const double scaled = std::trunc(static_cast<double>(static_cast<float>(earned) * income));
+    // To the nearest coin, in double: 1.3 is 1.29999995 as a float, and a truncated float
+    // product lost a coin on one earning in forty.
+    const double scaled = std::round(static_cast<double>(earned) * static_cast<double>(income));
     const double total = static_cast<double>(startMoney) + scaled;
     if (total >= static_cast<double>(INT32_MAX)) return INT32_MAX;
     return static_cast<int32_t>(total);

@@ -13,7 +13,7 @@ class UIText;
 namespace Tarvok::Tools::UpgradeSystem {
 
 /// The balance after a level that started at `startMoney` and stands at `money`, with the
-/// level's earnings scaled by `income` (truncated toward zero, saturated to 32 bits). Losses
+/// level's earnings scaled by `income` (to the nearest coin, saturated to 32 bits). Losses
 /// and undefined or negative factors leave the balance as it is.
 int32_t MoneyWithIncome(int32_t startMoney, int32_t money, float income);
 

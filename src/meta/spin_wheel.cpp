@@ -1,6 +1,7 @@
 #include "meta/spin_wheel.hpp"
 
 #include <fmt/format.h>
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -40,7 +41,10 @@ float SpinWheel::Multiplier() const {
 
 int32_t SpinWheel::Bonus() const {
     Main::GameData* data = Main::CORE::DATA.get();
-    return data ? WheelBonus(data->totalMoneyFromLevel(), Multiplier()) : 0;
+    if (data == nullptr) return 0;
+    // What the claim pays: near the money's limit less than the product, or nothing.
+    const int64_t paid = static_cast<int64_t>(data->MoneyWithBonus(Multiplier())) - data->Money();
+    return static_cast<int32_t>(std::clamp<int64_t>(paid, INT32_MIN, INT32_MAX));
 }
 
 void SpinWheel::update() {

@@ -88,7 +88,13 @@ void UpgradeButton::start() {
     // No upgrades before the first level is played.
     if (data != nullptr && data->LastLevel() <= 0) object().setActive(false);
     ButtonOrganizer();
-    SetLevel(Level());
+    // Shown within its range, not written back: a value that reads badly (an older build's,
+    // a tool's) stays as the player's store holds it.
+    const auto count =
+        UpgradeData
+            ? static_cast<int32_t>(UpgradeData->ValuesPerLevel(engine().remoteConfig()).size())
+            : 0;
+    ShowLevel(std::clamp(Level(), 0, count));
 }
 
 void UpgradeButton::ButtonOrganizer() {
@@ -112,8 +118,6 @@ bool UpgradeButton::LevelUp() {
     const int32_t price = std::max(0, cost());
     const int32_t money = Money();
     if (money < price) return false;
-    if (UpgradeData->UpgradeName == "Bullet") StartBulletBurst();
-    if (Main::FXManager* fx = Main::CORE::FX.get()) fx->Play("OnButtonPress");
 
     const int32_t level = Level();
     const float bought = value();
@@ -126,6 +130,9 @@ bool UpgradeButton::LevelUp() {
                store.setInt(levelKey, level + 1);
     });
     if (!saved) return false;
+    // The burst and the sound say that something was bought: only once it is.
+    if (name == "Bullet") StartBulletBurst();
+    if (Main::FXManager* fx = Main::CORE::FX.get()) fx->Play("OnButtonPress");
     SetMoney(left);
     ShowLevel(level + 1);
     OnUpgrade.invoke();

@@ -75,6 +75,8 @@ public:
     bool FreeLevelUp();
     /// Called from outside the game when a rewarded ad ends: 1 grants a free level.
     void AfterAd(int32_t val);
+    /// Bullet bursts of this button still on their way (see StartBulletBurst).
+    int pendingBursts() const { return pendingBursts_; }
 
     void start() override;
     void onDisable() override;

@@ -76,12 +76,23 @@ std::vector<int32_t> UpgradeData::PricesPerLevel(const platform::RemoteConfig& r
 std::vector<float> UpgradeData::ValuesPerLevel(const platform::RemoteConfig& remote) const {
     if (remote.hasKey(valuesRemoteKey)) {
         auto list = ParseValueList(remote.getString(valuesRemoteKey));
-        if (list && list->size() >= defaultUpgradeData.size()) return *list;
+        // Values are factors and a starting currency: zero or less would stop the weapon (a
+        // fire rate of 0) or sell a worse tier as the best, for good once stored.
+        if (list && list->size() >= defaultUpgradeData.size() &&
+            std::all_of(list->begin(), list->end(), [](float v) { return v > 0.0f; }))
+            return *list;
     }
     std::vector<float> out;
     for (const UpgradeLevel& l : defaultUpgradeData)
         out.push_back(l.Value);
     return out;
+}
+
+std::pair<float, float> UpgradeData::ValueRange(const platform::RemoteConfig& remote) const {
+    const std::vector<float> values = ValuesPerLevel(remote);
+    if (values.empty()) return {0.0f, 0.0f};
+    const auto [lo, hi] = std::minmax_element(values.begin(), values.end());
+    return {*lo, *hi};
 }
 
 }  // namespace Tarvok::Tools::UpgradeSystem

@@ -6,12 +6,14 @@
 // Prices and values per level come from the remote configuration when it holds a usable list,
 // else from the default table: the remote text is the numbers joined by "*" ("100*250*600").
 // A list that is missing, has an empty piece, a piece that is not a number (or not a finite
-// one, or a negative price), or has fewer entries than the default table is ignored as a
-// whole, so a price or value is never missing for a level that can be bought.
+// one, a negative price, a value of zero or less), or has fewer entries than the default
+// table is ignored as a whole, so a price or value is never missing for a level that can be
+// bought.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/scene/data_asset.hpp"
@@ -51,6 +53,8 @@ public:
     /// Rebuilt from the remote configuration at every call (see the top of this file).
     std::vector<int32_t> PricesPerLevel(const platform::RemoteConfig& remote) const;
     std::vector<float> ValuesPerLevel(const platform::RemoteConfig& remote) const;
+    /// The lowest and highest value that ValuesPerLevel gives now.
+    std::pair<float, float> ValueRange(const platform::RemoteConfig& remote) const;
     /// The store key of the bought level.
     std::string LevelKey() const { return UpgradeName + "_Level"; }
 

@@ -47,9 +47,18 @@ void RegisterUpgradeDebugOptions(platform::Engine& engine,
             "Upgrades", data->UpgradeName + " Level",
             [e, data] { return std::max(0, e->store().getInt(data->LevelKey(), 0)); },
             [e, data](int32_t v) {
-                const auto levels =
-                    static_cast<int32_t>(data->ValuesPerLevel(e->remoteConfig()).size());
-                e->store().setInt(data->LevelKey(), std::clamp(v, 0, levels));
+                // As purchases up to that level would leave it: the level and the value of the
+                // last level bought (none at level 0), together.
+                const std::vector<float> values = data->ValuesPerLevel(e->remoteConfig());
+                const int32_t level = std::clamp(v, 0, static_cast<int32_t>(values.size()));
+                auto& store = e->store();
+                store.atomically([&] {
+                    const bool value = level > 0
+                                           ? store.setFloat(data->UpgradeName,
+                                                            values[static_cast<size_t>(level - 1)])
+                                           : store.deleteKey(data->UpgradeName);
+                    return value && store.setInt(data->LevelKey(), level);
+                });
                 for (UpgradeButton* b : e->scene().findObjectsOfType<UpgradeButton>(true))
                     if (b->upgradeName() == data->UpgradeName) b->SetLevel(b->Level());
                 refreshAll(e->scene());

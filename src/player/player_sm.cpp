@@ -88,6 +88,10 @@ void PlayerSM::Die() {
     ChangeState(std::make_shared<Tools::Runner::Die>(*this));
 }
 
+bool PlayerSM::MayShoot() const {
+    return InPlay() && dynamic_cast<const Idle*>(currentStateObject().get()) == nullptr;
+}
+
 void PlayerSM::ToggleShooting(bool toggle) {
     for (auto& m : Molds)
         if (MoldController* mold = m.get())
@@ -153,7 +157,7 @@ GridController* PlayerSM::CreateNewGunSlot() {
         if (auto* ev = evolver())
             if (const auto* gun = ev->CurrentGun()) index = gun->moldIndex;
         mold->ShowPattern(index);
-        if (auto* shooter = mold->shooter()) shooter->canShoot = InPlay();
+        if (auto* shooter = mold->shooter()) shooter->canShoot = MayShoot();
 
         CheckXOffset();
         SetCollider();

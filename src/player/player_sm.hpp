@@ -57,6 +57,9 @@ public:
     void Die();
     /// Sets canShoot of every gun slot's shooter, in list order.
     void ToggleShooting(bool toggle);
+    /// Whether the weapon may fire now: the level is in play and the player is not standing at
+    /// a placement stop (Idle keeps it silent, whatever ends there).
+    bool MayShoot() const;
     /// Adds `increaseAmount` / 50 to the fire-rate bonus (a fire-rate gate's value).
     void IncreaseFireRate(float increaseAmount);
     /// Adds `increaseAmount` / 50 to the fire-range bonus.

@@ -24,10 +24,6 @@ float SavedBullet() {
     const Main::GameData* data = CORE::DATA.get();
     return data ? data->Bullet() : 0.0f;
 }
-bool InPlay() {
-    const Main::GameData* data = CORE::DATA.get();
-    return data != nullptr && Main::IsInPlay(data->GameState());
-}
 }  // namespace
 
 PlayerSM* Evolver::Player() {
@@ -143,7 +139,7 @@ platform::Routine Evolver::EvolveAnimated() {
 void Evolver::Shoot(bool active) {
     PlayerSM* p = Player();
     if (p == nullptr) return;
-    bool on = active && InPlay();
+    bool on = active && p->MayShoot();
     for (auto& m : p->Molds)
         if (MoldController* mold = m.get())
             if (ShootController* s = mold->shooter()) s->canShoot = on;

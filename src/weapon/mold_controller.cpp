@@ -75,13 +75,16 @@ void MoldController::ShowPattern(int32_t index) {
 }
 
 platform::Vec3 PlacementGridPosition(int i, int n) {
+    // Every mold of ours sits at the same height on the weapon, so every row opens to the
+    // first one's height: lower, the rows of the second and third mold sank into the track.
+    constexpr float kRowHeight = -0.214f;
     switch (i) {
         case 0:
-            return {4.2f, -0.214f, n == 1 ? -0.25f : (n == 2 ? 0.0f : 0.07f)};
+            return {4.2f, kRowHeight, n == 1 ? -0.25f : (n == 2 ? 0.0f : 0.07f)};
         case 1:
-            return {3.8f, -0.413f, n == 2 ? -0.25f : 0.0f};
+            return {3.8f, kRowHeight, n == 2 ? -0.25f : 0.0f};
         case 2:
-            return {3.8f, -0.413f, -0.305f};
+            return {3.8f, kRowHeight, -0.305f};
         default:
             return {0.0f, 0.0f, 0.0f};
     }

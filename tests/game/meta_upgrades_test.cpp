@@ -2,17 +2,29 @@
 // start screen, free levels, and what the store holds after each.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cfloat>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <set>
 #include <sstream>
 
 #include "content/meta/upgrade_assets.hpp"
+#include "core/main/core.hpp"
+#include "core/main/fx_manager.hpp"
 #include "meta/upgrade_data.hpp"
 #include "meta_fixture.hpp"
 #include "platform/debug/debug_console.hpp"
+#include "platform/feedback/feedback_player.hpp"
+#include "platform/scene/template_library.hpp"
 #include "platform/services/log.hpp"
 #include "platform/services/remote_config.hpp"
+#include "platform/store/settings_store.hpp"
 #include "platform/ui/ui_button.hpp"
 #include "platform/ui/ui_image.hpp"
 #include "platform/ui/ui_text.hpp"
@@ -74,7 +86,12 @@ TEST(UpgradeLists, RemoteTextReplacesTheDefaultsOnlyWhenWholeAndLongEnough) {
     };
     const ValueCase valueCases[] = {
         {"1.5*2*3", {1.5f, 2.0f, 3.0f}},
-        {"+2*.5*-1", {2.0f, 0.5f, -1.0f}},
+        {"+2*.5*1", {2.0f, 0.5f, 1.0f}},
+        // Zero or less would fire no shots, or sell a worse tier as the best.
+        {"+2*.5*-1", defaultValues},
+        {"-1*-1*-1", defaultValues},
+        {"0*1*2", defaultValues},
+        {"-1000*5*10", defaultValues},
         {"1.5**3", defaultValues},
         {"1.5*2*", defaultValues},
         {"1.5*two*3", defaultValues},
@@ -233,6 +250,118 @@ TEST_F(MetaFixture, DebugOptionsGiveMoneyAndSetLevels) {
     ASSERT_TRUE(console.apply("Upgrades/Money=1000").ok);
     EXPECT_EQ(data->Money(), 1000);
     EXPECT_EQ(data->totalMoneyFromLevel(), 40);
+}
+
+// The debug option puts the profile where purchases up to that level would: the level and the
+// value of the last level bought, which the game then plays with.
+TEST_F(MetaFixture, DebugLevelOptionStoresTheValueOfThatLevel) {
+    buildMeta(1, 0);
+    auto& console = e().debugConsole();
+    struct Case {
+        const char* option;
+        const char* name;
+        int32_t level;
+        float value;  // read through the game data: the default at level 0
+    };
+    const Case cases[] = {
+        {"Upgrades/Bullet Level=2", "Bullet", 2, 1.25f},
+        {"Upgrades/Fire Rate Level=3", "Fire Rate", 3, 1.5f},
+        {"Upgrades/Fire Rate Level=50", "Fire Rate", 3, 1.5f},
+        {"Upgrades/Fire Rate Level=1", "Fire Rate", 1, 1.1f},
+        {"Upgrades/Fire Rate Level=0", "Fire Rate", 0, 1.0f},
+        {"Upgrades/Bullet Level=0", "Bullet", 0, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option);
+        ASSERT_TRUE(console.apply(c.option).ok);
+        EXPECT_EQ(store().getInt(std::string(c.name) + "_Level", -1), c.level);
+        EXPECT_EQ(store().hasKey(c.name), c.level > 0);
+        const float value =
+            std::string(c.name) == "Bullet" ? data->Bullet() : data->FireRateValue();
+        EXPECT_FLOAT_EQ(value, c.value);
+    }
+}
+
+// Values a purchase cannot have stored read as the nearest one its table gives (the small
+// tables here give 1.1 to 1.5; before a purchase the value is 1, or 0 for the bullet).
+TEST_F(MetaFixture, UpgradeValuesReadWithinTheirTables) {
+    struct Case {
+        float stored;
+        float rate;    // "Fire Rate", "Fire Range", "Income" (default 1)
+        float bullet;  // "Bullet" (default 0)
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {
+        {1.25f, 1.25f, 1.25f}, {inf, 1.5f, 1.5f},   {FLT_MAX, 1.5f, 1.5f}, {-inf, 1.0f, 0.0f},
+        {0.5f, 1.0f, 0.5f},    {-3.0f, 1.0f, 0.0f}, {NAN, 1.0f, 0.0f},
+    };
+    buildMeta(1, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        for (const char* key : {"Fire Rate", "Fire Range", "Bullet", "Income"})
+            store().setFloat(key, c.stored);
+        EXPECT_EQ(data->FireRateValue(), c.rate);
+        EXPECT_EQ(data->FireRangeValue(), c.rate);
+        EXPECT_EQ(data->Income(), c.rate);
+        EXPECT_EQ(data->Bullet(), c.bullet);
+    }
+}
+
+// A level or money that an older build or a tool stored as a real number is read as its
+// number, and the start screen does not write a value back that it only read.
+TEST_F(MetaFixture, StoredRealsReadAsTheirNumberAndAreNotWrittenBack) {
+    store().setFloat("Fire Rate_Level", 2.0f);
+    store().setFloat("Bullet_Level", 99.0f);
+    store().setFloat("Money", 150.7f);
+    store().setInt("LastLevel", 1);
+    int32_t price = 100;
+    for (const std::string& name : Tarvok::Content::UpgradeNames()) {
+        e().templates().addAsset("Upgrades/" + name, SmallUpgrade(name, price));
+        price += 50;
+    }
+    build();
+    hud = &Tarvok::Content::BuildHud(e(), *levels, *data);
+    Tarvok::Content::BuildMetaHud(e(), *hud);
+    frame();
+    EXPECT_EQ(data->Money(), 151);
+    EXPECT_EQ(looksOf(button("Fire Rate")).level, "3");
+    EXPECT_EQ(looksOf(button("Fire Rate")).price, "400");
+    EXPECT_TRUE(looksOf(button("Bullet")).maxArea);
+    EXPECT_EQ(looksOf(button("Bullet")).level, "4");
+    EXPECT_EQ(store().valueOf("Fire Rate_Level").type, SQLITE_FLOAT) << "written back";
+    EXPECT_EQ(store().getFloat("Bullet_Level"), 99.0f) << "written back";
+}
+
+// The click and the burst say that something was bought: they start only once the purchase is
+// in the store.
+TEST_F(MetaFixture, PurchaseFeedbackStartsAfterTheWrite) {
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("tarvok-purchase-" + std::to_string(getpid()) + ".db");
+    std::filesystem::remove(file);
+    ASSERT_TRUE(store().open(file));
+    buildMeta(1, 1000);
+    platform::Object& click = e().scene().createObject("OnButtonPress", find("FX"));
+    auto& player = click.addComponent<platform::FeedbackPlayer>();
+    platform::FeedbackStep pulse;
+    pulse.kind = platform::FeedbackKind::Haptic;
+    pulse.duration = 1.0f;
+    player.steps.push_back(pulse);
+    Tarvok::Main::CORE::FX->awake();  // the registry learns its names when it awakens
+    std::vector<std::string> seen;
+    store().onCommitted = [&] {
+        seen.push_back(fmt::format("level {} click {} burst {}", store().getInt("Bullet_Level"),
+                                   player.isPlaying() ? 1 : 0,
+                                   button("Bullet").pendingBursts() ? 1 : 0));
+    };
+    ASSERT_TRUE(tap(button("Bullet").object()));
+    store().onCommitted = nullptr;
+    EXPECT_EQ(seen, std::vector<std::string>{"level 1 click 0 burst 0"});
+    EXPECT_TRUE(player.isPlaying());
+    EXPECT_TRUE(button("Bullet").pendingBursts());
+    store().close();
+    std::filesystem::remove(file);
+    std::filesystem::remove(file.string() + "-wal");
+    std::filesystem::remove(file.string() + "-shm");
 }
 
 TEST_F(MetaFixture, BulletPurchaseReachesTheWeaponAfterItsBurstOrAtTheStart) {

@@ -48,8 +48,10 @@ TEST(WheelNumbers, CaptionAndTruncatedBonus) {
                           {10, NAN, 0},   {-10, -1.0f, 10}};
     for (const Case& c : cases)
         EXPECT_EQ(WheelBonus(c.earnings, c.m), c.bonus) << c.earnings << " x " << c.m;
-    // Income: only a level's earnings grow, truncated, and a bad factor leaves the balance.
-    EXPECT_EQ(MoneyWithIncome(100, 125, 1.5f), 137);
+    // Income: only a level's earnings grow, to the nearest coin, and a bad factor leaves the
+    // balance.
+    EXPECT_EQ(MoneyWithIncome(100, 125, 1.5f), 138);
+    EXPECT_EQ(MoneyWithIncome(100, 110, 1.3f), 113);
     EXPECT_EQ(MoneyWithIncome(100, 125, 1.0f), 125);
     EXPECT_EQ(MoneyWithIncome(100, 90, 2.0f), 90);
     EXPECT_EQ(MoneyWithIncome(100, 125, -1.0f), 125);
@@ -129,6 +131,23 @@ TEST_F(WheelFixture, ClaimPaysTheTruncatedBonusShown) {
     EXPECT_EQ(store().getInt("Money", -1), 162);
 }
 
+// Near the money's limit the wheel shows, pays and reports only what fits.
+TEST_F(WheelFixture, AtTheMoneyLimitTheBonusShownIsTheBonusPaid) {
+    ASSERT_NO_FATAL_FAILURE(win(INT32_MAX - 100, INT32_MAX - 50));
+    wheel->handle->multiplier = 3.0f;
+    e().time().timeScale = 0.0f;
+    frame();
+    EXPECT_EQ(amount(), "+50");
+    std::optional<WheelChoice> choice;
+    wheel->OnChoice.add([&choice](const WheelChoice& c) { choice = c; });
+    wheel->ButtonHandler();
+    EXPECT_EQ(amount(), "+50");
+    EXPECT_EQ(store().getInt("Money", -1), INT32_MAX);
+    ASSERT_TRUE(choice.has_value());
+    EXPECT_EQ(choice->bonus, 50);
+    EXPECT_EQ(choice->money, INT32_MAX);
+}
+
 TEST_F(WheelFixture, DeclineStoresTheMoneyUnchanged) {
     ASSERT_NO_FATAL_FAILURE(win(100, 125));
     wheel->handle->multiplier = 4.0f;
@@ -158,27 +177,43 @@ TEST_F(WheelFixture, NoEarningsShowsTheMultiplierAndPaysNothing) {
     EXPECT_EQ(choice->money, 100);
 }
 
+// Every factor of the tables, on every earning up to a thousand: a nearest coin of the decimal
+// product (a half may go either way), so a whole product is paid in full even for a factor
+// that has no exact float (1.3 is 1.29999995).
+TEST(WheelNumbers, IncomeRoundsTheScaledEarningsToTheNearestCoin) {
+    for (int tenths : {10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}) {
+        const float income = static_cast<float>(tenths) / 10.0f;
+        int wrong = 0;
+        for (int32_t earned = 1; earned <= 1000; ++earned) {
+            const int32_t paid = MoneyWithIncome(7, 7 + earned, income) - 7;
+            if (std::abs(paid * 10 - earned * tenths) > 5 && wrong++ < 3)
+                ADD_FAILURE() << earned << " x " << income << " gives " << paid;
+        }
+        EXPECT_EQ(wrong, 0) << "income " << income;
+    }
+}
+
 TEST_F(WheelFixture, IncomeScalesTheEarningsOnceBeforeTheWheel) {
-    store().setFloat("Income", 2.0f);
+    store().setFloat("Income", 1.2f);
     ASSERT_NO_FATAL_FAILURE(win(100, 125));
-    EXPECT_EQ(data->Money(), 150);
-    EXPECT_EQ(store().getInt("Money", -1), 150) << "the scaled earnings are saved at once";
-    EXPECT_EQ(data->totalMoneyFromLevel(), 50);
+    EXPECT_EQ(data->Money(), 130);
+    EXPECT_EQ(store().getInt("Money", -1), 130) << "the scaled earnings are saved at once";
+    EXPECT_EQ(data->totalMoneyFromLevel(), 30);
     // The panel shown again does not pay twice.
     platform::Object* panel = find("WinPanel");
     ASSERT_NE(panel, nullptr);
     panel->setActive(false);
     panel->setActive(true);
-    EXPECT_EQ(data->Money(), 150);
+    EXPECT_EQ(data->Money(), 130);
     // The earnings shown are the scaled ones, the figure the wheel multiplies.
     for (int f = 0; f < 60; ++f)
         frame();
-    EXPECT_EQ(earnings(), "+50");
+    EXPECT_EQ(earnings(), "+30");
     wheel->handle->multiplier = 1.5f;
     std::optional<WheelChoice> choice;
     wheel->OnChoice.add([&choice](const WheelChoice& c) { choice = c; });
     wheel->ButtonHandler();
-    EXPECT_EQ(store().getInt("Money", -1), 225);
+    EXPECT_EQ(store().getInt("Money", -1), 175);
     ASSERT_TRUE(choice.has_value());
     EXPECT_EQ(earnings(), "+" + std::to_string(choice->earnings));
 }

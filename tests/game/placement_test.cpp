@@ -58,24 +58,26 @@ bool In(const Tarvok::Tools::States::StateMachine& m) {
     return dynamic_cast<const S*>(m.currentStateObject().get()) != nullptr;
 }
 
-Tarvok::Content::GameOptions Options() {
+Tarvok::Content::GameOptions Options(bool uiFromInput = false) {
     Tarvok::Content::GameOptions o;
     o.assetsDir = std::string(TARVOK_SOURCE_DIR) + "/assets";
     o.profileDir = ":memory:";
     o.autopilot = false;
+    o.uiFromInput = uiFromInput;
     return o;
 }
 
 // The game scene on an empty track with one placement stop ahead of the player, started.
 struct Stop {
-    Tarvok::Content::Game game{Options()};
+    Tarvok::Content::Game game;
     platform::Engine& e = game.engine();
     PlayerSM* player = nullptr;
     SecondAreaController* area = nullptr;
     TutorialSM* tutorial = nullptr;
     Object* finishCatcher = nullptr;
 
-    explicit Stop(bool tutorialDone = false) {
+    explicit Stop(bool tutorialDone = false, bool uiFromInput = false)
+        : game(Options(uiFromInput)) {
         e.log().setEcho(false);
         if (tutorialDone) e.store().setInt("TutorialFinished", 1);
         game.loadGameScene();
@@ -433,6 +435,166 @@ TEST(DragAndDrop, PressAndReleaseInPlaceAndLettingGoOverNothingKeepTheCardWhereI
     EXPECT_EQ(parked.object().parent(), &Stop::SnapOf(cell));
 }
 
+TEST(DragAndDrop, TheFingerAtReleaseDecidesTheDrop) {
+    Stop s(/*tutorialDone=*/true);
+    GridController& cell = s.GainCell();
+    CardSM& card = s.Parked(CardType::Damage, 2);
+    s.RunIn();
+    Object& snap = Stop::SnapOf(cell);
+    auto lit = [&](const Object& target) {
+        return target.getComponent<Tarvok::Tools::DragDrop::DropHighlight>()->lit();
+    };
+    auto& input = s.e.input();
+    const Vec2 from = s.Screen(card.object());
+    const Vec2 over = s.Screen(snap);
+    const Vec2 away = s.e.screenSize() * Vec2(0.85f, 0.5f);
+
+    // Over the cell long enough for the card to reach it, then on to empty ground: the light
+    // goes off with the finger, and the release there sends the card back to its slot.
+    input.pushFingerDown(5, from);
+    s.frames(1);
+    input.pushFingerMove(5, over);
+    s.frames(20);
+    EXPECT_TRUE(lit(snap));
+    input.pushFingerMove(5, away);
+    s.frames(1);
+    EXPECT_FALSE(lit(snap)) << "the light follows the finger off the target";
+    input.pushFingerUp(5, away);
+    s.frames(12);
+    EXPECT_EQ(card.object().parent(), &s.Slot(0));
+    EXPECT_TRUE(In<Tarvok::Runner::OnSlot>(card));
+    EXPECT_FALSE(lit(snap));
+
+    // Quick flicks: let go 0, 1 or 2 frames after the finger reaches the cell, long before the
+    // card catches up. Each lands on the cell.
+    for (int settle : {0, 1, 2}) {
+        SCOPED_TRACE(settle);
+        ASSERT_EQ(card.object().parent(), &s.Slot(0));
+        input.pushFingerDown(5, s.Screen(card.object()));
+        s.frames(1);
+        input.pushFingerMove(5, over);
+        s.frames(settle);
+        input.pushFingerUp(5, over);
+        s.frames(12);
+        EXPECT_EQ(card.object().parent(), &snap);
+        EXPECT_TRUE(In<Tarvok::Runner::OnGrid>(card));
+        // And back to the slot for the next flick.
+        input.pushFingerDown(5, s.Screen(card.object()));
+        s.frames(1);
+        input.pushFingerMove(5, s.Screen(s.Slot(0)));
+        s.frames(1);
+        input.pushFingerUp(5, s.Screen(s.Slot(0)));
+        s.frames(12);
+    }
+}
+
+TEST(DragAndDrop, ACardDroppedWhileTheRowOpensEndsOnItsCell) {
+    Stop s(/*tutorialDone=*/true);
+    GridController& cell = s.GainCell();
+    CardSM& card = s.Parked(CardType::Damage, 2);
+    for (int i = 0; i < 600 && !s.Idle(); ++i)
+        s.frames(1);
+    ASSERT_TRUE(s.Idle());
+    // Within the first tenth of a second the row is still moving into place.
+    s.frames(2);
+    Object& snap = Stop::SnapOf(cell);
+    const Vec3 early = snap.node().position();
+    auto& input = s.e.input();
+    input.pushFingerDown(5, s.Screen(card.object()));
+    s.frames(1);
+    input.pushFingerMove(5, s.Screen(snap));
+    s.frames(1);
+    input.pushFingerUp(5, s.Screen(snap));
+    s.seconds(1.0f);
+    ASSERT_EQ(card.object().parent(), &snap);
+    EXPECT_GT(glm::length(snap.node().position() - early), 0.05f) << "the row moved meanwhile";
+    EXPECT_TRUE(Near(card.node().position(), snap.node().position(), 0.01f))
+        << "the card sits in the middle of where its cell ended up";
+}
+
+TEST(SecondAreaEntry, EachStopRunsWithItsOwnSlotsViewAndCatcher) {
+    Stop s(/*tutorialDone=*/true);
+    SecondAreaController* first = s.area;
+    SecondAreaController* second =
+        s.e.scene()
+            .instantiate(*s.e.templates().find("SecondArea"), Vec3(0, 0, kStopZ + 30),
+                         platform::identityRotation())
+            .getComponent<SecondAreaController>();
+    GridController& cell = s.GainCell();
+    CardSM& early = s.Parked(CardType::Damage, 2);  // parked at the first stop
+    CardSM& late = s.Card(CardType::Range, 3);
+    second->GetCard(late.object());
+    s.frames(15);
+    auto press = [&](const Object& button) {
+        auto* rect = button.getComponent<platform::RectNode>();
+        platform::clickUI(s.e.scene(), rect->screenRect().center());
+    };
+
+    for (auto [stop, card] : {std::pair{first, &early}, std::pair{second, &late}}) {
+        SCOPED_TRACE(stop == first ? "first stop" : "second stop");
+        s.RunIn();
+        EXPECT_EQ(SecondAreaController::instance.get(), stop);
+        EXPECT_TRUE(stop->secondAreaCam->object().activeSelf()) << "its own view";
+        EXPECT_FALSE((stop == first ? second : first)->secondAreaCam->object().activeSelf());
+        // A finger drags the stop's card onto the cell (at the second, a swap).
+        s.Drag(card->object(), Stop::SnapOf(cell));
+        EXPECT_EQ(card->object().parent(), &Stop::SnapOf(cell));
+        press(*Tarvok::Main::CORE::UI->completeButton);
+        EXPECT_TRUE(In<Tarvok::Tools::Runner::Move>(*s.player));
+        EXPECT_FALSE(stop->secondAreaCam->object().activeSelf());
+        EXPECT_FALSE(stop->getComponentInChildren<Tarvok::Runner::BulletCatcherHandle>(true)
+                         ->object()
+                         .activeSelf())
+            << "its own catcher goes";
+    }
+    EXPECT_EQ(early.object().parent(), second->cardSlots[0].get())
+        << "swapped into the slot the second stop's card came from";
+}
+
+TEST(SecondAreaEntry, ScriptedInputPressesTheCompleteButton) {
+    // Headless runs played from a script: its fingers and mouse reach the HUD as in a window.
+    for (bool mouse : {false, true}) {
+        SCOPED_TRACE(mouse ? "mouse" : "finger");
+        Stop s(/*tutorialDone=*/true, /*uiFromInput=*/true);
+        s.RunIn();
+        ASSERT_TRUE(s.ButtonShown());
+        auto* rect = Tarvok::Main::CORE::UI->completeButton->getComponent<platform::RectNode>();
+        const Vec2 at = rect->screenRect().center();
+        auto& input = s.e.input();
+        if (mouse) {
+            input.pushMouseMove(at);
+            input.pushMouseButton(0, true);
+        } else {
+            input.pushFingerDown(3, at);
+        }
+        s.frames(2);
+        if (mouse)
+            input.pushMouseButton(0, false);
+        else
+            input.pushFingerUp(3, at);
+        s.frames(2);
+        EXPECT_TRUE(In<Tarvok::Tools::Runner::Move>(*s.player));
+    }
+}
+
+TEST(DragAndDrop, EveryMoldsCellsStandOnTheTrackAtTheStop) {
+    Stop s(/*tutorialDone=*/true);
+    for (int i = 0; i < 40 && s.player->Molds.size() < 3; ++i)
+        s.GainCell();
+    ASSERT_EQ(s.player->Molds.size(), 3u);
+    CardSM& card = s.Parked(CardType::Damage, 2);
+    s.RunIn();
+    std::vector<GridController*> cells = s.OpenCells();
+    for (GridController* cell : cells) {
+        SCOPED_TRACE(cell->object().parent()->parent()->name());
+        EXPECT_GT(cell->node().position().y, 0.05f) << "above the track";
+    }
+    // A cell of the last mold takes a card.
+    Object& last = Stop::SnapOf(*cells.back());
+    s.Drag(card.object(), last);
+    EXPECT_EQ(card.object().parent(), &last);
+}
+
 TEST(DragAndDrop, CardsDoNotMoveWhileThePlayerRuns) {
     Stop s(/*tutorialDone=*/true);
     CardSM& parked = s.Parked(CardType::Bigger, 1);
@@ -459,10 +621,67 @@ TEST(Tutorial, TheHandGlidesFromTheFirstCardToTheFirstCellASecondAfterTheStop) {
     EXPECT_EQ(hint->Finger(), nullptr);
     s.seconds(0.2f);
     ASSERT_NE(hint->Finger(), nullptr);
-    EXPECT_EQ(hint->Finger()->parent(), &cell.object()) << "on its way to the cell";
+    EXPECT_EQ(hint->Source(), &first.object());
+    EXPECT_EQ(hint->Target(), &Stop::SnapOf(cell));
+    EXPECT_FALSE(hint->ShowsSwap());
+    EXPECT_FALSE(s.tutorial->caption->activeSelf()) << "no caption while it teaches the drop";
+    // It hovers above each end in the world (a card lying flat has its own up along the
+    // track), its finger pointing down across the camera's view.
+    const Object& hand = *hint->Finger();
+    const platform::Camera& camera = *platform::Camera::main(s.e.scene());
+    const Vec3 view = camera.node().forward();
+    auto hoversOver = [&](const Object& o) {
+        // Above it on the screen, and in front of it.
+        const Vec3 d = hand.node().position() - o.node().position();
+        const Vec2 at = s.Screen(o), handAt = s.Screen(hand);
+        const bool over = std::abs(handAt.x - at.x) < 6.0f && handAt.y > at.y + 10.0f &&
+                          handAt.y < at.y + 120.0f && d.y > 0.2f && glm::dot(d, view) < -0.3f;
+        if (!over)
+            ADD_FAILURE() << "hand off by " << handAt.x - at.x << ", " << handAt.y - at.y << " px, "
+                          << d.y << " up, " << glm::dot(d, view) << " along the view";
+        return over;
+    };
+    EXPECT_TRUE(hoversOver(first.object())) << "it starts above the card";
+    EXPECT_LT(hand.node().forward().y, -0.2f) << "it points down";
+    EXPECT_LT(glm::dot(hand.node().forward(), view), 0.9f) << "seen along its length";
     s.seconds(1.0f);
-    EXPECT_EQ(hint->Finger()->parent(), &first.object()) << "and back to the card";
+    EXPECT_TRUE(hoversOver(Stop::SnapOf(cell))) << "a second later, above the cell";
+    s.seconds(1.0f);
+    EXPECT_TRUE(hoversOver(first.object())) << "and back above the card";
     EXPECT_FALSE(s.ButtonShown());
+}
+
+TEST(Tutorial, AfterTheFirstPlacementTheHandShowsTheSwapThatEndsIt) {
+    Stop s;
+    GridController& cell = s.GainCell();
+    CardSM& a = s.Parked(CardType::Damage, 3);
+    CardSM& b = s.Parked(CardType::Range, 2);
+    s.RunIn();
+    s.seconds(1.0f);
+    auto* hint =
+        dynamic_cast<Tarvok::Tutorial::EnableFinger*>(s.tutorial->currentStateObject().get());
+    ASSERT_NE(hint, nullptr);
+    ASSERT_EQ(hint->Source(), &a.object());
+
+    // The move the hand showed: the card onto the empty cell. It ends nothing...
+    s.Drag(a.object(), Stop::SnapOf(cell));
+    ASSERT_EQ(a.object().parent(), &Stop::SnapOf(cell));
+    ASSERT_TRUE(s.tutorial->Running());
+    EXPECT_FALSE(s.ButtonShown());
+    // ...so the hand now shows the swap: the card still parked onto the occupied cell.
+    EXPECT_TRUE(hint->ShowsSwap());
+    EXPECT_EQ(hint->Source(), &b.object());
+    EXPECT_EQ(hint->Target(), &Stop::SnapOf(cell));
+    EXPECT_TRUE(s.tutorial->caption->activeSelf());
+    EXPECT_TRUE(s.tutorial->caption->activeInHierarchy());
+
+    // Following it ends the tutorial, and the way on shows.
+    s.Drag(b.object(), Stop::SnapOf(cell));
+    EXPECT_EQ(b.object().parent(), &Stop::SnapOf(cell));
+    EXPECT_FALSE(s.tutorial->Running());
+    EXPECT_TRUE(s.ButtonShown());
+    EXPECT_FALSE(s.tutorial->caption->activeSelf());
+    EXPECT_EQ(s.e.scene().find("Hand"), nullptr);
 }
 
 TEST(Tutorial, ASwapBeforeTheHandAppearsStillFinishesIt) {
@@ -473,12 +692,17 @@ TEST(Tutorial, ASwapBeforeTheHandAppearsStillFinishesIt) {
     for (int i = 0; i < 600 && !s.Idle(); ++i)
         s.frames(1);
     ASSERT_TRUE(s.tutorial->Running());
+    s.seconds(0.4f);  // the grid row has opened
+    // The swap, a quick flick within the first second.
+    auto& input = s.e.input();
+    Object& gateCell = *gate.object().parent();
+    input.pushFingerDown(5, s.Screen(parked.object()));
+    s.frames(1);
+    input.pushFingerMove(5, s.Screen(gateCell));
     s.frames(2);
-    // The swap, as a drop decides it, within the first second.
-    auto* drag = parked.getComponent<Draggable>();
-    drag->onPointerDown();
-    drag->TriggeredObject = platform::Ref<Object>(gate.object().parent());
-    drag->onPointerUp();
+    input.pushFingerUp(5, s.Screen(gateCell));
+    s.frames(2);
+    EXPECT_EQ(parked.object().parent(), &gateCell);
     EXPECT_FALSE(s.tutorial->Running());
     EXPECT_EQ(s.e.store().getInt("TutorialFinished"), 1);
     EXPECT_TRUE(s.ButtonShown());

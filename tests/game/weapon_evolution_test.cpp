@@ -187,3 +187,21 @@ TEST(Evolver, BlinkFlashesTheLawsWhiteThenBackToTheTierColour) {
               s.tiers[0]->lawMaterial.getColor("_BottomColor"));
     EXPECT_EQ(s.laws->node().localScale(), Vec3(1.0f));
 }
+
+TEST(Evolver, AnEvolutionEndingAtAPlacementStopLeavesFiringOff) {
+    WeaponScene s;
+    s.frames(1, 0.05f);
+    s.play();
+    s.player->ToggleShooting(true);
+    s.evolver->UpdateCurrency(12);
+    s.frames(6, 0.05f);
+    ASSERT_TRUE(s.evolver->evolving());
+    // The player reaches a stop while the weapon changes: it stands there silent.
+    s.player->ChangeState(std::make_shared<Tarvok::Tools::Runner::Idle>(*s.player));
+    s.frames(20, 0.05f);
+    EXPECT_FALSE(s.evolver->evolving());
+    EXPECT_FALSE(s.shooter(0).canShoot);
+    // Leaving the stop brings it back.
+    s.player->CompleteSecondArea();
+    EXPECT_TRUE(s.shooter(0).canShoot);
+}

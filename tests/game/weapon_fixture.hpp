@@ -19,6 +19,7 @@
 #include "platform/scene/template_library.hpp"
 #include "platform/store/settings_store.hpp"
 #include "player/player_sm.hpp"
+#include "player/player_states.hpp"
 #include "weapon/evolve_table.hpp"
 #include "weapon/evolver.hpp"
 #include "weapon/grid_controller.hpp"

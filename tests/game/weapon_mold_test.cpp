@@ -52,8 +52,8 @@ TEST(Mold, PlacementPoseByIndexAndCount) {
         Vec3 pos;
     };
     for (const Case& c : {Case{0, 1, {4.2f, -0.214f, -0.25f}}, Case{0, 2, {4.2f, -0.214f, 0}},
-                          Case{0, 3, {4.2f, -0.214f, 0.07f}}, Case{1, 2, {3.8f, -0.413f, -0.25f}},
-                          Case{1, 3, {3.8f, -0.413f, 0}}, Case{2, 3, {3.8f, -0.413f, -0.305f}},
+                          Case{0, 3, {4.2f, -0.214f, 0.07f}}, Case{1, 2, {3.8f, -0.214f, -0.25f}},
+                          Case{1, 3, {3.8f, -0.214f, 0}}, Case{2, 3, {3.8f, -0.214f, -0.305f}},
                           Case{3, 4, {0, 0, 0}}, Case{-1, 2, {0, 0, 0}}}) {
         EXPECT_EQ(PlacementGridPosition(c.i, c.n), c.pos) << c.i << " of " << c.n;
     }
@@ -71,7 +71,7 @@ TEST(Mold, TheGridRowsOpenIntoThePlacementPoseAndCloseBack) {
         m->SetGridParent(true);
     s.run(0.32f);
     EXPECT_EQ(rows0.node().localPosition(), Vec3(4.2f, -0.214f, 0.0f));
-    EXPECT_EQ(rows1.node().localPosition(), Vec3(3.8f, -0.413f, -0.25f));
+    EXPECT_EQ(rows1.node().localPosition(), Vec3(3.8f, -0.214f, -0.25f));
     EXPECT_EQ(rows0.node().localScale(), Vec3(1.5f, 1.25f, 1.75f));
     for (auto& m : s.player->Molds)
         m->SetGridParent(false);

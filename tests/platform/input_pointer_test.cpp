@@ -78,6 +78,34 @@ TEST_F(InputTest, ReleaseElsewhereIsNoClickAndDragFollowsThePressedObject) {
                                              "2 Card exit", "2 Card drag", "3 Card up"}));
 }
 
+// A card slides under a pointer that rests: only a listener for hover sees it arrive; without
+// one the pointer finds it when it next moves, and hover follows while it stays.
+TEST_F(InputTest, AStillPointerPicksAgainOnlyForAHoverListener) {
+    Object* card = engine.scene().find("Card");
+    for (bool listening : {false, true}) {
+        SCOPED_TRACE(listening ? "listening" : "not listening");
+        card->node().setPosition({5, 0, 10});  // beside the ray through the centre
+        frame("mouse-move 270 480");
+        if (listening) input().listenForHover();
+        log.clear();
+        const auto at = [f0 = engine.time().frameCount](int n, const char* what) {
+            return std::to_string(f0 + n) + " Card " + what;
+        };
+        frame();
+        card->node().setPosition({0, 0, 10});
+        frame();
+        frame("mouse-move 271 480");
+        frame();
+        const std::vector<std::string> expected =
+            listening ? std::vector<std::string>{at(2, "enter"), at(2, "hover"), at(3, "hover"),
+                                                 at(4, "hover")}
+                      : std::vector<std::string>{at(3, "enter"), at(3, "hover"), at(4, "hover")};
+        EXPECT_EQ(log, expected);
+        if (listening) input().stopListeningForHover();
+        frame("mouse-move 10 10");  // off the card for the next round
+    }
+}
+
 TEST_F(InputTest, UiInFrontTakesThePointer) {
     input().uiBlocks = [](Vec2 p) { return p.y > 400.0f; };
     frame("mouse-move 270 480");

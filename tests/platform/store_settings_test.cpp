@@ -69,9 +69,8 @@ TEST_F(SettingsStoreTest, FreshStoreReadsDefaultsAndKeepsWritesAcrossReopen) {
     EXPECT_EQ(store.getString("Name"), "ünï");
     EXPECT_EQ(store.getInt("Money"), -250);
     EXPECT_EQ(store.keys(), (std::vector<std::string>{"HighScore", "LastLevel", "Money", "Name"}));
-    // A key holds one kind: reading it as another gives the default, but a float read finds
-    // an integer's number (a float setting edited by hand to "15").
-    EXPECT_EQ(store.getInt("HighScore", 9), 9);
+    // A number reads as the nearest number of the kind asked for; text is not a number.
+    EXPECT_EQ(store.getInt("HighScore", 9), 0);
     EXPECT_EQ(store.getFloat("LastLevel", 9), 4.0f);
     EXPECT_EQ(store.getFloat("Money", 9), -250.0f);
     EXPECT_EQ(store.getString("Money", "x"), "x");
@@ -193,11 +192,15 @@ TEST_F(SettingsStoreTest, StoreWithoutWriteOrReadPermissionIsLeftInPlace) {
         // The file belongs to someone else (root's when the tests run as root), in a folder
         // the player may write.
         {"unreadable store", P::owner_read | P::owner_write, P::all,
-         "opened=0 level=0 money=300 kept=1 aside=0 message=cannot be read"},
+         "opened=0 level=0 money=300 kept=1 aside=0 message=cannot be read errors=1"},
         {"read-only profile folder", P::owner_read | P::group_read | P::others_read,
          P::owner_read | P::owner_exec | P::group_read | P::group_exec | P::others_read |
              P::others_exec,
-         "opened=0 level=4 money=300 kept=1 aside=0 message=kept in memory"},
+         "opened=0 level=4 money=300 kept=1 aside=0 message=kept in memory errors=1"},
+        // The file opens (read-only, without a word from SQLite) and nothing beside it may
+        // be made: no journal files with the file's mode left behind.
+        {"read-only store in a writable folder", P::owner_read | P::group_read | P::others_read,
+         P::all, "opened=0 level=4 money=300 kept=1 aside=0 message=kept in memory errors=1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -223,12 +226,18 @@ TEST_F(SettingsStoreTest, StoreWithoutWriteOrReadPermissionIsLeftInPlace) {
             bool opened = store.open(storeFile);
             int level = store.getInt("LastLevel", 0);
             bool kept = store.setInt("Money", 300) && store.getInt("Money") == 300;
+            for (int i = 0; i < 20; ++i)  // a run's worth of writes: still one error line
+                store.setInt("LastLevel", level + i % 2);
+            store.setInt("LastLevel", level);
+            size_t errors = 0;
+            for (const LogLine& line : childLog.lines())
+                errors += line.level == LogLevel::Error ? 1 : 0;
             std::string message = childLog.contains("cannot be read")   ? "cannot be read"
                                   : childLog.contains("kept in memory") ? "kept in memory"
                                                                         : "none";
-            return fmt::format("opened={} level={} money={} kept={} aside={} message={}",
+            return fmt::format("opened={} level={} money={} kept={} aside={} message={} errors={}",
                                opened ? 1 : 0, level, kept ? store.getInt("Money") : -1,
-                               kept ? 1 : 0, store.movedAsideTo().empty() ? 0 : 1, message);
+                               kept ? 1 : 0, store.movedAsideTo().empty() ? 0 : 1, message, errors);
         });
         fs::permissions(dir, P::owner_all);
         fs::permissions(file, P::owner_read | P::owner_write);

@@ -76,7 +76,7 @@ void MetaPilot::PlayWheel() {
     if (spinSeconds_ < 0.0f) {
         uint64_t state =
             seed ^ (0x6a09e667f3bcc909ull *
-                    static_cast<uint64_t>(std::max(0, Main::CORE::DATA->LastLevel()) + 1));
+                    (static_cast<uint64_t>(std::max(0, Main::CORE::DATA->LastLevel())) + 1));
         spinSeconds_ = minSpin + (maxSpin - minSpin) * unitDraw(state);
         decline_ = unitDraw(state) < declineChance;
         spun_ = 0.0f;

@@ -149,7 +149,10 @@ void CrackedBallTemplate(platform::Engine& e, const char* name, bool withCard) {
     Trigger(e, root, Vec3(0.0f), Vec3(1.9f));
     root.addComponent<Runner::CollidibleObject>();
 
-    auto& glow = Part(e, root, "Glow", Vec3(0.0f), Vec3(1.25f), {1.0f, 0.62f, 0.18f, 0.55f},
+    // A level places the first child of what it places (identity in every level): that is
+    // a plain body at the origin, so the glow keeps its size.
+    Object& body = Child(e, root, "Body");
+    auto& glow = Part(e, body, "Glow", Vec3(0.0f), Vec3(1.25f), {1.0f, 0.62f, 0.18f, 0.55f},
                       MeshKind::Sphere);
     glow.material().setFloat("_Value", 6.0f);
     ball.glow = Ref<Object>(glow.object());
@@ -195,7 +198,10 @@ void CollectibleGridTemplate(platform::Engine& e) {
     root.addComponent<Runner::CollectibleGrid>();
     // Low enough to meet the player's body at the top of its bob (0.5 above where it stands).
     Trigger(e, root, {0.0f, 0.1f, 0.0f}, {0.56f, 0.9f, 0.5f});
-    Object& model = Child(e, root, "Model", {0.0f, 0.35f, 0.0f});
+    // The first child, which a level places, is a plain body at the origin: the model above
+    // it stays at its height.
+    Object& body = Child(e, root, "Body");
+    Object& model = Child(e, body, "Model", {0.0f, 0.35f, 0.0f});
     Part(e, model, "Cell", Vec3(0.0f), {0.4f, 0.05f, 0.38f}, {0.55f, 0.9f, 0.6f, 1});
     Part(e, model, "Rim", {0.0f, -0.02f, 0.0f}, {0.46f, 0.03f, 0.44f}, {0.15f, 0.45f, 0.25f, 1});
     auto& halo = Part(e, model, "Halo", {0.0f, 0.0f, 0.0f}, {0.5f, 0.01f, 0.48f},

@@ -61,10 +61,13 @@ void SecondAreaTemplate(platform::Engine& e) {
     body.isKinematic = true;
     body.useGravity = false;
 
-    // The floor of the stop: a mat beside the track under the slots, and the entry line.
-    Part(e, root, "Mat", {kSlotX, 0.02f, kSlotFirstZ + 1.5f * kSlotStep},
+    // The floor of the stop: a mat beside the track under the slots, and the entry line. It is
+    // the first child, which a level places (at the origin in every level), so the mat and
+    // the line sit under a plain node there.
+    Object& floor = Child(e, root, "Floor");
+    Part(e, floor, "Mat", {kSlotX, 0.02f, kSlotFirstZ + 1.5f * kSlotStep},
          {1.4f, 0.04f, kSlotStep * kSecondAreaSlots + 0.4f}, {0.12f, 0.14f, 0.2f, 1});
-    Part(e, root, "Entry Line", {0.0f, 0.02f, 0.0f}, {6.0f, 0.04f, 0.25f}, {0.3f, 0.85f, 1.0f, 1});
+    Part(e, floor, "Entry Line", {0.0f, 0.02f, 0.0f}, {6.0f, 0.04f, 0.25f}, {0.3f, 0.85f, 1.0f, 1});
 
     for (int i = 0; i < kSecondAreaSlots; ++i) {
         const Vec3 at{kSlotX, kPlaneHeight, kSlotFirstZ + kSlotStep * static_cast<float>(i)};

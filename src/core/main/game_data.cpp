@@ -10,9 +10,11 @@
 #include "core/main/core.hpp"
 #include "core/main/game_debug_options.hpp"
 #include "core/main/ui_manager.hpp"
+#include "meta/upgrade_data.hpp"
 #include "platform/debug/debug_console.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/input/input.hpp"
+#include "platform/scene/template_library.hpp"
 #include "platform/services/analytics.hpp"
 #include "platform/services/remote_config.hpp"
 #include "platform/store/settings_store.hpp"
@@ -36,6 +38,24 @@ void GameData::awake() {
     engine().audio().setVolume(Sound() ? 1.0f : 0.0f);
     engine().audio().setHapticsEnabled(Vibration());
     SetMoney(StoredMoney());
+    upgradeRanges.clear();
+    for (const auto& [key, def] : {std::pair{"Fire Rate", 1.0f}, std::pair{"Fire Range", 1.0f},
+                                   std::pair{"Bullet", 0.0f}, std::pair{"Income", 1.0f}}) {
+        auto table = engine().templates().loadAsset<Tools::UpgradeSystem::UpgradeData>(
+            std::string("Upgrades/") + key);
+        if (!table || table->defaultUpgradeData.empty()) continue;
+        const auto [lo, hi] = table->ValueRange(engine().remoteConfig());
+        upgradeRanges.push_back({key, std::min(lo, def), std::max(hi, def)});
+    }
+}
+
+// A value a purchase cannot have stored (1e308, inf, a tool's edit) reads as the nearest one
+// it can; without the tables only the store's own float range bounds it.
+float GameData::UpgradeValue(const char* key, float defaultValue) const {
+    const float v = engine().store().getFloat(key, defaultValue);
+    for (const UpgradeRange& r : upgradeRanges)
+        if (r.key == key) return std::clamp(v, r.lo, r.hi);
+    return v;
 }
 
 // A stored value outside its range (hand-edited, or left by an older build) reads as the
@@ -121,25 +141,25 @@ void GameData::SetFPS(bool v) {
 }
 
 float GameData::FireRateValue() const {
-    return engine().store().getFloat("Fire Rate", 1.0f);
+    return UpgradeValue("Fire Rate", 1.0f);
 }
 void GameData::SetFireRateValue(float v) {
     engine().store().setFloat("Fire Rate", v);
 }
 float GameData::FireRangeValue() const {
-    return engine().store().getFloat("Fire Range", 1.0f);
+    return UpgradeValue("Fire Range", 1.0f);
 }
 void GameData::SetFireRangeValue(float v) {
     engine().store().setFloat("Fire Range", v);
 }
 float GameData::Bullet() const {
-    return engine().store().getFloat("Bullet", 0.0f);
+    return UpgradeValue("Bullet", 0.0f);
 }
 void GameData::SetBullet(float v) {
     engine().store().setFloat("Bullet", v);
 }
 float GameData::Income() const {
-    return engine().store().getFloat("Income", 1.0f);
+    return UpgradeValue("Income", 1.0f);
 }
 void GameData::SetIncome(float v) {
     engine().store().setFloat("Income", v);
@@ -171,14 +191,18 @@ void GameData::SaveMoney() {
     engine().store().setInt("Money", money);
 }
 
-void GameData::SaveMoneyWithBonus(float bonus) {
+int32_t GameData::MoneyWithBonus(float bonus) const {
     float gain = static_cast<float>(money - initMoney) * bonus;
     // Truncated toward zero; an absurd bonus saturates (money stays within 0..INT32_MAX) and
     // an undefined one counts as none.
     double total = static_cast<double>(money) +
                    (std::isnan(gain) ? 0.0 : std::trunc(static_cast<double>(gain)));
     total = std::clamp(total, 0.0, static_cast<double>(INT32_MAX));
-    engine().store().setInt("Money", static_cast<int32_t>(total));
+    return static_cast<int32_t>(total);
+}
+
+void GameData::SaveMoneyWithBonus(float bonus) {
+    engine().store().setInt("Money", MoneyWithBonus(bonus));
 }
 
 void GameData::update() {

@@ -65,6 +65,9 @@ public:
     // --- operations -------------------------------------------------------------------
     void SaveMoney();
     void SaveMoneyWithBonus(float bonus);
+    /// The balance that SaveMoneyWithBonus(bonus) stores: the level's earnings times `bonus`
+    /// truncated, added to the money, within 0..INT32_MAX.
+    int32_t MoneyWithBonus(float bonus) const;
     void SetInitials() { initMoney = money; }
     /// Money given or taken outside the level's play (the debug console): the balance moves
     /// and the level's earnings stay what they were.
@@ -75,9 +78,20 @@ public:
     void visitFields(platform::FieldVisitor& v) override;
 
 private:
+    /// An upgrade's stored value, within what its table can give (and its default).
+    float UpgradeValue(const char* key, float defaultValue) const;
+
     int32_t money = 0;
     int32_t initMoney = 0;
     GameStates gameState = GameStates::PreGame;
+    // The lowest and highest value of each upgrade's table, read when the scene awakens (the
+    // remote configuration changes only at a scene load); unknown without the upgrade assets.
+    struct UpgradeRange {
+        std::string key;
+        float lo = 0.0f;
+        float hi = 0.0f;
+    };
+    std::vector<UpgradeRange> upgradeRanges;
 };
 
 /// Splits at every "*" (keeping empty pieces) and parses each piece as a decimal 32-bit

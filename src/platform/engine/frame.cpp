@@ -1,8 +1,8 @@
 // The frame, in the one order every run uses (window and headless alike):
 //
-//  1. Settings written by another connection are noticed; the network's results are handed to
-//     their services (and the analytics sender sends when it should); input events are
-//     collected and delivered.
+//  1. Settings changes that the file could not take yet are offered again (no query when there
+//     are none); the network's results are handed to their services (and the analytics sender
+//     sends when it should); input events are collected and delivered.
 //  2. Physics steps while the accumulator holds a fixed step (at most maxStepsPerFrame):
 //     fixedUpdate callbacks, routines waiting for the physics step, node placements pushed,
 //     world stepped, bodies written back, trigger and collision callbacks.
@@ -19,6 +19,7 @@
 #include "platform/physics/physics_world.hpp"
 #include "platform/routine/scheduler.hpp"
 #include "platform/scene/scene.hpp"
+#include "platform/services/analytics.hpp"
 #include "platform/services/analytics_sender.hpp"
 #include "platform/store/settings_store.hpp"
 #include "platform/tween/tween_system.hpp"
@@ -36,7 +37,8 @@ void Engine::runFrame(float unscaledDelta) {
     inFrame_ = true;
 
     // 1.
-    store_->checkForOtherWriters();
+    store_->retryKeptWrites();
+    analytics_->retryPending();
     http_->deliver();
     if (analyticsSender_) analyticsSender_->update();
     input_->collect();

@@ -77,12 +77,17 @@ void Input::collect() {
     raiseFingers();
 
     // Hover, enter and exit follow where the pointer is at the end of the frame's events.
-    hoverOver(pick(mousePosition_));
+    if (hoverListeners_ > 0 || !picked_ || mousePosition_ != pickedAt_)
+        hoverOver(pick(mousePosition_), mousePosition_);
+    else
+        pickWithoutRay(mousePosition_);
     if (Object* h = hovered_.get()) send(h, PointerCall::Hover);
     if (Object* p = pressed_.get(); p && held_[0] && !pressedThisFrame_) send(p, PointerCall::Drag);
 }
 
-void Input::hoverOver(Object* over) {
+void Input::hoverOver(Object* over, const Vec2& pickedAt) {
+    picked_ = true;
+    pickedAt_ = pickedAt;
     Object* before = hovered_.get();
     if (over == before) return;
     hovered_ = Ref<Object>(over);
@@ -122,7 +127,8 @@ void Input::mouseButton(int button, bool down, bool fromFinger) {
     if (down) {
         pressedThisFrame_ = true;
         Object* hit = pick(mousePosition_);
-        hoverOver(hit);  // a touch lands without moving there first: enter comes before down
+        // A touch lands without moving there first: enter comes before down.
+        hoverOver(hit, mousePosition_);
         pressed_ = Ref<Object>(hit);
         if (hit) send(hit, PointerCall::Down);
     } else {
@@ -201,6 +207,15 @@ Object* Input::pick(const Vec2& screen) {
         engine_.physics().raycast(ray, camera->farClip, pointerLayerMask, pointerHitsTriggers);
     if (!hit || hit->collider == nullptr) return nullptr;
     return &hit->collider->object();
+}
+
+void Input::pickWithoutRay(const Vec2& screen) {
+    // The physics world takes the frame's changes where a pick's query would have: when
+    // bodies are built and moved nodes are followed shapes the steps after, and recorded runs
+    // play back only if that stays where it was.
+    if (uiBlocks && uiBlocks(screen)) return;
+    if (Camera::main(engine_.scene()) == nullptr) return;
+    engine_.physics().applyPending();
 }
 
 void Input::send(Object* object, PointerCall call) {

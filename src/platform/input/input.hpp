@@ -10,6 +10,10 @@
 //     it gives onPointerDown, then onPointerDrag on each later frame while held, and on
 //     release onPointerUp, plus onPointerClick when released over the same object. They go
 //     to the active and enabled components of the collider's object.
+//     The ray is cast when the pointer has moved since the last one (a press casts its own);
+//     a still pointer notices objects moving under it only while something listens for
+//     hover (listenForHover: the window's mouse does), as a touch that has not moved has
+//     nothing new under it worth a ray the length of the far clip.
 // The first finger drives the mouse (as on a phone), and with mouseSimulatesFinger the
 // mouse's button 0 drives a finger (as on a desktop).
 // Screen positions are in pixels with the origin at the bottom left.
@@ -116,8 +120,13 @@ public:
     std::function<bool(Vec2)> uiBlocks;
     uint32_t pointerLayerMask = kAllLayers;
     bool pointerHitsTriggers = true;
-    /// The object under the pointer after the last collect(), or null.
+    /// The object under the pointer where it was last picked (see above), or null.
     Object* hoveredObject() const;
+    /// While any listener is counted, the object under a still pointer is picked every frame,
+    /// so an object moving under it gets enter and exit. Each listen has its stop.
+    void listenForHover() { ++hoverListeners_; }
+    void stopListeningForHover() { hoverListeners_ -= hoverListeners_ > 0 ? 1 : 0; }
+    int hoverListeners() const { return hoverListeners_; }
     /// The object the pointer was pressed on, while held.
     Object* pressedObject() const;
 
@@ -134,7 +143,10 @@ private:
     void fingerEvent(InputEvent::Kind kind, int id, const Vec2& pos, bool fromMouse);
     void mouseButton(int button, bool down, bool fromFinger);
     Object* pick(const Vec2& screen);
-    void hoverOver(Object* over);
+    /// All a pick does but its ray, for a frame that needs none.
+    void pickWithoutRay(const Vec2& screen);
+    /// `over` was picked at `pickedAt`: enter and exit if it is not the hovered object.
+    void hoverOver(Object* over, const Vec2& pickedAt);
     void send(Object* object, PointerCall call);
     void raiseFingers();
 
@@ -157,6 +169,9 @@ private:
     bool hasPrimary_ = false;
 
     Ref<Object> hovered_;
+    int hoverListeners_ = 0;
+    Vec2 pickedAt_{0.0f};  // where the pointer was at the last pick
+    bool picked_ = false;  // a pick has been made since the start
     Ref<Object> pressed_;
     bool pressedThisFrame_ = false;
 };

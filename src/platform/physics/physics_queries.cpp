@@ -83,6 +83,11 @@ private:
 
 }  // namespace
 
+void PhysicsWorld::applyPending() {
+    impl_->sync();
+    impl_->pushPlacements();
+}
+
 std::vector<Collider*> PhysicsWorld::overlapBox(const Vec3& center, const Vec3& halfExtents,
                                                 const Quat& rotation, uint32_t layerMask,
                                                 bool includeTriggers) {

@@ -66,6 +66,10 @@ public:
     void setLayersCollide(int a, int b, bool collide);
     bool layersCollide(int a, int b) const;
 
+    /// Applies what changed since the last step or query (new and changed colliders and
+    /// bodies, moved nodes), as a step or a query does first.
+    void applyPending();
+
     // --- queries (pushed node placements and pending changes are applied first) --------
     /// Colliders overlapping a box of `halfExtents` centred at `center`, turned by
     /// `rotation`, on the layers of `layerMask`; each collider once, in creation order.

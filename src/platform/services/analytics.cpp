@@ -20,6 +20,11 @@ constexpr const char* kSchema =
     " level INTEGER NOT NULL,"
     " time_ms INTEGER NOT NULL)";
 
+int64_t steadyMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
 int64_t wallClockMs() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
@@ -69,28 +74,97 @@ bool Analytics::ensureTable() const {
 }
 
 bool Analytics::record(AnalyticsEventKind kind, int32_t level) {
-    const int64_t timeMs = clock_ ? clock_() : 0;
-    auto insert = [&] {
-        SqlStatement s(store_->connection(),
-                       "INSERT INTO analytics_events (kind, level, time_ms) VALUES (?1, ?2, ?3)");
-        s.bind(1, analyticsEventName(kind));
-        s.bind(2, static_cast<int64_t>(level));
-        s.bind(3, timeMs);
-        return s.run();
-    };
+    AnalyticsEvent event;
+    event.kind = kind;
+    event.level = level;
+    event.timeMs = clock_ ? clock_() : 0;
+    pending_.push_back(event);
+    if (static_cast<int64_t>(pending_.size()) > kMaxKeptEvents) pending_.pop_front();
+    // While the file refuses, each event does not knock again: retryPending() does.
+    if (waiting_ && steadyMs() - lastTryMs_ < kRetryEveryMs) return false;
+    return writePending(0);
+}
+
+Analytics::~Analytics() {
+    if (pending_.empty()) return;
+    const size_t count = pending_.size();
+    if (!writePending(kCloseWaitMs))
+        store_->log().errorf("analytics: {} events could not be written and are lost", count);
+}
+
+void Analytics::retryPending() {
+    if (pending_.empty() || steadyMs() - lastTryMs_ < kRetryEveryMs) return;
+    writePending(0);
+}
+
+bool Analytics::writePending(int waitMs) {
+    if (pending_.empty()) return true;
+    sqlite3* db = store_->connection();
+    if (waitMs > 0) sqlite3_busy_timeout(db, waitMs);
+    std::string why;
+    const size_t count = pending_.size();
     // The table may be missing when the store reopened a fresh file since we attached.
-    if (insert() || (ensureTable() && insert())) {
-        // Keeps the table within its bound: the oldest events past it go.
-        const int64_t newest = sqlite3_last_insert_rowid(store_->connection());
-        if (newest > kMaxKeptEvents) dropUpTo(newest - kMaxKeptEvents);
-        recorded_.push_back({newest, kind, level, timeMs});
-        if (static_cast<int64_t>(recorded_.size()) > kMaxKeptEvents) recorded_.pop_front();
-        if (onRecorded_) onRecorded_(kind);
-        return true;
+    bool ok = insertPending(why);
+    if (!ok && why.find("no such table") != std::string::npos)
+        ok = ensureTable() && insertPending(why);
+    if (waitMs > 0) sqlite3_busy_timeout(db, 0);
+    lastTryMs_ = steadyMs();
+    if (!ok) {
+        if (!waiting_) {
+            store_->log().errorf(
+                "analytics: cannot record events now ({}); they wait in memory and are written "
+                "when the store's file takes them",
+                why);
+        }
+        waiting_ = true;
+        return false;
     }
-    store_->log().errorf("analytics: cannot record {} {} ({})", analyticsEventName(kind), level,
-                         sqlite3_errmsg(store_->connection()));
-    return false;
+    if (waiting_) store_->log().infof("analytics: {} waiting events are recorded", count);
+    waiting_ = false;
+    return true;
+}
+
+bool Analytics::insertPending(std::string& why) {
+    sqlite3* db = store_->connection();
+    // A savepoint: its own transaction outside the store's, and a part of the store's inside
+    // one (as a single insert always was); either way all the waiting events land or none.
+    if (!execSql(db, "SAVEPOINT analytics_events", &why)) return false;
+    std::vector<int64_t> sequences;
+    sequences.reserve(pending_.size());
+    bool ok = true;
+    for (const AnalyticsEvent& e : pending_) {
+        SqlStatement s(db,
+                       "INSERT INTO analytics_events (kind, level, time_ms) VALUES (?1, ?2, ?3)");
+        s.bind(1, analyticsEventName(e.kind));
+        s.bind(2, static_cast<int64_t>(e.level));
+        s.bind(3, e.timeMs);
+        if (!s.run()) {
+            why = sqlite3_errmsg(db);
+            ok = false;
+            break;
+        }
+        sequences.push_back(sqlite3_last_insert_rowid(db));
+    }
+    if (ok) ok = execSql(db, "RELEASE analytics_events", &why);
+    if (!ok) {
+        execSql(db, "ROLLBACK TO analytics_events", nullptr);
+        execSql(db, "RELEASE analytics_events", nullptr);
+        return false;
+    }
+    // Keeps the table within its bound: the oldest events past it go.
+    const int64_t newest = sequences.back();
+    if (newest > kMaxKeptEvents) dropUpTo(newest - kMaxKeptEvents);
+    std::deque<AnalyticsEvent> landed;
+    landed.swap(pending_);
+    for (size_t i = 0; i < landed.size(); ++i) {
+        landed[i].sequence = sequences[i];
+        recorded_.push_back(landed[i]);
+        if (static_cast<int64_t>(recorded_.size()) > kMaxKeptEvents) recorded_.pop_front();
+    }
+    if (onRecorded_)
+        for (const AnalyticsEvent& e : landed)
+            onRecorded_(e.kind);
+    return true;
 }
 
 std::vector<AnalyticsEvent> Analytics::eventsSince(int64_t sequence, int64_t limit) const {

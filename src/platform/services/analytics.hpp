@@ -7,6 +7,13 @@
 // acknowledged them, analytics_sender.hpp), and never more than
 // kMaxKeptEvents of them: past that the oldest go, so a game that is never connected does not
 // fill the phone. Sequence numbers keep counting up across removals.
+//
+// Recording never waits for the file. When the file will not take an event now (another process
+// holds it), the event waits in memory with any others, in order, and retryPending(), which the
+// engine calls once a frame, writes them all in one transaction a few times a second; a newer
+// event never lands before an older one. One error line says when events start to wait and one
+// line when they land. Destruction waits a little for a busy file; an event still waiting then
+// is lost, and one line says how many.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -38,14 +45,30 @@ public:
     /// Keeps its events in `store`'s file (the table is created when missing).
     explicit Analytics(SettingsStore& store);
 
-    /// Moves to another store (the engine calls this when the game replaces the store).
+    /// Writes the events still waiting, waiting up to kCloseWaitMs for a busy file.
+    ~Analytics();
+    Analytics(const Analytics&) = delete;
+    Analytics& operator=(const Analytics&) = delete;
+
+    /// Moves to another store (the engine calls this when the game replaces the store); events
+    /// still waiting go to the new one.
     void attach(SettingsStore& store);
 
     void levelStarted(int32_t level) { record(AnalyticsEventKind::LevelStarted, level); }
     void levelCompleted(int32_t level) { record(AnalyticsEventKind::LevelCompleted, level); }
     void levelFailed(int32_t level) { record(AnalyticsEventKind::LevelFailed, level); }
-    /// Appends one event; false (and an error line) when it could not be written.
+    /// Appends one event: into the file now when it takes it, else kept waiting (see the top).
+    /// True when it is in the file.
     bool record(AnalyticsEventKind kind, int32_t level);
+
+    /// Events taken but not yet in the file, oldest first (their sequence is 0 until written).
+    size_t pendingEvents() const { return pending_.size(); }
+    /// Writes the waiting events when there are some and the last try is a moment ago; no query
+    /// at all otherwise.
+    void retryPending();
+    /// Tries to write the waiting events now, waiting up to `waitMs` for a busy file. True when
+    /// none is left waiting.
+    bool writePending(int waitMs = 0);
 
     /// Every event in the store, oldest first.
     std::vector<AnalyticsEvent> events() const { return eventsSince(0); }
@@ -64,8 +87,11 @@ public:
     /// Removes every stored event.
     bool clear();
 
-    /// Most events kept; recording one more drops the oldest.
+    /// Most events kept; recording one more drops the oldest (also of those waiting).
     static constexpr int64_t kMaxKeptEvents = 1000;
+    /// How often waiting events knock on a busy file, and how long destruction waits for it.
+    static constexpr int64_t kRetryEveryMs = 250;
+    static constexpr int kCloseWaitMs = 1000;
 
     /// One line per event: "#3 level_completed 2".
     static std::string format(const AnalyticsEvent& event);
@@ -80,6 +106,13 @@ public:
 private:
     bool ensureTable() const;
     bool dropUpTo(int64_t sequence);
+    /// Inserts every waiting event in one transaction (or in the store's open one); on success
+    /// they move, with their sequence, to recorded_.
+    bool insertPending(std::string& why);
+
+    std::deque<AnalyticsEvent> pending_;
+    bool waiting_ = false;
+    int64_t lastTryMs_ = 0;
 
     SettingsStore* store_;
     std::function<int64_t()> clock_;

@@ -2,31 +2,46 @@
 // The settings store: integers, floats and strings by key, kept across runs in one SQLite file
 // per profile (`<profile>/settings.db`). Progress, money, settings and upgrade values live here.
 //
-// Every write is its own transaction and is committed before the call returns. Reads come from
-// a copy in memory that every write of this store updates as it lands (and a rolled back
-// transaction drops), so a read asked every frame costs neither a query nor a heap block once
-// its key has been read. Writes made through another connection to the same file (another
-// process, a tool) are noticed by checkForOtherWriters(), which the engine calls once a frame;
-// write the settings table only through this class.
+// Reads and writes never wait for the file. The whole settings table is read into memory when
+// the file is opened; every read is answered from there, so a read asked every frame costs no
+// query. A write changes the memory at once and goes to the file straight away, as its own
+// transaction, when the file is free. When it is not (another process holds a write lock, the
+// disk is full, the file turned read-only), the change is kept in memory with the others that
+// wait, and retryKeptWrites(), which the engine calls once a frame, writes them all in one
+// transaction a few times a second until the file takes them (a later write of a key replaces
+// the kept one; nothing is reordered across a transaction). One error line says when the
+// changes start to wait and one line when they land. close() waits a little for a busy file;
+// what it still cannot write goes to a small file beside it (`settings.db-kept`), which the
+// next open writes into the store and removes.
+//
+// Writes made through another connection to the same file (a tool) are noticed only when
+// checkForOtherWriters() is called; write the settings table only through this class.
 //
 // Durability. The file uses the WAL journal with `synchronous=NORMAL`. A commit appends to the
 // WAL file with a plain write(), which the kernel keeps even when the process is killed at any
-// moment, so a killed or crashed game loses no acknowledged write and leaves a readable store
-// (SQLite replays or ignores the WAL tail on the next open). What NORMAL gives up is the fsync
-// at each commit: a power cut may lose the last few writes, never the file's integrity. FULL
-// would fsync each write and cost about ten times as much (0.2 ms instead of ~16 µs here); a
-// phone game saves progress far more often than the device loses power, so NORMAL is the choice.
+// moment, so a killed or crashed game loses no write that reached the file (none is kept when
+// a write returns while the file is free) and leaves a readable store (SQLite replays or
+// ignores the WAL tail on the next open); changes still kept for a busy file are lost to a
+// kill. What NORMAL gives up is the fsync at each commit: a power cut may lose the last few
+// writes, never the file's integrity. FULL would fsync each write and cost about ten times as
+// much (0.2 ms instead of ~16 µs here); a phone game saves progress far more often than the
+// device loses power, so NORMAL is the choice.
 //
 // A file that is not a database or fails its integrity check is moved aside
 // (`settings.db.corrupt-<timestamp>`, with its -wal and -shm companions) with an error line
 // naming both files, and the store starts empty, so the game runs from defaults. A file that
-// cannot be written (a read-only profile folder, another user's file, another process holding
-// it) is never moved: it is read into memory and this run's changes stay there; one that cannot
-// even be read is left alone and the run starts from defaults. Either way one error line says so.
+// cannot be written (a read-only file or profile folder, another user's file) is never moved:
+// it is read into memory and this run's changes stay there; one that cannot even be read is
+// left alone and the run starts from defaults. Either way one error line says so.
 //
-// Each key holds one value of one kind; a read of another kind gives the default (a key written
-// with setFloat reads as the default through getInt), except that getFloat reads an integer as
-// its number (a hand-edited "15" for a float setting means 15).
+// A settings table of another layout (made by a tool, or by hand) is not damage: the values that
+// its key and value columns hold are kept, the table is kept beside ours under another name, and
+// one line says so. Only a file whose table cannot be read at all is moved aside.
+//
+// Each key holds one value of one kind. A number reads as the nearest value of the kind asked
+// for: getInt saturates to 32 bits and rounds a real to the nearest integer (a hand-edited 5.0
+// is level 5, 5000000000 is INT32_MAX), getFloat reads an integer as its number and saturates
+// to the float range. Text, and a number that is not one (NaN), read as the default.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -73,37 +88,67 @@ public:
     /// Where the last open() moved a bad file; empty when it moved nothing.
     const std::filesystem::path& movedAsideTo() const { return movedAside_; }
 
-    int32_t getInt(std::string_view key, int32_t defaultValue = 0);
-    float getFloat(std::string_view key, float defaultValue = 0.0f);
-    std::string getString(std::string_view key, std::string_view defaultValue = {});
-    // Writes are committed before they return; false (and an error line) when the write failed.
+    int32_t getInt(std::string_view key, int32_t defaultValue = 0) const;
+    float getFloat(std::string_view key, float defaultValue = 0.0f) const;
+    std::string getString(std::string_view key, std::string_view defaultValue = {}) const;
+    // Writes change the memory at once and are written to the file now when it is free, else
+    // kept for retryKeptWrites(). True when the value is taken (it always is for an open store).
     bool setInt(std::string_view key, int32_t value);
     bool setFloat(std::string_view key, float value);
     bool setString(std::string_view key, std::string_view value);
     /// Runs `writes` (the store's own set/delete calls) as one transaction: either every
-    /// write lands or none does, also when the process dies half way. `writes` returns false
-    /// to give up; a failed write gives up too. Returns whether the writes were committed.
+    /// write lands or none does, also when the process dies half way (when the file is busy
+    /// they wait together and land together). `writes` returns false to give up, which takes
+    /// every one of them back. Returns whether the writes were taken.
     /// Not nestable: a call from inside `writes` runs its writes in the outer transaction.
     bool atomically(const std::function<bool()>& writes);
-    bool hasKey(std::string_view key);
+    bool hasKey(std::string_view key) const;
     bool deleteKey(std::string_view key);
     bool deleteAll();
     /// Every key, in byte order.
-    std::vector<std::string> keys();
-    /// Forgets the values read so far when another connection has committed to the file since
-    /// the last call (one small query; nothing for a store in memory, which no one else sees).
+    std::vector<std::string> keys() const;
+    /// A key's value as stored: SQLite's storage class (0 when the key is absent) and the value.
+    struct Value {
+        int type = 0;
+        int64_t integer = 0;
+        double real = 0.0;
+        std::string text;
+    };
+    const Value& valueOf(std::string_view key) const;
+    /// Reads the table again when another connection has committed to the file since the last
+    /// call (one small query; nothing for a store in memory, which no one else sees). Changes
+    /// still kept for the file stay on top of what is read.
     void checkForOtherWriters();
 
+    /// Writes the kept changes when there are some and the last try is a moment ago; no query
+    /// at all otherwise. The engine calls it once a frame.
+    void retryKeptWrites();
+    /// Tries to write the kept changes now, waiting up to `waitMs` for a busy file. True when
+    /// nothing is left waiting.
+    bool writeKept(int waitMs = 0);
+    /// Changes taken but not yet in the file (keys, a clear counts as one).
+    size_t keptChanges() const { return kept_.size() + (keptClear_ ? 1 : 0); }
+    /// How long close() waits for a busy file (3 s unless set).
+    void setCloseWaitMs(int ms) { closeWaitMs_ = ms; }
+
+    /// Statements run on the file since it was opened: reads (the table, the other-writer
+    /// check) and write transactions tried. Benchmarks watch them; the game never reads them.
+    struct QueryCount {
+        uint64_t reads = 0;
+        uint64_t writes = 0;
+    };
+    const QueryCount& queries() const { return queries_; }
+
+    /// Called after each transaction that put changes into the file (not for a store in
+    /// memory), e.g. to copy the file where a browser keeps it; also from close(), so it must
+    /// not reach anything that goes before the store.
+    std::function<void()> onCommitted;
+
     /// The open connection, for services that keep their own tables in the same file
-    /// (analytics). Never null; replaced by each open, so do not keep it across calls.
+    /// (analytics). Never null; replaced by each open, so do not keep it across calls. It never
+    /// waits for a busy file: a statement on it then fails at once (SQLITE_BUSY).
     sqlite3* connection() const { return db_; }
     Log& log() { return log_; }
-
-    /// Called after each write of this store has been committed to its file (a single set or
-    /// delete, a clear, a whole atomically() block), never for a store in memory or a write
-    /// that failed. Where the file lives in memory that a host keeps elsewhere (a browser's
-    /// storage), this is the moment to copy it out.
-    std::function<void()> onCommitted;
 
 private:
     /// KeepFile: unusable now, but not for a fault of the file (busy, disk full, no permission).
@@ -112,30 +157,25 @@ private:
     /// Reads the file without writing anything beside it and makes an in-memory copy of it
     /// the open store.
     OpenFailure copyIntoMemory(const std::filesystem::path& file, std::string& why);
+    /// Makes the settings table ours (see the top) and prepares the statements.
+    OpenFailure useSettingsTable(const std::string& name, std::string& why);
     bool prepare(std::string& why);
-    bool write(std::string_view key, SqlStatement& bound);
-    /// A key's value as the file holds it: what a read of any kind is answered from.
-    struct Cached {
-        int type = 0;  // SQLite's storage class; 0 when the key is absent
-        int64_t integer = 0;
-        double real = 0.0;
-        std::string text;
-    };
-    /// The key's value, read from the file the first time and from memory after that.
-    const Cached& lookup(std::string_view key);
-    /// After a write of this store: the file now holds `value` under `key` (or, when the write
-    /// failed, something to read again).
-    void remember(std::string_view key, bool written, int type, int64_t integer, double real,
-                  std::string_view text);
-    void forgetAll();
-    void committed();
+    /// Reads every value of the table into memory; false when the table cannot be read.
+    bool loadAll();
+    /// A change of this store: into memory, and kept for the file.
+    void change(std::string_view key, Value value);
+    /// Outside a transaction: writes what is kept, now, without waiting.
+    void writeIfFree();
+    bool writeKeptNow(std::string& why);
+    /// After an open: the changes a run before could not write, written now.
+    void applyKeptChangesFile();
     std::filesystem::path moveAside(const std::filesystem::path& file, std::string& why);
+    std::string name() const;
 
     Log& log_;
     sqlite3* db_ = nullptr;
     std::filesystem::path path_;
     std::filesystem::path movedAside_;
-    SqlStatement get_;
     SqlStatement set_;
     SqlStatement delete_;
     SqlStatement dataVersion_;
@@ -146,9 +186,25 @@ private:
         using is_transparent = void;
         size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
     };
-    std::unordered_map<std::string, Cached, KeyHash, std::equal_to<>> cache_;
+    using ValueMap = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
+    ValueMap values_;
+    // Changes not yet in the file, by key in the order first changed; a delete is a value of
+    // type 0. keptClear_: the table is to be emptied before they are written.
+    std::vector<std::pair<std::string, Value>> kept_;
+    bool keptClear_ = false;
+    // While a failure lasts: its first error line is out; a line says when the changes land.
+    bool waiting_ = false;
+    std::string waitingWhy_;
+    int64_t lastTryMs_ = 0;
+    int closeWaitMs_ = 3000;
+    // The kept-changes file was applied and is removed once its changes are in the store.
+    bool keptFileApplied_ = false;
+    // atomically(): what to put back when the writes give up.
     bool inTransaction_ = false;
-    bool transactionFailed_ = false;
+    ValueMap undoValues_;
+    std::vector<std::pair<std::string, Value>> undoKept_;
+    bool undoKeptClear_ = false;
+    QueryCount queries_;
 };
 
 }  // namespace platform

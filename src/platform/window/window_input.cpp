@@ -121,10 +121,15 @@ void WindowInput::connect(Engine& engine) {
     engine_ = &engine;
     Scene* scene = &engine.scene();
     engine.input().uiBlocks = [scene](Vec2 p) { return isPointerOverUI(*scene, p); };
+    // A desktop mouse hovers: what moves under it while it rests enters and leaves it.
+    engine.input().listenForHover();
 }
 
 void WindowInput::disconnect() {
-    if (engine_) engine_->input().uiBlocks = nullptr;
+    if (engine_) {
+        engine_->input().uiBlocks = nullptr;
+        engine_->input().stopListeningForHover();
+    }
     engine_ = nullptr;
 }
 
