@@ -1,5 +1,6 @@
-// Frame time of Level 5 in the page against the desktop window, both drawn by a software
-// renderer on this machine (the page through chromium's SwiftShader at 540x960, the window
+// The page's figures on this machine: the time from navigation to its first frame, and the
+// frame time of Level 5 in the page against the desktop window, both drawn by a software
+// renderer (the page through chromium's SwiftShader at 540x960, the window
 // through Mesa under Xvfb at 540x960), measured in one run. The autopilot plays in both, at
 // real frame times and uncapped. Prints one JSON line; not a test (the figures follow the
 // machine's load).
@@ -15,6 +16,19 @@ import * as web from './lib.mjs';
 const level5 = 'Set Level/LastLevel=4';
 const settleMs = 3000;
 const sampleMs = 6000;
+
+async function firstFrameMs() {
+    const server = await web.servePage();
+    const browser = await web.launchBrowser();
+    try {
+        const { page } = await web.openPhone(browser);
+        await page.goto(server.url);
+        return await web.waitForFirstFrame(page);
+    } finally {
+        await browser.close();
+        server.close();
+    }
+}
 
 async function pageFrameMs() {
     const server = await web.servePage();
@@ -70,9 +84,11 @@ function desktopFrameMs() {
     return (long - short) / 600;
 }
 
+const first = await firstFrameMs();
 const page = await pageFrameMs();
 const desktop = desktopFrameMs();
 console.log(JSON.stringify({
+    first_frame_ms: +first.toFixed(0),
     page_frame_ms: +page.mean.toFixed(2), page_median_ms: +page.median.toFixed(2),
     page_hud: page.level, desktop_frame_ms: +desktop.toFixed(2),
     ratio: +(page.mean / desktop).toFixed(2), load: loadavg().map((x) => +x.toFixed(1)),
