@@ -463,3 +463,64 @@ TEST_F(SettingsStoreTest, ReadsFollowEveryWriteWhoeverMakesIt) {
         EXPECT_EQ(other.getString("Name", "none"), s.name);
     }
 }
+
+// The hook a host uses to copy the file out (the web page's storage): it fires once for every
+// write that has landed in the file, with the file already holding it, and never for writes
+// that did not land or for a store in memory.
+TEST_F(SettingsStoreTest, CommittedHookFiresOncePerLandedWriteWithTheFileHoldingIt) {
+    SettingsStore store(log);
+    ASSERT_TRUE(store.open(file));
+    int calls = 0;
+    int32_t seenOnDisk = -1;
+    store.onCommitted = [&] {
+        ++calls;
+        SettingsStore reader(log);
+        reader.open(file);
+        seenOnDisk = reader.getInt("Money", -1);
+    };
+    struct Case {
+        const char* what;
+        std::function<bool()> write;
+        int calls;
+        int32_t onDisk;
+    };
+    const std::vector<Case> cases = {
+        {"setInt", [&] { return store.setInt("Money", 5); }, 1, 5},
+        {"setFloat", [&] { return store.setFloat("Fire Rate", 1.5f); }, 1, 5},
+        {"setString", [&] { return store.setString("Name", "x"); }, 1, 5},
+        {"deleteKey", [&] { return store.deleteKey("Name"); }, 1, 5},
+        {"atomically, two writes and a nested block",
+         [&] {
+             return store.atomically([&] {
+                 return store.setInt("Money", 7) &&
+                        store.atomically([&] { return store.setInt("LastLevel", 2); });
+             });
+         },
+         1, 7},
+        {"atomically, given up",
+         [&] {
+             return !store.atomically([&] {
+                 store.setInt("Money", 9);
+                 return false;
+             });
+         },
+         0, 7},
+        {"deleteAll", [&] { return store.deleteAll(); }, 1, -1},
+    };
+    for (const Case& c : cases) {
+        calls = 0;
+        seenOnDisk = -2;
+        EXPECT_TRUE(c.write()) << c.what;
+        EXPECT_EQ(calls, c.calls) << c.what;
+        if (c.calls > 0) {
+            EXPECT_EQ(seenOnDisk, c.onDisk) << c.what;
+        }
+    }
+
+    SettingsStore memory(log);
+    memory.openInMemory();
+    memory.onCommitted = [&] { ++calls; };
+    calls = 0;
+    memory.setInt("Money", 1);
+    EXPECT_EQ(calls, 0) << "a store in memory has no file to copy";
+}

@@ -7,6 +7,7 @@
 #include <imgui_impl_sdl.h>
 #include <stb/stb_image_write.h>
 
+#include <cfloat>
 #include <chrono>
 #include <filesystem>
 
@@ -215,6 +216,16 @@ void Window::draw() {
 
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
+    // The UI is painted in drawable pixels. Where the window counts in points instead (a
+    // browser's CSS pixels on a high-density screen), ImGui is told the pixels too.
+    ImGuiIO& io = ImGui::GetIO();
+    if (io.DisplaySize.x > 0.0f && io.DisplaySize.y > 0.0f && io.DisplaySize.x != px.x) {
+        const ImVec2 scale(px.x / io.DisplaySize.x, px.y / io.DisplaySize.y);
+        io.DisplaySize = ImVec2(px.x, px.y);
+        io.DisplayFramebufferScale = ImVec2(1.0f, 1.0f);
+        if (io.MousePos.x > -FLT_MAX)
+            io.MousePos = ImVec2(io.MousePos.x * scale.x, io.MousePos.y * scale.y);
+    }
     ImGui::NewFrame();
     ImDrawList* under = ImGui::GetBackgroundDrawList();
     if (camera) paintSprites(scene, *camera, *under, *sprites_, px.y);

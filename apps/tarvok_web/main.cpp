@@ -1,0 +1,205 @@
+// tarvok in a web page: the game in the page's canvas, driven by the browser's frames. The
+// page (index.html) mounts the persistent profile folder before this runs and hands its address
+// query over as arguments (page_options.hpp).
+//
+// Play: one engine frame per browser frame, at the real frame time; the browser paces the
+// frames at the display's rate and the engine's fixed physics step keeps the simulation the
+// desktop's. Autopilot (`?autopilot&levels=N&seed=S&fps=F`): the desktop's headless run at its
+// fixed frame time, drawn into the canvas, yielding to the browser after each frame; its report
+// lines go to the console as the desktop prints them.
+#include <SDL2/SDL.h>
+#include <emscripten.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/game.hpp"
+#include "content/level_report.hpp"
+#include "content/level_run.hpp"
+#include "headless.hpp"
+#include "page_options.hpp"
+#include "page_probe.hpp"
+#include "page_sound.hpp"
+#include "platform/engine/engine.hpp"
+#include "platform/store/settings_store.hpp"
+#include "platform/window/window.hpp"
+
+namespace {
+
+constexpr const char* kAssets = "/assets";
+constexpr const char* kProfile = "/profile";
+
+/// Everything a page keeps between the browser's frames.
+struct Page {
+    std::unique_ptr<platform::Window> window;
+    std::unique_ptr<Tarvok::Content::Game> game;
+    std::unique_ptr<tarvok_web::PageSound> sound;
+    /// The engine being played (the game's, or the autopilot run's), for the probe.
+    platform::Engine* engine = nullptr;
+    bool firstFrameTold = false;
+    /// The autopilot plays in the browser's frame loop (?watch).
+    bool watch = false;
+};
+
+Page* gPage = nullptr;  // for the page's probe calls only; owned by main's frame loop
+
+/// The canvas's size in CSS pixels, as the page lays it out.
+void canvasSize(int& width, int& height) {
+    width = EM_ASM_INT({ return Module.canvas.clientWidth || window.innerWidth; });
+    height = EM_ASM_INT({ return Module.canvas.clientHeight || window.innerHeight; });
+}
+
+std::unique_ptr<platform::Window> openWindow() {
+    platform::WindowConfig config;
+    config.spriteFolder = std::string(kAssets) + "/sprites";
+    canvasSize(config.width, config.height);
+    // The browser paces the frames; waiting in the program would only block the page.
+    config.vsync = false;
+    // SDL would hand each shown frame back to the browser inside SDL_GL_SwapWindow when the
+    // program can pause (the autopilot's run needs that); the browser's frame loop already
+    // does that between frames.
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
+    std::string error;
+    std::unique_ptr<platform::Window> window = platform::Window::open(config, error);
+    if (!window) std::fprintf(stderr, "tarvok: cannot draw into the page: %s\n", error.c_str());
+    return window;
+}
+
+/// The store's file lives in memory; the page copies it into the browser's storage after each
+/// committed write (profile.js coalesces the copies).
+void syncProfileAfterWrites(platform::Engine& engine) {
+    engine.store().onCommitted = [] { EM_ASM({ Module.tarvokSyncProfile(); }); };
+}
+
+void tellFirstFrame(Page& page) {
+    if (page.firstFrameTold) return;
+    page.firstFrameTold = true;
+    EM_ASM({ Module.tarvokFirstFrame(); });
+}
+
+void playFrame(void* arg) {
+    Page& page = *static_cast<Page*>(arg);
+    page.window->pollEvents();
+    page.window->runFrame();
+    if (!page.firstFrameTold && page.watch) Tarvok::Content::PressStart(*page.engine);
+    tellFirstFrame(page);
+}
+
+int runPlay(Page& page, const tarvok_web::PageOptions& o) {
+    Tarvok::Content::GameOptions options;
+    options.assetsDir = kAssets;
+    options.profileDir = kProfile;
+    options.headless = false;
+    // Watching: the autopilot plays at the browser's frames, as the desktop window's does.
+    options.autopilot = page.watch = o.watch;
+    page.game = std::make_unique<Tarvok::Content::Game>(options);
+    platform::Engine& engine = page.game->engine();
+    syncProfileAfterWrites(engine);
+    page.window->attach(engine);
+    page.engine = &engine;
+    page.sound = std::make_unique<tarvok_web::PageSound>(engine, kAssets);
+    for (const std::string& e : Tarvok::Content::ApplyDebugCommands(engine, o.debug))
+        std::fprintf(stderr, "error: %s\n", e.c_str());
+    page.game->loadGameScene();
+    // main returns; the browser's frames run the game from here on.
+    emscripten_set_main_loop_arg(playFrame, &page, 0, 0);
+    return 0;
+}
+
+int runAutopilot(Page& page, const tarvok_web::PageOptions& o) {
+    tarvok_app::HeadlessOptions h;
+    h.game.assetsDir = kAssets;
+    h.game.profileDir = kProfile;
+    h.game.seed = o.seed;
+    h.game.autopilotPlacesCards = !o.steerOnly;
+    h.levels = o.levels;
+    h.fps = o.fps;
+    h.debug = o.debug;
+    h.frames = o.frames;
+    h.dump = o.dump;
+    // The run goes as fast as the machine allows; drawing more than 30 pictures a second of
+    // it would only slow it down, so frames in between are simulated and not drawn.
+    // Where the user places the cards the run keeps to real time instead, every frame drawn.
+    const bool paced = o.steerOnly;
+    auto lastDrawn = std::make_shared<double>(-1e9);
+    auto drew = std::make_shared<bool>(false);
+    h.onReady = [&page, lastDrawn, drew, paced](platform::Engine& engine) {
+        syncProfileAfterWrites(engine);
+        page.window->attach(engine);
+        page.engine = &engine;
+        engine.onDraw = [&page, lastDrawn, drew, paced] {
+            const double now = emscripten_get_now();
+            if (!paced && now - *lastDrawn < 1000.0 / 30.0) return;
+            *lastDrawn = now;
+            *drew = true;
+            page.window->draw();
+        };
+    };
+    const double frameMs = 1000.0 / o.fps;
+    auto due = std::make_shared<double>(emscripten_get_now());
+    h.afterFrame = [&page, paced, drew, frameMs, due](platform::Engine& engine) {
+        page.window->pollEvents();
+        // The user's fingers reach the game only when the cards are left to them; the
+        // autopilot's own run takes no other input, as on the desktop.
+        if (paced) page.window->input().deliver(engine.scene());
+        tellFirstFrame(page);
+        // Hands a drawn frame to the browser, which shows it, and comes back for the next
+        // (paced: when the next frame is due).
+        if (paced) {
+            *due += frameMs;
+            const double wait = *due - emscripten_get_now();
+            if (wait < -100.0) *due = emscripten_get_now();  // fallen behind: no catching up
+            emscripten_sleep(wait > 0.0 ? static_cast<unsigned>(wait) : 0);
+        } else if (*drew) {
+            emscripten_sleep(0);
+        }
+        *drew = false;
+        return true;
+    };
+    const int code = tarvok_app::RunHeadless(h);
+    page.window->detach();
+    page.engine = nullptr;
+    std::printf("tarvok: autopilot run ended with code %d\n", code);
+    std::fflush(stdout);
+    EM_ASM({ Module.tarvokRunEnded($0); }, code);
+    return code;
+}
+
+/// A recording made on the desktop cannot be checked here: the page's compiler and C library
+/// round a few results (some rotations and placements of objects) differently in the last bit,
+/// so the state hashes, which compare bits, cannot match, while what the game does and reports
+/// stays the same (the autopilot's report lines match the desktop's). Told, not tried.
+int refuseReplay(const std::string& file) {
+    std::fprintf(stderr,
+                 "error: %s: the page does not play back recordings made on the desktop; its "
+                 "math rounds a few object placements differently in the last bit, so the state "
+                 "hashes cannot match. Compare runs by their report lines instead "
+                 "(?autopilot&levels=N&seed=S&fps=F against tarvok --headless).\n",
+                 file.c_str());
+    EM_ASM({ Module.tarvokRunEnded(2); });
+    return 2;
+}
+
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tarvok_probe() {
+    static std::string text;
+    text = gPage && gPage->engine ? tarvok_web::ProbePage(*gPage->engine, *gPage->window) : "{}";
+    return text.c_str();
+}
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const tarvok_web::PageOptions options = tarvok_web::ReadPageOptions(arguments);
+    for (const std::string& e : options.errors)
+        std::fprintf(stderr, "error: %s\n", e.c_str());
+    if (!options.replay.empty()) return refuseReplay(options.replay);
+    // Lives as long as the page: the browser's frames keep using it after main returns.
+    static Page page;
+    gPage = &page;
+    page.window = openWindow();
+    if (!page.window) return 1;
+    return options.autopilot ? runAutopilot(page, options) : runPlay(page, options);
+}

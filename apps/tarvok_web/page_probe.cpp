@@ -1,0 +1,79 @@
+#include "page_probe.hpp"
+
+#include <emscripten.h>
+
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "cards/card_sm.hpp"
+#include "cards/drag_drop.hpp"
+#include "content/level_report.hpp"
+#include "core/main/core.hpp"
+#include "core/main/game_data.hpp"
+#include "core/main/ui_manager.hpp"
+#include "platform/engine/engine.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/scene/object.hpp"
+#include "platform/scene/scene.hpp"
+#include "platform/ui/ui_text.hpp"
+#include "platform/window/window.hpp"
+#include "player/player_sm.hpp"
+
+namespace tarvok_web {
+
+namespace {
+
+using Tarvok::Main::CORE;
+using Tarvok::Tools::DragDrop::SnapArea;
+
+/// A world point as CSS pixels from the canvas's top left (the engine's screen has y up).
+nlohmann::ordered_json onPage(const platform::Camera& camera, const platform::Window& window,
+                              const platform::Vec3& world) {
+    const platform::Vec3 s = camera.worldToScreenPoint(world);
+    const platform::Vec2 px = window.pixels();
+    const double cssWidth = EM_ASM_DOUBLE({ return Module.canvas.clientWidth; });
+    const double scale = cssWidth > 0.0 && px.x > 0.0f ? cssWidth / px.x : 1.0;
+    return {s.x * scale, (px.y - s.y) * scale};
+}
+
+bool parked(const platform::Object& card) {
+    const platform::Object* p = card.parent();
+    return p != nullptr && p->getComponent<SnapArea>() != nullptr;
+}
+
+/// An empty cell on the weapon: a snap area under a grid cell with nothing below it.
+bool emptyCell(const platform::Object& o) {
+    return o.activeInHierarchy() && o.name() == "Snap Area" && o.children().size() == 0;
+}
+
+}  // namespace
+
+std::string ProbePage(platform::Engine& engine, platform::Window& window) {
+    nlohmann::ordered_json out;
+    if (const auto* data = CORE::DATA.get()) out["state"] = static_cast<int>(data->GameState());
+    if (auto* ui = CORE::UI.get()) {
+        if (auto* t = ui->levelText.get()) out["level_text"] = t->text;
+        if (auto* t = ui->moneyText.get()) out["money_text"] = t->text;
+    }
+    nlohmann::ordered_json report;
+    Tarvok::Content::AddLevelReport(engine, report);
+    out["report"] = std::move(report);
+    platform::Scene& scene = engine.scene();
+    if (auto* player = scene.findObjectOfType<Tarvok::Tools::Runner::PlayerSM>()) {
+        const platform::Vec3 p = player->object().node().position();
+        out["player"] = {p.x, p.z};
+    }
+    const platform::Camera* camera = platform::Camera::main(scene);
+    if (camera == nullptr) return out.dump();
+    std::optional<platform::Vec3> card, cell;
+    for (Tarvok::Runner::CardSM* c : scene.findObjectsOfType<Tarvok::Runner::CardSM>())
+        if (!card && parked(c->object())) card = c->object().node().position();
+    for (SnapArea* a : scene.findObjectsOfType<SnapArea>())
+        if (!cell && emptyCell(a->object())) cell = a->object().node().position();
+    if (card && cell)
+        out["drag"] = {{"card", onPage(*camera, window, *card)},
+                       {"cell", onPage(*camera, window, *cell)}};
+    return out.dump();
+}
+
+}  // namespace tarvok_web
