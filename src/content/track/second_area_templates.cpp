@@ -92,10 +92,11 @@ void SecondAreaTemplate(platform::Engine& e) {
     Object& plane = Child(e, root, "Snap Plane", {0.0f, kPlaneHeight, 0.0f});
     plane.addComponent<SnapPlane>();
 
-    // The placement view: from behind and above the stopped player, the weapon's grid rows and
-    // the slots beside them fill a portrait screen.
-    Object& cam = Child(e, root, "Placement Camera", {-0.8f, 9.0f, -2.2f});
-    const Vec3 lookAt{-0.8f, 0.0f, 2.4f};
+    // The placement view: from behind and high above the stopped player, the whole carrier
+    // stands above the complete button near the bottom of a portrait screen, and the slots
+    // with their caption end under the top bar.
+    Object& cam = Child(e, root, "Placement Camera", {-0.8f, 12.0f, -5.8f});
+    const Vec3 lookAt{-0.8f, 0.0f, 1.2f};
     cam.node().setLocalRotation(platform::lookRotation(lookAt - cam.node().localPosition()));
     auto& vcam = cam.addComponent<platform::VirtualCamera>();
     vcam.priority = 20;
