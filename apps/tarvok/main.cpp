@@ -9,6 +9,7 @@
 #include "headless.hpp"
 #include "kit_mode.hpp"
 #include "level_check.hpp"
+#include "level_schema.hpp"
 #include "replay.hpp"
 #include "window_mode.hpp"
 
@@ -73,6 +74,9 @@ int main(int argc, char** argv) {
     auto* check = level->add_subcommand("check", "Check level files against the templates");
     std::vector<std::string> files;
     check->add_option("files", files, "Level files")->required();
+    auto* schema = level->add_subcommand(
+        "schema", "Print the level records' keys, types and defaults, and each kind's templates");
+    schema->fallthrough();
     level->require_subcommand(1);
     level->fallthrough();
     check->fallthrough();
@@ -110,7 +114,7 @@ int main(int argc, char** argv) {
         const auto found = tarvok_app::FindAssetsFolder(tarvok_app::ExecutablePath(),
                                                         std::filesystem::current_path(ec).string());
         h.game.assetsDir = found.folder;
-        if (!found.found && check->parsed()) {
+        if (!found.found && (check->parsed() || schema->parsed())) {
             std::fprintf(stderr, "error: no assets folder (looked in");
             for (const std::string& f : found.tried)
                 std::fprintf(stderr, " %s", f.c_str());
@@ -120,6 +124,7 @@ int main(int argc, char** argv) {
     }
     if (noAutopilot) h.game.autopilot = false;
     if (check->parsed()) return tarvok_app::RunLevelCheck(h.game, files);
+    if (schema->parsed()) return tarvok_app::RunLevelSchema(h.game);
     if (balance->parsed()) return tarvok_app::RunBalance(b, "/proc/self/exe");
     if (!h.inputScript.empty()) h.game.autopilot = false;
     if (steerOnly) {

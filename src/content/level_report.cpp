@@ -6,6 +6,7 @@
 #include "content/hud_flow.hpp"
 #include "content/track/ball_report.hpp"
 #include "content/track/enemy_report.hpp"
+#include "content/track/stats_fields.hpp"
 #include "content/track/track_report.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/scene/object.hpp"
@@ -13,6 +14,8 @@
 #include "platform/ui/rect_node.hpp"
 #include "platform/ui/ui_raycaster.hpp"
 #include "player/player_report.hpp"
+#include "track/track_kinds.hpp"
+#include "track/track_stats.hpp"
 
 namespace Tarvok::Content {
 
@@ -36,15 +39,21 @@ void AddLevelReport(platform::Engine& engine, nlohmann::ordered_json& line) {
     line["tier"] = p.tier;
     line["gun_slots"] = p.gun_slots;
     line["grid_cells"] = p.grid_cells;
-    AddTrackReport(engine, line);
-    AddBallReport(engine, line);
+    StatsFields track = StatsFields::Of(Runner::TrackStats::Find(engine.scene()));
+    AddTrackReport(engine, track, line);
+    AddBallReport(engine, track, line);
     const auto* stop = Tools::DragDrop::PlacementStats::Find(engine.scene());
+    StatsFields placement = StatsFields::Of(stop);
     line["second_area"] = stop != nullptr && stop->reached;
-    line["cards_in_slots"] = stop ? stop->cardsInSlots : 0;
-    line["cards_placed"] = stop ? stop->cardsPlaced : 0;
-    line["swaps"] = stop ? stop->swaps : 0;
+    placement.WriteRest(line);
     line["tutorial"] = stop ? stop->TutorialReport() : "not shown";
-    AddEnemyReport(engine, line);
+    AddEnemyReport(engine, track, line);
+    // Each kind's counters (those not placed above come after them, in the kinds' order), then
+    // whatever counter no kind claims.
+    for (const Tools::LevelEditor::LevelKind& kind : Runner::TrackKinds().kinds())
+        for (const std::string& field : kind.reportFields)
+            track.Write(line, field);
+    track.WriteRest(line);
 }
 
 }  // namespace Tarvok::Content

@@ -1,5 +1,8 @@
 #include "track/finish.hpp"
 
+#include <fmt/format.h>
+
+#include "core/level_editor/level_kind.hpp"
 #include "core/main/core.hpp"
 #include "core/main/game_data.hpp"
 #include "core/main/game_states.hpp"
@@ -13,6 +16,14 @@
 #include "track/finish_rules.hpp"
 
 namespace Tarvok::Runner {
+
+void Finish::CheckRecord(Tools::LevelEditor::KindCheck& check) const {
+    if (check.active()) check.EndsRun();
+    if (Data.Length <= 0)
+        check.Problem(
+            fmt::format("Length {} builds no row of capsules; nothing ends the run at the finish",
+                        Data.Length));
+}
 
 platform::SplinePath* Finish::MapSpline() {
     if (!_mapSline)

@@ -13,6 +13,10 @@
 #include "platform/spline/spline_path.hpp"
 #include "player/player_sm.hpp"
 
+namespace Tarvok::Tools::LevelEditor {
+class KindCheck;
+}
+
 namespace Tarvok::Runner {
 
 class Finish : public platform::ComponentOf<Finish>, public Tools::LevelEditor::ILevelObject {
@@ -51,6 +55,9 @@ public:
 
     std::string SaveParameters() override;
     std::string LoadParameters(const std::string& json) override;
+    /// For `level check`: an active finish ends the run; a Length that builds no row of
+    /// capsules leaves nothing to end it at the finish.
+    void CheckRecord(Tools::LevelEditor::KindCheck& check) const;
 
     /// Moves the flag to a reached distance that beats the high score, over `duration` s.
     platform::Routine HighScoreRoutine(float duration);

@@ -1,6 +1,8 @@
 #include "track/speed_modifier.hpp"
 
-#include <algorithm>
+#include <fmt/format.h>
+
+#include "core/level_editor/level_kind.hpp"
 
 #include "platform/engine/engine.hpp"
 #include "platform/json/record.hpp"
@@ -30,13 +32,24 @@ void SpeedModifier::start() {
 }
 
 float SpeedModifier::AppliedMultiplier() const {
-    return std::max(Data.Multiplier, kMinMultiplier);
+    return WouldStopThePlayer() ? kMinMultiplier : Data.Multiplier;
+}
+
+std::string SpeedModifier::SlowFactorProblem() const {
+    if (!WouldStopThePlayer()) return {};
+    return fmt::format("Multiplier {} would stop the player or turn it back", Data.Multiplier);
+}
+
+void SpeedModifier::CheckRecord(Tools::LevelEditor::KindCheck& check) const {
+    const std::string problem = SlowFactorProblem();
+    if (!problem.empty())
+        check.Problem(fmt::format("{} (the least is {})", problem, kMinMultiplier));
 }
 
 void SpeedModifier::ReportSlowFactor() {
-    if (Data.Multiplier >= kMinMultiplier) return;
-    engine().log().errorf("{}: Multiplier {} would stop the player or turn it back; using {}",
-                          object().name(), Data.Multiplier, kMinMultiplier);
+    const std::string problem = SlowFactorProblem();
+    if (problem.empty()) return;
+    engine().log().errorf("{}: {}; using {}", object().name(), problem, kMinMultiplier);
 }
 
 void SpeedModifier::SetMaterial() {

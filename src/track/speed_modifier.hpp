@@ -9,6 +9,10 @@
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/scene/component.hpp"
 
+namespace Tarvok::Tools::LevelEditor {
+class KindCheck;
+}
+
 namespace Tarvok::Runner {
 
 /// The least factor a zone applies: the player always keeps running forward.
@@ -33,6 +37,13 @@ public:
 
     /// The factor the zone applies: Multiplier, or kMinMultiplier when that is smaller.
     float AppliedMultiplier() const;
+    /// The slow-zone rule, the one place it is written: a Multiplier below kMinMultiplier
+    /// would stop the player or turn it back.
+    bool WouldStopThePlayer() const { return Data.Multiplier < kMinMultiplier; }
+    /// Why the zone cannot apply Multiplier as it is, or empty. The zone logs it when it
+    /// starts, and `level check` reports it.
+    std::string SlowFactorProblem() const;
+    void CheckRecord(Tools::LevelEditor::KindCheck& check) const;
 
     void OnEnter(const platform::Object& other);
     void OnExit(const platform::Object& other);

@@ -1,25 +1,26 @@
-// The JSON records on arbitrary text, through every record the game reads from files: a load
-// never crashes, a refused load leaves the record as it was, and an accepted record saved,
-// loaded into a fresh one and saved again gives the same text. The quick JSON reader either
+// The JSON records on arbitrary text, through every record the game reads from files (each
+// level record as its kind registered it, and the others): a load never crashes, a refused
+// load leaves the record as it was, and an accepted record saved, loaded into a fresh one and
+// saved again gives the same text. The quick JSON reader either
 // leaves a text to the full parser or reads it exactly as the full parser does, and a record
 // loads the same whichever of them read the text.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "content/game_config.hpp"
 #include "content/player/weapon_assets.hpp"
+#include "core/level_editor/level_kind.hpp"
 #include "core/level_editor/level_object.hpp"
 #include "fuzz_support.hpp"
 #include "platform/json/record.hpp"
 #include "platform/spline/spline_point.hpp"
-#include "track/finish.hpp"
 #include "track/items.hpp"
-#include "track/multiplier_gate.hpp"
-#include "track/obstacle.hpp"
-#include "track/speed_modifier.hpp"
+#include "track/track_kinds.hpp"
 #include "weapon/evolve_table.hpp"
 #include "weapon/mold_data.hpp"
 
@@ -31,18 +32,25 @@ struct ListOf {
     void visitFields(platform::FieldVisitor& v) { v.field("items", items); }
 };
 
+using Tarvok::Tools::LevelEditor::KindRecord;
+using Tarvok::Tools::LevelEditor::KindRecordOf;
+using MakeRecord = std::function<std::unique_ptr<KindRecord>()>;
+
 template <class T>
-void exercise(std::string_view text) {
-    T record{};
-    const std::string before = platform::saveRecord(record);
-    platform::LoadResult r = platform::loadRecord(record, text);
-    const std::string once = platform::saveRecord(record);
+MakeRecord held() {
+    return [] { return std::make_unique<KindRecordOf<T>>(); };
+}
+
+void exercise(const MakeRecord& make, std::string_view text) {
+    std::unique_ptr<KindRecord> record = make();
+    const std::string before = record->Save();
+    platform::LoadResult r = record->Load(text);
+    const std::string once = record->Save();
     if (!r) {
         if (r.message.empty()) fuzzing::broken("a refused load says nothing", text);
-        T viaTree{};
+        std::unique_ptr<KindRecord> viaTree = make();
         platform::JsonParseResult tree = platform::parseJson(text);
-        const std::string message =
-            tree.ok ? platform::loadRecordJson(viaTree, tree.value).message : tree.message;
+        const std::string message = tree.ok ? viaTree->LoadJson(tree.value).message : tree.message;
         if (message != r.message)
             fuzzing::broken("a load is refused differently through the full parser", r.message,
                             message);
@@ -50,17 +58,17 @@ void exercise(std::string_view text) {
         return;
     }
     // The same load through the full parser alone.
-    T viaTree{};
+    std::unique_ptr<KindRecord> viaTree = make();
     platform::JsonParseResult tree = platform::parseJson(text);
     if (!tree.ok) fuzzing::broken("a record loaded from text the full parser refuses", text);
-    platform::LoadResult r2 = platform::loadRecordJson(viaTree, tree.value);
-    if (!r2 || platform::saveRecord(viaTree) != once)
+    platform::LoadResult r2 = viaTree->LoadJson(tree.value);
+    if (!r2 || viaTree->Save() != once)
         fuzzing::broken("a record loads differently through the full parser", once,
-                        platform::saveRecord(viaTree));
-    T fresh{};
-    platform::LoadResult back = platform::loadRecord(fresh, once);
+                        viaTree->Save());
+    std::unique_ptr<KindRecord> fresh = make();
+    platform::LoadResult back = fresh->Load(once);
     if (!back) fuzzing::broken("a saved record does not load", once, back.message);
-    const std::string twice = platform::saveRecord(fresh);
+    const std::string twice = fresh->Save();
     if (twice != once) fuzzing::broken("a saved record changes when loaded and saved", once, twice);
 }
 
@@ -96,13 +104,12 @@ void compareReaders(std::string_view text) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
     compareReaders(text);
-    exercise<Tarvok::Runner::MultiplierGate::PrefabData>(text);
-    exercise<Tarvok::Runner::Obstacle::PrefabData>(text);
-    exercise<Tarvok::Runner::SpeedModifier::PrefabData>(text);
-    exercise<Tarvok::Runner::Finish::PrefabData>(text);
-    exercise<Tarvok::Tools::LevelEditor::TransformInfo>(text);
-    exercise<Tarvok::Content::GameConfig>(text);
-    exercise<ListOf<platform::SplinePoint>>(text);
+    // Every level record, as its kind registered it.
+    for (const auto& kind : Tarvok::Runner::TrackKinds().kinds())
+        if (kind.makeRecord) exercise(kind.makeRecord, text);
+    exercise(held<Tarvok::Tools::LevelEditor::TransformInfo>(), text);
+    exercise(held<Tarvok::Content::GameConfig>(), text);
+    exercise(held<ListOf<platform::SplinePoint>>(), text);
 
     // The data files as the game reads them.
     platform::Engine& engine = fuzzing::trackEngine();

@@ -25,6 +25,7 @@
 #include "track/items.hpp"
 #include "track/multiplier_gate.hpp"
 #include "track/speed_modifier.hpp"
+#include "track/track_kinds.hpp"
 
 namespace {
 
@@ -34,7 +35,8 @@ using Tarvok::Runner::MultiplierGate;
 const std::string kAssets = std::string(TARVOK_SOURCE_DIR) + "/assets";
 
 struct Summary {
-    std::map<std::string, int> kinds;
+    std::map<std::string, int> kinds;        // by template
+    std::map<std::string, int> placedKinds;  // by registered kind
     int negativeGates = 0, boardedGates = 0, pairedGates = 0;
     int standingEnemies = 0, runningEnemies = 0;
     int gateTypes[3] = {0, 0, 0};
@@ -49,6 +51,8 @@ Summary Summarise(const Tarvok::Tools::LevelEditor::LevelData& level) {
     std::map<float, int> gatesAtZ;
     for (const auto& lo : level.levelObjects) {
         ++s.kinds[lo.templateName];
+        for (const auto& kind : Tarvok::Runner::TrackKinds().kinds())
+            if (lo.Object && kind.findIn(*lo.Object.get())) ++s.placedKinds[kind.name];
         if (lo.templateName == "MultiplierGate") {
             MultiplierGate g;
             EXPECT_EQ(g.LoadParameters(lo.ParametersJSON), "");
@@ -115,6 +119,8 @@ TEST(TrackLevels, ShippedLevelsLoadCleanlyUseEveryKindAndGetHarder) {
     for (const Summary& s : levels) {
         for (const auto& [kind, n] : s.kinds)
             all.kinds[kind] += n;
+        for (const auto& [kind, n] : s.placedKinds)
+            all.placedKinds[kind] += n;
         for (int t = 0; t < 3; ++t)
             all.gateTypes[t] += s.gateTypes[t];
         all.negativeGates += s.negativeGates;
@@ -127,9 +133,10 @@ TEST(TrackLevels, ShippedLevelsLoadCleanlyUseEveryKindAndGetHarder) {
         all.slowZones += s.slowZones;
         all.escaping += s.escaping;
     }
-    for (const char* kind :
-         {"Obstacle", "Money", "CrackedBall", "CrackedBall Empty", "CollectibleGrid", "CardGate"})
-        EXPECT_GT(all.kinds[kind], 0) << "no level has a " << kind;
+    for (const auto& kind : Tarvok::Runner::TrackKinds().kinds())
+        EXPECT_GT(all.placedKinds[kind.name], 0) << "no level has a " << kind.name;
+    for (const char* tpl : {"CrackedBall", "CrackedBall Empty"})
+        EXPECT_GT(all.kinds[tpl], 0) << "no level has a " << tpl;
     for (int t = 0; t < 3; ++t)
         EXPECT_GT(all.gateTypes[t], 0) << "no gate of type " << t;
     EXPECT_GT(all.negativeGates, 0);

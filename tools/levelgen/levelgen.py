@@ -14,7 +14,11 @@ the capsules' hit points against the fire rate the track lets a player build up.
 
     python3 tools/levelgen/levelgen.py [output folder]
 
-Template names are those registered by the game's track content.
+Template names are those registered by the game's track content. What a placed object's
+parameters may hold comes from the level schema beside this script (`tarvok level schema`
+writes it; a test fails when it and the game drift apart): each record is written with every
+key of its kind in the schema's order, each value of the key's type, missing keys at their
+defaults; a key, a template or an enumeration value the schema does not know is an error.
 """
 import json
 import pathlib
@@ -29,7 +33,68 @@ BEAT = 16.0  # the usual length of a beat
 
 
 # ---------------------------------------------------------------------------------------------
-# Level records
+# Level records, as the schema describes them
+
+SCHEMA = json.loads((pathlib.Path(__file__).resolve().parent / "level_schema.json").read_text())
+KIND_OF_TEMPLATE = {t: kind for kind in SCHEMA["kinds"] for t in kind["templates"]}
+COMPONENTS = {"vec2": "xy", "vec3": "xyz", "quat": "xyzw", "color": "rgba"}
+
+
+def typed(where, desc, value):
+    """`value` as the schema's description `desc` of a key or list element says."""
+    kind = desc["type"]
+    if kind in ("float", "double"):
+        if isinstance(value, bool) or not isinstance(value, (int, float)):
+            raise ValueError(f"{where}: expected a number, got {value!r}")
+        return float(value)
+    if kind in ("int", "enum"):
+        if isinstance(value, bool) or int(value) != value:
+            raise ValueError(f"{where}: expected an integer, got {value!r}")
+        if kind == "enum" and "values" in desc and not 0 <= value < desc["values"]:
+            raise ValueError(f"{where}: {value} is not one of the {desc['values']} values")
+        return int(value)
+    if kind == "bool":
+        if not isinstance(value, bool):
+            raise ValueError(f"{where}: expected true or false, got {value!r}")
+        return value
+    if kind == "string":
+        return str(value)
+    if kind in COMPONENTS:
+        unknown = set(value) - set(COMPONENTS[kind])
+        if unknown:
+            raise ValueError(f"{where}: unknown keys {sorted(unknown)}")
+        return {c: typed(f"{where}.{c}", {"type": "float"}, value[c])
+                for c in COMPONENTS[kind] if c in value}
+    if kind == "list":
+        return [typed(f"{where}[{i}]", desc["element"], e) for i, e in enumerate(value)]
+    if kind == "record":
+        return keyed(where, desc["keys"], value, fill=False)
+    raise ValueError(f"{where}: the schema's type {kind!r} is not known here")
+
+
+def keyed(where, keys, given, fill):
+    """A record of `keys` from `given`, in the schema's order; `fill` adds the defaults."""
+    known = {k["key"] for k in keys}
+    unknown = [k for k in given if k not in known]
+    if unknown:
+        raise ValueError(f"{where}: unknown keys {unknown}")
+    out = {}
+    for k in keys:
+        if k["key"] in given:
+            out[k["key"]] = typed(f"{where}.{k['key']}", k, given[k["key"]])
+        elif fill:
+            out[k["key"]] = typed(f"{where}.{k['key']}", k, k["default"])
+    return out
+
+
+def parameters(template, params):
+    """The parameters of a placed `template` as its kind's record (None: no parameters)."""
+    kind = KIND_OF_TEMPLATE.get(template)
+    if params is None:
+        return ""
+    if kind is None or kind["keys"] is None:
+        raise ValueError(f"{template}: this template takes no parameters")
+    return keyed(template, kind["keys"], params, fill=True)
 
 
 def placement(x=0.0, y=0.0, z=0.0):
@@ -44,7 +109,7 @@ def placed(template, x, z, params=None):
     return {
         "Object": template,
         "ActiveSelf": True,
-        "ParametersJSON": params if params is not None else "",
+        "ParametersJSON": parameters(template, params),
         "RootTransfrom": placement(float(x), 0.0, float(z)),
         "ChildTransfrom": placement(),
     }

@@ -4,28 +4,27 @@
 
 #include "cards/card_sm.hpp"
 #include "cards/card_states.hpp"
+#include "content/track/stats_fields.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/scene/object.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/store/settings_store.hpp"
 #include "player/player_sm.hpp"
-#include "track/track_stats.hpp"
 #include "weapon/evolver.hpp"
 
 namespace Tarvok::Content {
 
-void AddBallReport(platform::Engine& engine, nlohmann::ordered_json& line) {
-    const Runner::TrackStats* stats = Runner::TrackStats::Find(engine.scene());
-    line["balls_broken"] = stats ? stats->ballsBroken : 0;
-    line["cards_dropped"] = stats ? stats->cardsDropped : 0;
-    line["pieces_credited"] = stats ? stats->piecesCredited : 0;
-    line["grids_collected"] = stats ? stats->gridsCollected : 0;
+void AddBallReport(platform::Engine& engine, StatsFields& stats, nlohmann::ordered_json& line) {
+    stats.Write(line, "ballsBroken");
+    stats.Write(line, "cardsDropped");
+    stats.Write(line, "piecesCredited");
+    stats.Write(line, "gridsCollected");
     const Runner::Evolver* ev = engine.scene().findObjectOfType<Runner::Evolver>();
     const float currency = ev ? ev->EvolveCurrency : 0.0f;
     line["evolve_currency"] = std::round(currency * 1000.0f) / 1000.0f;
     // The currency a level starts from: the bought bullet upgrade's value.
     line["evolve_start"] = std::round(engine.store().getFloat("Bullet", 0.0f) * 1000.0f) / 1000.0f;
-    line["card_gates_passed"] = stats ? stats->cardGatesPassed : 0;
+    stats.Write(line, "cardGatesPassed");
     // Cards resting on the weapon's grid cells, by kind (every kind listed).
     nlohmann::ordered_json onGrid = nlohmann::ordered_json::object();
     for (int k = 0; k < Runner::CardSM::kCardTypeCount; ++k)

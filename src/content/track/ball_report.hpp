@@ -15,6 +15,8 @@ class Engine;
 
 namespace Tarvok::Content {
 
-void AddBallReport(platform::Engine& engine, nlohmann::ordered_json& line);
+class StatsFields;
+
+void AddBallReport(platform::Engine& engine, StatsFields& stats, nlohmann::ordered_json& line);
 
 }  // namespace Tarvok::Content

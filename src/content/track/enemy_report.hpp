@@ -10,6 +10,8 @@ class Engine;
 
 namespace Tarvok::Content {
 
-void AddEnemyReport(platform::Engine& engine, nlohmann::ordered_json& line);
+class StatsFields;
+
+void AddEnemyReport(platform::Engine& engine, StatsFields& stats, nlohmann::ordered_json& line);
 
 }  // namespace Tarvok::Content

@@ -10,8 +10,7 @@
 #include "platform/scene/object.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/scene/template_library.hpp"
-#include "track/finish.hpp"
-#include "track/speed_modifier.hpp"
+#include "track/track_kinds.hpp"
 
 namespace Tarvok::Content {
 
@@ -43,7 +42,8 @@ std::vector<LevelFileProblem> LevelEndProblems(const std::string& path, platform
     auto list = parsed.value.find("levelObjects");
     if (list == parsed.value.end() || !list->is_array()) return out;
 
-    bool finish = false;
+    const Tools::LevelEditor::KindRegistry& kinds = Runner::TrackKinds();
+    bool ends = false;
     int index = 0;
     for (const platform::Json& item : *list) {
         const int i = index++;
@@ -62,23 +62,20 @@ std::vector<LevelFileProblem> LevelEndProblems(const std::string& path, platform
         auto* target = probe.getComponentInChildren<ILevelObject>();
         const bool loaded =
             json.empty() || target == nullptr || target->LoadParameters(json).empty();
-        if (auto* f = probe.getComponentInChildren<Runner::Finish>(); f && loaded) {
-            if (active) finish = true;
-            if (f->Data.Length <= 0)
-                out.push_back({i, fmt::format("Finish: Length {} builds no row of capsules; "
-                                              "nothing ends the run at the finish",
-                                              f->Data.Length)});
-        }
-        if (auto* z = probe.getComponentInChildren<Runner::SpeedModifier>(); z && loaded) {
-            if (z->Data.Multiplier < Runner::kMinMultiplier)
-                out.push_back({i, fmt::format("SpeedModifier: Multiplier {} would stop the player "
-                                              "or turn it back (the least is {})",
-                                              z->Data.Multiplier, Runner::kMinMultiplier)});
+        for (const Tools::LevelEditor::LevelKind& kind : kinds.kinds()) {
+            if (!loaded || !kind.check) continue;
+            const platform::Component* c = kind.findIn(probe);
+            if (c == nullptr) continue;
+            Tools::LevelEditor::KindCheck check(kind.name, i, active, out);
+            kind.check(*c, check);
+            ends = ends || check.endsRun();
         }
         engine.scene().destroyImmediate(probe);
     }
-    if (!finish)
-        out.push_back({-1, "no active Finish: nothing ends the run before the end of the track"});
+    if (!ends)
+        out.push_back({-1, fmt::format("no active {}: nothing ends the run before the end of "
+                                       "the track",
+                                       kinds.RunEnders())});
     return out;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// What in a level file would keep a run from ending: a Finish whose Length builds no row of
-// capsules, a SpeedModifier whose Multiplier would stop the player or turn it back, and a
-// level with no active Finish at all. The game still ends such runs (the track's end wins
-// them, a zone keeps a least factor), but a level designer should hear of them.
+// What the kinds' checks find in a level file (the problems of each placed object's record as
+// the game would load it, such as a Finish whose Length builds no row of capsules or a
+// SpeedModifier whose Multiplier would stop the player), and a level with no active object
+// that can end the run. The game still ends such runs (the track's end wins them, a zone
+// keeps a least factor), but a level designer should hear of them.
 #include <string>
 #include <vector>
 

@@ -11,6 +11,8 @@ class Engine;
 
 namespace Tarvok::Content {
 
-void AddTrackReport(platform::Engine& engine, nlohmann::ordered_json& line);
+class StatsFields;
+
+void AddTrackReport(platform::Engine& engine, StatsFields& stats, nlohmann::ordered_json& line);
 
 }  // namespace Tarvok::Content

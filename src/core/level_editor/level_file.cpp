@@ -5,7 +5,6 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
-#include <type_traits>
 #include <unordered_map>
 
 #include "platform/engine/engine.hpp"
@@ -16,6 +15,7 @@
 #include "platform/scene/object.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/scene/template_library.hpp"
+#include "track/track_kinds.hpp"
 
 namespace Tarvok::Tools::LevelEditor {
 
@@ -104,47 +104,27 @@ std::string readTransform(V j, TransformInfo& t, std::string_view where) {
     return {};
 }
 
-// Finds a level object's record: every kind keeps it in its field "Data".
-template <class V>
-class DataRecordFinder final : public platform::FieldVisitor {
-public:
-    explicit DataRecordFinder(V json) : json_(json) {}
-    std::vector<std::string> unknown;
-    void onRecord(std::string_view name, platform::RecordAccess& record) override {
-        if (name == "Data") unknown = keysOf(record);
-    }
-
-private:
-    std::vector<std::string> keysOf(platform::RecordAccess& record) {
-        if constexpr (std::is_same_v<V, platform::JsonValue>) {
-            return platform::unknownFieldKeys(record, json_);
-        } else {
-            return platform::unknownFieldKeys(record, json_.tree());
-        }
-    }
-    V json_;
-};
-
-template <class V>
-std::string unknownKeysOf(platform::Component& component, V parsed) {
-    DataRecordFinder<V> finder(parsed);
-    component.visitFields(finder);
+std::string joined(const std::vector<std::string>& unknown) {
     std::string out;
-    for (const std::string& u : finder.unknown)
+    for (const std::string& u : unknown)
         out += (out.empty() ? "" : "; ") + u;
     return out;
 }
 
 // Keys of the parameters that the kind's record does not have: loading ignores them, so a
-// mis-cased "hp" would leave the field as the template made it without a word.
+// mis-cased "hp" would leave the field as the template made it without a word. The record's
+// keys are those its kind registered.
 std::string unknownParameterKeys(ILevelObject& target, const std::string& json) {
     auto* component = dynamic_cast<platform::Component*>(&target);
     if (component == nullptr) return {};
+    const LevelKind* kind = Runner::TrackKinds().KindOf(*component);
+    if (kind == nullptr || !kind->makeRecord) return {};
+    std::unique_ptr<KindRecord> record = kind->makeRecord();
     platform::JsonDoc doc;
-    if (doc.parse(json)) return unknownKeysOf(*component, doc.root());
+    if (doc.parse(json)) return joined(platform::unknownFieldKeys(record->Fields(), doc.root()));
     platform::JsonParseResult parsed = platform::parseJson(json);
     if (!parsed.ok) return {};
-    return unknownKeysOf(*component, platform::JsonTreeValue(parsed.value));
+    return joined(platform::unknownFieldKeys(record->Fields(), parsed.value));
 }
 
 // Tries the parameters on a stored (never live) copy of the template.
