@@ -126,12 +126,15 @@ void FingerTemplate(platform::Engine& e) {
     constexpr Color kSkin{1.0f, 0.86f, 0.72f, 1};
     Object& hand = Child(e, root, "Hand");
     hand.node().setLocalScale(Vec3(2.0f));  // big enough to follow on a phone
+    // The hand hovers over the cards it points at: their labels and pictures stay under it.
     Part(e, hand, "Tip", {0.0f, 0.0f, -0.05f}, {0.09f, 0.15f, 0.09f}, kSkin, MeshKind::Capsule)
         .object()
         .node()
         .setLocalEulerAngles({90.0f, 0.0f, 0.0f});
     Part(e, hand, "Palm", {0.0f, 0.02f, -0.32f}, {0.26f, 0.12f, 0.26f}, kSkin);
     Part(e, hand, "Cuff", {0.0f, 0.02f, -0.5f}, {0.28f, 0.14f, 0.1f}, {0.3f, 0.6f, 1.0f, 1});
+    for (platform::MeshRenderer* r : hand.getComponentsInChildren<platform::MeshRenderer>(true))
+        r->coversOverlay = true;
 }
 
 }  // namespace
