@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The screens a player reads, at three phone sizes under Xvfb (or SDL's offscreen driver):
-# the shop on the start screen, the settings slid out, a run among gates and enemies, a level
-# without balls, and the placement stop with its Continue button. Each picture is checked for
+# the shop on the start screen, the settings slid out, a run among gates and enemies, a gate's
+# value rising as it is passed, a level without balls, and the placement stop with the
+# tutorial's hand. Each picture is checked for
 # its size and for not being blank; pass a folder to keep them and look at them.
 # Usage: phone_screens.sh <tarvok> <source-dir> [folder to keep the screenshots in]
 set -euo pipefail
@@ -57,6 +58,8 @@ PY
     # The fifth level: gates and enemies ahead, a ball to shoot.
     shot run "$size" "" --frames 260 --autopilot --debug "Set Level/LastLevel=4" \
         --debug "Set Level/TutorialFinished=true"
+    # The first level: a gate just passed, its value rising beside the player.
+    shot gate "$size" "" --frames 205 --autopilot --debug "Set Level/TutorialFinished=true"
     # The third level has no balls: no evolution bar.
     shot noballs "$size" "" --frames 200 --autopilot --debug "Set Level/LastLevel=2" \
         --debug "Set Level/TutorialFinished=true"
