@@ -37,9 +37,10 @@ platform::UIImage& Picture(Object& o) {
 }  // namespace
 
 Object& BuildEvolutionBar(platform::Engine& e, Object& canvas) {
-    // Canvas units (1080 x 1920): under the level number, across most of the screen's width.
-    const Vec2 size{760, 142};
-    Object& bar = Element(e, canvas, "EvolutionBar", {0.5f, 1}, {0.5f, 1}, {0, -190}, size);
+    // Canvas units (1080 x 1920): in the top right corner under the money, clear of the track's
+    // far end, where gates and enemies come into view, and of the settings column on the left.
+    const Vec2 size{400, 75};
+    Object& bar = Element(e, canvas, "EvolutionBar", {1, 1}, {1, 1}, {-30, -185}, size);
     auto& slider = bar.addComponent<platform::UISlider>();
     slider.interactable = false;
     auto& xp = bar.addComponent<Runner::XPBar>();
@@ -54,13 +55,13 @@ Object& BuildEvolutionBar(platform::Engine& e, Object& canvas) {
     fill.fillOrigin = 0;
     xp.CurrentGunImageFG = Ref<platform::UIImage>(fill);
 
-    Object& percent = Element(e, bar, "Percent", {1, 0.5f}, {1, 0.5f}, {-40, 0}, {220, 110});
+    Object& percent = Element(e, bar, "Percent", {1, 0.5f}, {1, 0.5f}, {-22, 0}, {150, 70});
     xp.percentParent = Ref<Object>(percent);
     Object& label =
-        Element(e, percent, "PercentText", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {220, 110});
+        Element(e, percent, "PercentText", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {150, 70});
     auto& text = label.addComponent<platform::UIText>();
     text.text = "0%";
-    text.fontSize = 60;
+    text.fontSize = 40;
     text.raycastTarget = false;
     text.alignment = platform::TextAnchor::MiddleRight;
     xp.percentText = Ref<platform::UIText>(text);

@@ -218,6 +218,7 @@ Object& BuildHud(platform::Engine& e, Main::LevelManager& lm, Main::GameData& da
 
     // The evolution bar slot and the placement area's complete button (hidden until used).
     ui.slider = Ref<Object>(BuildEvolutionBar(e, canvasObject));
+    flow.evolutionBar = ui.slider;
     Object& complete =
         labelled(e, canvasObject, "CompleteButton", {kBottom, kBottom, {0, 220}, {520, 150}},
                  {0.25f, 0.75f, 0.35f, 1}, "Continue", 64);

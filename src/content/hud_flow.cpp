@@ -4,6 +4,8 @@
 #include "core/main/game_data.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/scene/object.hpp"
+#include "platform/scene/scene.hpp"
+#include "track/cracked_ball_controller.hpp"
 
 namespace Tarvok::Content {
 
@@ -21,6 +23,9 @@ void HudFlow::update() {
     wonFor_ = s == Main::GameStates::Win ? wonFor_ + engine().time().unscaledDeltaTime : 0.0f;
     show(winPanel, s == Main::GameStates::Win && wonFor_ >= winHoldSeconds);
     show(failPanel, s == Main::GameStates::Fail);
+    if (levelHasBalls_ < 0)
+        levelHasBalls_ = scene().findObjectOfType<Runner::CrackedBallController>() ? 1 : 0;
+    if (levelHasBalls_ == 0 && Main::IsInPlay(s)) show(evolutionBar, false);
 }
 
 }  // namespace Tarvok::Content

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "core/main/core.hpp"
 #include "core/main/fx_manager.hpp"
 #include "core/main/game_data.hpp"
@@ -10,6 +12,7 @@
 #include "platform/scene/scene.hpp"
 #include "platform/services/remote_config.hpp"
 #include "platform/store/settings_store.hpp"
+#include "platform/tween/tween_system.hpp"
 #include "platform/ui/ui_button.hpp"
 #include "platform/ui/ui_image.hpp"
 #include "platform/ui/ui_text.hpp"
@@ -64,6 +67,29 @@ float UpgradeButton::value() const {
     return level < values.size() ? values[level] : 0.0f;
 }
 
+float UpgradeButton::currentValue() const {
+    if (!UpgradeData) return baseValue;
+    const auto values = UpgradeData->ValuesPerLevel(engine().remoteConfig());
+    const auto bought = std::min(static_cast<size_t>(Level()), values.size());
+    return bought > 0 ? values[bought - 1] : baseValue;
+}
+
+std::string UpgradeButton::StatChangeText(float current, float next, bool maxed, bool multiplier) {
+    // Two decimals at most, without trailing zeros: 1.1, 1.25, 2, 15.
+    auto number = [](float v) {
+        std::string t = fmt::format("{:.2f}", v);
+        while (t.back() == '0')
+            t.pop_back();
+        if (t.back() == '.') t.pop_back();
+        return t == "-0" ? std::string("0") : t;
+    };
+    auto stat = [&](float v) {
+        return multiplier ? "\u00d7" + number(v) : (v < 0 ? "" : "+") + number(v);
+    };
+    if (maxed) return stat(current) + " max";
+    return stat(current) + " \u2192 " + stat(next);
+}
+
 int32_t UpgradeButton::Money() const {
     Main::GameData* data = Main::CORE::DATA.get();
     return data ? data->Money() : 0;
@@ -107,6 +133,17 @@ void UpgradeButton::ButtonOrganizer() {
         background->sprite = (maxed || !DoIHaveMoney()) ? cardGrayBg : cardBg;
     if (button) button->interactable = !maxed;
     if (!maxed && moneyText) moneyText->text = std::to_string(cost());
+    if (StatText) StatText->text = StatChangeText(currentValue(), value(), maxed, multiplierStat);
+}
+
+void UpgradeButton::Pop() {
+    auto& tweens = engine().tweens();
+    tweens.killTarget(object(), true);
+    tweens.punchScale(object(), platform::Vec3{0.12f}, 0.35f, 6, 0.8f);
+    if (platform::UIText* stat = StatText.get()) {
+        tweens.killTarget(stat->object(), true);
+        tweens.punchScale(stat->object(), platform::Vec3{0.45f}, 0.45f, 4, 0.6f);
+    }
 }
 
 void UpgradeButton::HandleLevelUp() {
@@ -139,6 +176,7 @@ bool UpgradeButton::LevelUp() {
     // Every button's affordability changed with the money.
     for (UpgradeButton* b : scene().findObjectsOfType<UpgradeButton>(true))
         b->ButtonOrganizer();
+    Pop();
     return true;
 }
 
@@ -198,6 +236,9 @@ void UpgradeButton::visitFields(platform::FieldVisitor& v) {
     v.field("LevelText", LevelText);
     v.field("NameOfUpgradeText", NameOfUpgradeText);
     v.field("moneyText", moneyText);
+    v.field("StatText", StatText);
+    v.field("baseValue", baseValue);
+    v.field("multiplierStat", multiplierStat);
     v.field("grayFilter", grayFilter);
     v.field("cardBg", cardBg);
     v.field("cardGrayBg", cardGrayBg);

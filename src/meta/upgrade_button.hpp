@@ -1,14 +1,16 @@
 #pragma once
 // UpgradeButton: the start screen's button that shows one upgrade and sells its next level.
 //
-// Its looks: the icon, name, level (counted from 1) and the next level's price; a grey
+// Its looks: the icon, name, level (counted from 1), what the next level gives ("×1.3 → ×1.4",
+// or the last value and "max" once there is none) and the next level's price; a grey
 // background when the next level is unaffordable or the upgrade is maxed out; the price area
 // while there is a next level, the max area once there is none. An unaffordable button stays
 // clickable (the click is refused); a maxed-out one is not interactable.
 //
 // A purchase takes the price, stores the bought level's value under the upgrade's name and
 // moves to the next level, all in one store transaction: a kill at any moment leaves either
-// the old money and level or the new ones. Money never goes below 0 through a purchase.
+// the old money and level or the new ones. Money never goes below 0 through a purchase. A
+// purchase pops the card and its stat line.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -32,6 +34,12 @@ public:
     platform::Ref<platform::UIText> LevelText;
     platform::Ref<platform::UIText> NameOfUpgradeText;
     platform::Ref<platform::UIText> moneyText;
+    /// What the next level gives: the value now and after the purchase.
+    platform::Ref<platform::UIText> StatText;
+    /// The value before any purchase (what the game reads while nothing is stored), and
+    /// whether the value is a multiplier ("×1.2") or an amount ("+15").
+    float baseValue = 1.0f;
+    bool multiplierStat = true;
     /// Held for the layout; the game does not read it.
     platform::Ref<platform::Object> grayFilter;
     /// Background sprites: affordable, and maxed out or unaffordable.
@@ -57,12 +65,17 @@ public:
     /// The next level's price and value; 0 when there is no next level in the lists.
     int32_t cost() const;
     float value() const;
+    /// The value the bought levels give: the last bought entry, `baseValue` before any.
+    float currentValue() const;
     int32_t Money() const;
     void SetMoney(int32_t money);
     /// No next level: Level is past the default table's last entry.
     bool HaveIMaxedOut() const;
     /// Not maxed out and the money covers the price.
     bool DoIHaveMoney() const;
+
+    /// The stat line: "×1.3 → ×1.4" (or "+10 → +15" for an amount); "×2 max" with no next level.
+    static std::string StatChangeText(float current, float next, bool maxed, bool multiplier);
 
     // --- operations -------------------------------------------------------------------
     /// Refreshes the looks from the level and the money.
@@ -92,6 +105,8 @@ private:
     /// The weapon takes the saved "Bullet" value now.
     void EndBulletBurst();
     void ShowLevel(int32_t level);
+    /// The purchase's pop: the card and its stat line swell and settle.
+    void Pop();
 
     /// Bursts started and not yet ended; a button hidden meanwhile (the level started) ends
     /// them at once, so a bought bullet level is never lost for the level.

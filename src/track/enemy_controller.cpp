@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+#include <cstdint>
+
 #include "core/main/core.hpp"
 #include "core/main/game_data.hpp"
 #include "platform/engine/engine.hpp"
@@ -52,7 +55,9 @@ float EnemyController::LevelHealth(float recordHealth, int32_t lastLevel) {
 }
 
 std::string EnemyController::HealthText(float health) {
-    return fmt::format("{}", health);
+    // Whole hit points: a fractional damage leaves "29.5" otherwise. Rounded up, so an enemy
+    // that still stands never reads 0.
+    return fmt::format("{}", static_cast<int64_t>(std::ceil(health)));
 }
 
 std::string EnemyController::SaveParameters() {

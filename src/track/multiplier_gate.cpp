@@ -30,13 +30,13 @@ int32_t MultiplierGate::gateVariantIndex() const {
 const char* MultiplierGate::TypeName(PowerType t) {
     switch (t) {
         case PowerType::FIRERATE:
-            return "FIRERATE";
+            return "FIRE RATE";
         case PowerType::RANGE:
             return "RANGE";
         case PowerType::DAMAGE:
             return "DAMAGE";
     }
-    return "FIRERATE";
+    return "FIRE RATE";
 }
 
 void MultiplierGate::start() {

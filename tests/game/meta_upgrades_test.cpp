@@ -387,6 +387,53 @@ TEST_F(MetaFixture, BulletPurchaseReachesTheWeaponAfterItsBurstOrAtTheStart) {
     EXPECT_FLOAT_EQ(evolver.targetCurrency(), 1.25f);
 }
 
+TEST(UpgradeStat, NextLevelTextReadsTheChange) {
+    struct Case {
+        float current, next;
+        bool maxed, multiplier;
+        const char* text;
+    } cases[] = {
+        {1.0f, 1.1f, false, true, "\u00d71 \u2192 \u00d71.1"},
+        {1.3f, 1.4f, false, true, "\u00d71.3 \u2192 \u00d71.4"},
+        {1.2f, 1.25f, false, true, "\u00d71.2 \u2192 \u00d71.25"},  // no float tail
+        {2.0f, 0.0f, true, true, "\u00d72 max"},
+        {0.0f, 5.0f, false, false, "+0 \u2192 +5"},
+        {90.0f, 0.0f, true, false, "+90 max"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(UpgradeButton::StatChangeText(c.current, c.next, c.maxed, c.multiplier), c.text);
+}
+
+// Each card says what its next level gives, from the upgrade's own table; a purchase moves the
+// line on by one entry and pops the card and the line; the last one says it is the maximum.
+TEST_F(MetaFixture, CardsShowTheNextLevelAndPopOnPurchase) {
+    buildMeta(1, 10000);
+    UpgradeButton& b = button("Fire Rate");  // values 1.1, 1.25, 1.5
+    EXPECT_EQ(b.StatText->text, "\u00d71 \u2192 \u00d71.1");
+    EXPECT_EQ(button("Bullet").StatText->text, "+0 \u2192 +1.1") << "an amount, from nothing";
+
+    ASSERT_TRUE(tap(b.object()));
+    EXPECT_EQ(b.StatText->text, "\u00d71.1 \u2192 \u00d71.25");
+    float cardScale = 1.0f, statScale = 1.0f;
+    for (int i = 0; i < 6; ++i) {
+        frame();
+        cardScale = std::max(cardScale, b.node().localScale().x);
+        statScale = std::max(statScale, b.StatText->node().localScale().x);
+    }
+    EXPECT_GT(cardScale, 1.03f) << "the card did not pop";
+    EXPECT_GT(statScale, 1.1f) << "the stat line did not pop";
+    for (int i = 0; i < 60; ++i)
+        frame();
+    EXPECT_FLOAT_EQ(b.node().localScale().x, 1.0f) << "the card settles back";
+    EXPECT_FLOAT_EQ(button("Fire Range").node().localScale().x, 1.0f)
+        << "only the bought card pops";
+
+    ASSERT_TRUE(tap(b.object()));
+    ASSERT_TRUE(tap(b.object()));
+    ASSERT_TRUE(b.HaveIMaxedOut());
+    EXPECT_EQ(b.StatText->text, "\u00d71.5 max");
+}
+
 // --- the upgrade data assets ------------------------------------------------------------------
 
 namespace {

@@ -22,6 +22,7 @@
 #include "platform/input/input.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/render/camera.hpp"
+#include "platform/render/renderer.hpp"
 #include "platform/scene/object.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/scene/template_library.hpp"
@@ -574,6 +575,43 @@ TEST(SecondAreaEntry, ScriptedInputPressesTheCompleteButton) {
             input.pushFingerUp(3, at);
         s.frames(2);
         EXPECT_TRUE(In<Tarvok::Tools::Runner::Move>(*s.player));
+    }
+}
+
+// At the stop the whole carrier with every mold stands on the screen above the complete button,
+// and the slots end under the level's progress bar, on the narrow and the tall phone shapes.
+TEST(SecondAreaEntry, TheViewShowsTheWholeWeaponAboveTheCompleteButton) {
+    Stop s(/*tutorialDone=*/true);
+    for (int i = 0; i < 40 && s.player->Molds.size() < 3; ++i)
+        s.GainCell();
+    s.RunIn();
+    ASSERT_TRUE(s.ButtonShown());
+    for (Vec2 screen : {Vec2{540, 960}, Vec2{540, 1170}, Vec2{1080, 2340}}) {
+        SCOPED_TRACE(screen.y);
+        s.e.setScreenSize(screen);
+        s.frames(2);
+        const auto* camera = platform::Camera::main(s.e.scene());
+        auto rectOf = [&](const char* name) {
+            return s.e.scene().find(name)->getComponent<platform::RectNode>()->screenRect();
+        };
+        const platform::ScreenRect button = rectOf("CompleteButton"), bar = rectOf("LevelProgress");
+        for (platform::Renderer* r :
+             s.player->object().getComponentsInChildren<platform::Renderer>()) {
+            const platform::Bounds b = r->bounds();
+            for (int corner = 0; corner < 8; ++corner) {
+                const Vec3 p{corner & 1 ? b.max().x : b.min().x, corner & 2 ? b.max().y : b.min().y,
+                             corner & 4 ? b.max().z : b.min().z};
+                const Vec3 q = camera->worldToScreenPoint(p);
+                EXPECT_GT(q.y, button.max().y) << r->object().name() << " under the button";
+                EXPECT_GE(q.x, 0.0f) << r->object().name();
+                EXPECT_LE(q.x, screen.x) << r->object().name();
+            }
+        }
+        for (size_t i = 0; i < s.area->cardSlots.size(); ++i) {
+            const Vec3 q = camera->worldToScreenPoint(s.Slot(i).node().position());
+            EXPECT_LT(q.y, bar.min.y) << "slot " << i << " under the top bar";
+            EXPECT_GT(q.x, 0.0f) << "slot " << i;
+        }
     }
 }
 

@@ -111,7 +111,9 @@ TEST(EnemyRules, LevelIncrease) {
         EXPECT_EQ(EnemyController::LevelHealth(10.0f, c.level), c.health) << "level " << c.level;
     EXPECT_EQ(EnemyController::HealthText(15.0f), "15");
     EXPECT_EQ(EnemyController::HealthText(-3.0f), "-3");
-    EXPECT_EQ(EnemyController::HealthText(2.5f), "2.5");
+    // Whole numbers only, rounded up so a standing enemy never shows 0.
+    EXPECT_EQ(EnemyController::HealthText(29.5f), "30");
+    EXPECT_EQ(EnemyController::HealthText(0.2f), "1");
 }
 
 TEST(Enemy, HealthGrowsWithTheLevelAndTheThirdHitKills) {

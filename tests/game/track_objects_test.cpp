@@ -463,7 +463,7 @@ TEST_F(GateScene, ColourAndLabelsFollowTheValue) {
     auto& g = gate(0, R"({"Type": 0, "value": 0, "valueClamp": 10})");
     step();
     Gate* view = g.getComponentInChildren<Gate>();
-    EXPECT_EQ(view->Text_Type->text, "FIRERATE");
+    EXPECT_EQ(view->Text_Type->text, "FIRE RATE");
     EXPECT_EQ(text(g), "0");
     EXPECT_EQ(view->GateMeshRenderer->material().getColor("_BASE_COLOR").r, 168.0f / 255.0f);
     g.OnBulletHit(bullet(2.6f));

@@ -93,19 +93,28 @@ void BuildUpgradeCard(platform::Engine& e, Object& row, const std::string& name,
     button.onClick.addPersistent(Ref<Up::UpgradeButton>(up),
                                  [](Up::UpgradeButton& b) { b.HandleLevelUp(); });
 
-    Object& icon = element(e, card, "Icon", kTop, {0, -84}, {124, 124});
+    Object& icon = element(e, card, "Icon", kTop, {0, -68}, {100, 100});
     up.Icon = Ref<platform::UIImage>(image(icon, Color::white()));
-    Object& title = element(e, card, "Name", kTop, {0, -172}, {kCardWidth - 20, 44});
-    up.NameOfUpgradeText = Ref<platform::UIText>(Text(title, name, 34));
+    Object& title = element(e, card, "Name", kTop, {0, -142}, {kCardWidth - 20, 40});
+    up.NameOfUpgradeText = Ref<platform::UIText>(Text(title, name, 32));
 
-    Object& levelRow = element(e, card, "Level", kTop, {0, -214}, {kCardWidth - 40, 36});
-    Object& levelCaption = element(e, levelRow, "Caption", {0.5f, 0.5f}, {-41, 0}, {70, 36});
-    Text(levelCaption, "Lv", 28, {0.85f, 0.9f, 1, 0.85f}).alignment =
+    Object& levelRow = element(e, card, "Level", kTop, {0, -180}, {kCardWidth - 40, 34});
+    Object& levelCaption = element(e, levelRow, "Caption", {0.5f, 0.5f}, {-41, 0}, {70, 34});
+    Text(levelCaption, "Lv", 26, {0.85f, 0.9f, 1, 0.85f}).alignment =
         platform::TextAnchor::MiddleRight;
-    Object& levelNumber = element(e, levelRow, "LevelText", {0.5f, 0.5f}, {36, 0}, {64, 36});
-    auto& levelText = Text(levelNumber, "1", 30);
+    Object& levelNumber = element(e, levelRow, "LevelText", {0.5f, 0.5f}, {36, 0}, {64, 34});
+    auto& levelText = Text(levelNumber, "1", 28);
     levelText.alignment = platform::TextAnchor::MiddleLeft;
     up.LevelText = Ref<platform::UIText>(levelText);
+
+    // What the next level gives, between the level and the price.
+    Object& stat = element(e, card, "Stat", kTop, {0, -219}, {kCardWidth - 12, 38});
+    up.StatText = Ref<platform::UIText>(Text(stat, "", 28, {0.75f, 1.0f, 0.8f, 1}));
+    // The bullet upgrade adds evolution currency; the others multiply a stat.
+    if (name == "Bullet") {
+        up.baseValue = 0.0f;
+        up.multiplierStat = false;
+    }
 
     Object& price = element(e, card, "PriceArea", kBottom, {0, 46}, {kCardWidth - 30, 64});
     image(price, {0, 0, 0, 0.35f});

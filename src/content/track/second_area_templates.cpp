@@ -92,10 +92,11 @@ void SecondAreaTemplate(platform::Engine& e) {
     Object& plane = Child(e, root, "Snap Plane", {0.0f, kPlaneHeight, 0.0f});
     plane.addComponent<SnapPlane>();
 
-    // The placement view: from behind and above the stopped player, the weapon's grid rows and
-    // the slots beside them fill a portrait screen.
-    Object& cam = Child(e, root, "Placement Camera", {-0.8f, 9.0f, -2.2f});
-    const Vec3 lookAt{-0.8f, 0.0f, 2.4f};
+    // The placement view: from behind and high above the stopped player, the whole carrier
+    // stands above the complete button near the bottom of a portrait screen, and the slots
+    // with their caption end under the top bar.
+    Object& cam = Child(e, root, "Placement Camera", {-0.8f, 12.0f, -5.8f});
+    const Vec3 lookAt{-0.8f, 0.0f, 1.2f};
     cam.node().setLocalRotation(platform::lookRotation(lookAt - cam.node().localPosition()));
     auto& vcam = cam.addComponent<platform::VirtualCamera>();
     vcam.priority = 20;
@@ -125,12 +126,15 @@ void FingerTemplate(platform::Engine& e) {
     constexpr Color kSkin{1.0f, 0.86f, 0.72f, 1};
     Object& hand = Child(e, root, "Hand");
     hand.node().setLocalScale(Vec3(2.0f));  // big enough to follow on a phone
+    // The hand hovers over the cards it points at: their labels and pictures stay under it.
     Part(e, hand, "Tip", {0.0f, 0.0f, -0.05f}, {0.09f, 0.15f, 0.09f}, kSkin, MeshKind::Capsule)
         .object()
         .node()
         .setLocalEulerAngles({90.0f, 0.0f, 0.0f});
     Part(e, hand, "Palm", {0.0f, 0.02f, -0.32f}, {0.26f, 0.12f, 0.26f}, kSkin);
     Part(e, hand, "Cuff", {0.0f, 0.02f, -0.5f}, {0.28f, 0.14f, 0.1f}, {0.3f, 0.6f, 1.0f, 1});
+    for (platform::MeshRenderer* r : hand.getComponentsInChildren<platform::MeshRenderer>(true))
+        r->coversOverlay = true;
 }
 
 }  // namespace

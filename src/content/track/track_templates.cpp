@@ -159,7 +159,7 @@ void GateVariant(Builder& b, Object& root, bool arch) {
     auto& holo = b.part(root, "Hologram", {0, 2.9f, -0.1f}, {2.2f, 0.05f, 0.02f}, kWhite);
     gate.Hologram = Ref<platform::Renderer>(holo);
     auto& value = b.label(root, "Value", {0, 1.9f, -0.2f}, 0.9f, kWhite);
-    auto& type = b.label(root, "Type", {0, 1.0f, -0.2f}, 0.35f, kWhite, "FIRERATE");
+    auto& type = b.label(root, "Type", {0, 1.0f, -0.2f}, 0.35f, kWhite, "FIRE RATE");
     // A passed gate sinks into the road with its labels; far ones stay quiet until near.
     for (platform::TextLabel* t : {&value, &type}) {
         t->groundHeight = 0.0f;

@@ -14,6 +14,8 @@ namespace Tarvok::Main {
 namespace {
 constexpr int kGameScene = 1;
 constexpr float kPanelSeconds = 0.3f;
+// Canvas units between the centres of two settings toggles (each 116 high).
+constexpr float kToggleStep = 130.0f;
 
 void moveAnchored(platform::Engine& engine, platform::Object* element, platform::Vec2 to,
                   bool opening) {
@@ -56,17 +58,19 @@ void UIManager::ToggleSettings(bool toggle) {
         time.timeScale = pausedTimeScale_;
         pausedTimeScale_ = -1.0f;
     }
-    auto object = [](auto& ref) -> platform::Object* { return ref ? &ref->object() : nullptr; };
-    moveAnchored(engine(), object(soundToggle),
-                 toggle ? platform::Vec2{160, -210} : platform::Vec2{95, -95}, toggle);
-    moveAnchored(engine(), object(vibrationToggle),
-                 toggle ? platform::Vec2{95, -325} : platform::Vec2{95, -95}, toggle);
-    moveAnchored(engine(), object(fpsToggle),
-                 toggle ? platform::Vec2{160, -440} : platform::Vec2{95, -95}, toggle);
-    moveAnchored(engine(), object(analyticsToggle),
-                 toggle ? platform::Vec2{95, -715} : platform::Vec2{95, -95}, toggle);
+    // Open, the toggles stand in one column under the settings button, a step apart; closed,
+    // they hide under it.
+    const platform::Vec2 button{95, -95};
+    platform::UIToggle* column[] = {soundToggle.get(), vibrationToggle.get(), fpsToggle.get(),
+                                    analyticsToggle.get()};
+    float y = button.y;
+    for (platform::UIToggle* t : column) {
+        y -= kToggleStep;
+        moveAnchored(engine(), t ? &t->object() : nullptr,
+                     toggle ? platform::Vec2{button.x, y} : button, toggle);
+    }
     moveAnchored(engine(), fpsPanel.get(),
-                 toggle ? platform::Vec2{150, -600} : platform::Vec2{150, -300}, toggle);
+                 toggle ? platform::Vec2{150, y - 140} : platform::Vec2{150, -300}, toggle);
 }
 
 void UIManager::ResetGame() {

@@ -19,6 +19,7 @@ Bounds Renderer::bounds() const {
 
 void Renderer::visitFields(FieldVisitor& v) {
     v.field("materials", materials_);
+    v.field("coversOverlay", coversOverlay);
 }
 
 }  // namespace platform

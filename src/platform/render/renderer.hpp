@@ -28,6 +28,11 @@ public:
     /// Local to world placement of what is drawn (the node's).
     const Mat4& worldMatrix() const;
 
+    /// World labels and pictures (painted over the 3D view without a depth test) that lie
+    /// behind this renderer and under its outline on the screen are left out, so they do not
+    /// show through it. For a few objects that stand in front of labelled ones (a pointer).
+    bool coversOverlay = false;
+
     void visitFields(FieldVisitor& v) override;
 
 protected:

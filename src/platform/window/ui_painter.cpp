@@ -20,6 +20,7 @@
 #include "platform/ui/ui_polygon.hpp"
 #include "platform/ui/ui_raycaster.hpp"
 #include "platform/window/draw_list.hpp"
+#include "platform/window/overlay_cover.hpp"
 #include "platform/window/sprite_cache.hpp"
 #include "platform/window/ui_layout.hpp"
 
@@ -200,7 +201,13 @@ int paintSprites(const Scene& scene, const Camera& camera, ImDrawList& list, Spr
     });
     std::stable_sort(quads.begin(), quads.end(),
                      [](const Quad& a, const Quad& b) { return a.depth > b.depth; });
+    const std::vector<OverlayCover> covers = overlayCovers(scene, camera);
     for (const Quad& q : quads) {
+        if (!covers.empty()) {
+            const Vec3 centre = camera.worldToScreenPoint(
+                (q.corners[0] + q.corners[1] + q.corners[2] + q.corners[3]) * 0.25f);
+            if (coveredByOverlay(covers, {centre.x, centre.y}, q.depth)) continue;
+        }
         ImVec2 p[4];
         for (int i = 0; i < 4; ++i) {
             const Vec3 sp = camera.worldToScreenPoint(q.corners[i]);
@@ -233,7 +240,9 @@ int paintLabels(const Scene& scene, const Camera& camera, ImDrawList& list, ImFo
     std::sort(placed.begin(), placed.end(),
               [](const Placed& a, const Placed& b) { return a.p.depth > b.p.depth; });
     const ImVec2 screenMax{ImGui::GetIO().DisplaySize.x, screenHeight};
+    const std::vector<OverlayCover> covers = overlayCovers(scene, camera);
     for (const Placed& d : placed) {
+        if (coveredByOverlay(covers, d.p.screen, d.p.depth)) continue;
         TextLabel& label = *d.label;
         const float size = std::min(d.p.pixelHeight, 400.0f);
         const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0.0f, label.text.c_str());

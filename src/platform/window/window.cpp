@@ -81,7 +81,9 @@ std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string& er
     std::error_code ec;
     for (const char* file : kUiFontFiles) {
         if (!std::filesystem::is_regular_file(file, ec)) continue;
-        w->uiFont_ = io.Fonts->AddFontFromFileTTF(file, kUiFontPixels);
+        // Latin-1 (with the multiplication sign) and the right arrow.
+        static const ImWchar kUiGlyphs[] = {0x0020, 0x00FF, 0x2192, 0x2192, 0};
+        w->uiFont_ = io.Fonts->AddFontFromFileTTF(file, kUiFontPixels, nullptr, kUiGlyphs);
         if (w->uiFont_) break;
     }
     ImGui::StyleColorsDark();
