@@ -13,6 +13,7 @@
 #include "platform/engine/engine.hpp"
 #include "platform/input/input.hpp"
 #include "platform/input/input_script.hpp"
+#include "platform/io/whole_file.hpp"
 #include "platform/scene/scene_hash.hpp"
 #include "platform/services/log.hpp"
 #include "platform/services/time.hpp"
@@ -147,10 +148,7 @@ std::string HashAssets(const std::string& dir) {
     platform::StateHash h;
     for (const fs::path& f : files) {
         h.text(fs::relative(f, dir, ec).generic_string());
-        std::ifstream in(f, std::ios::binary);
-        std::stringstream content;
-        content << in.rdbuf();
-        const std::string c = content.str();
+        const std::string c = platform::readWholeFile(f).value_or(std::string());
         h.u64(c.size());
         h.text(c);
     }

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/engine/engine.hpp"
+#include "platform/io/whole_file.hpp"
 #include "platform/json/json_text.hpp"
 #include "platform/net_curl/curl_http_client.hpp"
 #include "platform/services/log.hpp"
@@ -232,10 +233,7 @@ TEST(RemoteConfigFetchBodies, EveryConformanceCaseIsTakenAsAnObjectOrRefusedInOn
     for (const auto& entry : fs::directory_iterator(suite)) {
         const std::string name = entry.path().filename().string();
         SCOPED_TRACE(name);
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        http.answer.body = text.str();
+        http.answer.body = readWholeFile(entry.path()).value_or(std::string());
         const std::string before = store.getString(RemoteConfigFetcher::kBodyKey);
         log.clear();
         RemoteConfigFetcher::Options o;
