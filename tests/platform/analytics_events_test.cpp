@@ -9,6 +9,7 @@
 #include "platform/services/remote_config.hpp"
 #include "platform/store/settings_store.hpp"
 #include "platform/store/sql_statement.hpp"
+#include "support/quiet_engine.hpp"
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -60,9 +61,7 @@ TEST(Analytics, EventsAreKeptInOrderInTheStoreFile) {
 }
 
 TEST(Analytics, EngineServicesStartSafeAndFollowAReplacedStore) {
-    EngineConfig config;
-    config.echoLog = false;
-    Engine engine(config);
+    Engine engine(testing_support::quietConfig());
     EXPECT_TRUE(engine.store().path().empty());  // in memory
     EXPECT_EQ(engine.store().getInt("LastLevel", 0), 0);
     EXPECT_EQ(engine.remoteConfig().getInt("GateVariant", 0), 0);

@@ -17,6 +17,7 @@
 #include "platform/services/remote_config_fetch.hpp"
 #include "platform/store/settings_store.hpp"
 #include "support/http_wait.hpp"
+#include "support/quiet_engine.hpp"
 #include "support/scripted_http_client.hpp"
 #include "support/test_http_server.hpp"
 
@@ -36,9 +37,7 @@ struct RemoteConfigFetchTest : ::testing::Test {
     /// An engine on the profile's store with the desktop client, and a scene that notes the
     /// "GateVariant" it is built with.
     std::unique_ptr<Engine> makeEngine() {
-        EngineConfig cfg;
-        cfg.echoLog = false;
-        auto e = std::make_unique<Engine>(cfg);
+        auto e = std::make_unique<Engine>(testing_support::quietConfig());
         auto store = std::make_unique<SettingsStore>(e->log());
         store->openProfile(dir);
         e->setStore(std::move(store));
