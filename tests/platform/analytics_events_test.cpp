@@ -93,7 +93,7 @@ TEST(Analytics, KeptUntilHandedOnAndNeverPastTheBound) {
     Analytics analytics(store);
     EXPECT_EQ(analytics.lastSequence(), 0);
     auto rows = [&] {
-        SqlStatement count(store.connection(), "SELECT count(*) FROM analytics_events");
+        SqlStatement count = store.prepare("SELECT count(*) FROM analytics_events");
         return count.step() == SqlStatement::Step::Row ? count.columnInt(0) : -1;
     };
 
