@@ -6,6 +6,7 @@
 
 #include "assets_folder.hpp"
 #include "balance.hpp"
+#include "content/run_limits.hpp"
 #include "headless.hpp"
 #include "kit_mode.hpp"
 #include "level_check.hpp"
@@ -32,9 +33,11 @@ int main(int argc, char** argv) {
                    "file");
     app.add_option("--analytics-url", h.game.analyticsUrl,
                    "Where analytics events are sent (default: game.json's analytics.url)");
-    app.add_option("--levels", h.levels, "Levels to play in a row")->check(CLI::Range(1, 100000));
+    app.add_option("--levels", h.levels, "Levels to play in a row")
+        ->check(CLI::Range(Tarvok::Content::kMinLevels, Tarvok::Content::kMaxLevels));
     app.add_option("--seed", h.game.seed, "Random seed");
-    app.add_option("--fps", h.fps, "Frames per simulated second")->check(CLI::Range(1.0f, 1000.0f));
+    app.add_option("--fps", h.fps, "Frames per simulated second")
+        ->check(CLI::Range(Tarvok::Content::kMinFps, Tarvok::Content::kMaxFps));
     app.add_option("--max-seconds", h.maxSeconds, "Game seconds before a level ends as Timeout")
         ->check(CLI::PositiveNumber);
     app.add_option("--frames", h.frames, "Frames to run at most")->check(CLI::NonNegativeNumber);
@@ -57,7 +60,7 @@ int main(int argc, char** argv) {
                  "the input script");
     app.add_option("--screenshot", screenshot, "Render --frames frames and write a PNG");
     app.add_option("--skill", h.game.skill, "How well the autopilot plays, 0 to 1")
-        ->check(CLI::Range(0.0f, 1.0f));
+        ->check(CLI::Range(Tarvok::Content::kMinSkill, Tarvok::Content::kMaxSkill));
     app.add_option("--scene", h.scene, "Scene to open: the runner (game), or the movement kit's")
         ->check(CLI::IsMember({"game", "kit"}));
     app.add_option("--input", h.inputScript,
@@ -97,7 +100,7 @@ int main(int argc, char** argv) {
     balance->add_option("--assets", b.game.assetsDir, "Assets folder")
         ->check(CLI::ExistingDirectory);
     balance->add_option("--fps", b.fps, "Frames per simulated second")
-        ->check(CLI::Range(1.0f, 1000.0f));
+        ->check(CLI::Range(Tarvok::Content::kMinFps, Tarvok::Content::kMaxFps));
     balance->add_option("--max-seconds", b.maxSeconds, "Game seconds before a play times out")
         ->check(CLI::PositiveNumber);
     balance->add_option("--plot-script", b.plotScript, "The plotting script")
@@ -135,7 +138,21 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "error: --record and --replay play the game scene only\n");
         return 2;
     }
-    if (!replay.empty()) return tarvok_app::RunReplay(replay, h.game.assetsDir);
+    if (!replay.empty()) {
+        // A replay plays as it was recorded: what the recording holds cannot be changed here.
+        for (const char* o :
+             {"--seed", "--fps", "--levels", "--skill", "--max-seconds", "--frames", "--debug",
+              "--input", "--profile", "--remote-config", "--analytics-url", "--record",
+              "--screenshot", "--dump", "--autopilot", "--no-autopilot", "--steer-only"})
+            if (app.count(o) > 0) {
+                std::fprintf(stderr,
+                             "error: %s cannot be given with --replay: the replay plays as the "
+                             "recording says\n",
+                             o);
+                return 2;
+            }
+        return tarvok_app::RunReplay(replay, h.game.assetsDir);
+    }
     if (!record.empty()) return tarvok_app::RunRecorded(h, record);
     if (!screenshot.empty()) return tarvok_app::RunScreenshot(h, screenshot);
     if (headless && h.scene == "kit") return tarvok_app::RunKitHeadless(h);

@@ -1,6 +1,7 @@
 #include "player/player_states.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "cards/second_area_controller.hpp"
 #include "core/main/core.hpp"
@@ -44,14 +45,19 @@ void Move::OnDestroyed() {
 void Move::OnUpdate() {
     platform::Node& node = player.node();
     float dt = player.engine().time().deltaTime;
-    node.setPosition(node.position() + platform::kForward * player.speed * dt);
+    const platform::Vec3 next = node.position() + platform::kForward * player.speed * dt;
+    if (std::isfinite(next.z)) node.setPosition(next);  // a broken speed moves nothing
 }
 
 void Move::HandleFingerTap(const platform::Finger& finger) {
     platform::Node& node = player.node();
     platform::Vec3 p = node.localPosition();
     float dt = player.engine().time().deltaTime;
-    p.x = std::clamp(p.x + finger.screenDelta.x * dt, -player.swipeClamp, player.swipeClamp);
+    // A nan or an infinity from any source of fingers moves nothing; once in the position it
+    // would end the level at once and stay for every level after it.
+    const float x = p.x + finger.screenDelta.x * dt;
+    if (!std::isfinite(x)) return;
+    p.x = std::clamp(x, -player.swipeClamp, player.swipeClamp);
     node.setLocalPosition(p);
 }
 

@@ -1,6 +1,8 @@
 // The player: fire multipliers, running and steering, toppling, the placement area and the end.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/main/level_manager.hpp"
 #include "core/main/ui_manager.hpp"
 #include "player/player_states.hpp"
@@ -88,6 +90,36 @@ TEST(PlayerSteering, FingerPixelsTimesFrameTimeWithinTheClamp) {
     input.pushFingerMove(0, {-4000, 530});
     s.frames(1, dt);
     EXPECT_NEAR(x(), 0.0f, 1e-5f);
+}
+
+TEST(PlayerSteering, ANonFiniteFingerPositionNeverReachesThePlayer) {
+    // Whatever feeds the fingers (a script, a window, a remote test), a nan or an infinity
+    // moves nothing, and the finger steers again once it reads sound positions.
+    for (float bad : {NAN, INFINITY, -INFINITY}) {
+        SCOPED_TRACE(bad);
+        WeaponScene s;
+        const float dt = 1.0f / 60.0f;
+        s.frames(1, dt);
+        StartRunning(s);
+        auto& input = s.e.input();
+        const platform::Node& node = s.playerObject->node();
+        input.pushFingerDown(0, {100, 500});
+        input.pushFingerMove(0, {130, 500});
+        s.frames(1, dt);
+        const float x = node.localPosition().x;
+        input.pushFingerMove(0, {bad, 500});
+        s.frames(1, dt);
+        input.pushFingerMove(0, {100, bad});
+        s.frames(1, dt);
+        input.pushFingerMove(0, {100, 500});  // the movement from the bad reading is bad too
+        s.frames(1, dt);
+        EXPECT_FLOAT_EQ(node.localPosition().x, x);
+        input.pushFingerMove(0, {160, 500});
+        s.frames(10, dt);
+        EXPECT_NEAR(node.localPosition().x, x + 1.0f, 1e-4f);
+        EXPECT_TRUE(std::isfinite(node.position().z));
+        EXPECT_GT(node.position().z, 0.0f);
+    }
 }
 
 TEST(PlayerTopple, ThrownBackAndRecoversInOneSecondRestartingOnASecondHit) {

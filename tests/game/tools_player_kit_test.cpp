@@ -1,7 +1,8 @@
 // The movement kit: swipe within its clamp, the joystick walks (the transform one and the rigid
-// body one), the floating walk's dead zone, death with and without a rag doll (and a rag doll
-// that does not match the model), and the crowd's clamp, walls and despawn. Everything is
-// driven through the input queue, as a user's fingers would.
+// body one), the floating walk's dead zone and its turn to any stick, death with and without a rag
+// doll (and revival after the movement type changed while dead, and a rag doll that does not match
+// the model), and the crowd's clamp, walls and despawn. Everything is driven through the input
+// queue, as a user's fingers would.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -203,6 +204,60 @@ TEST_F(PlayerKit, FloatingWalkIgnoresTinyInputAndKeepsItsFacing) {
     const platform::Quat facing = root->node().rotation();
     Frames(10);
     EXPECT_EQ(root->node().rotation(), facing) << "a released stick keeps the facing";
+}
+
+TEST_F(PlayerKit, FloatingWalkTurnsToAnyStickEvenOneStraightBehind) {
+    // Facing +z; sticks straight behind, to the side and behind to the right. The character
+    // turns round to face each and glides that way.
+    const Vec2 sticks[] = {{0, -1}, {-1, 0}, {0.7f, -0.7f}};
+    for (const Vec2& stick : sticks) {
+        SCOPED_TRACE(testing::Message() << "stick " << stick.x << ", " << stick.y);
+        Build(MoveTypes::JoystickFloat);
+        Hold(stick);
+        Frames(120);
+        const Vec3 way = glm::normalize(Vec3(stick.x, 0, stick.y));
+        EXPECT_GT(glm::dot(root->node().forward(), way), 0.9998f);
+        const Vec3 before = root->node().position();
+        Frames(30);
+        const Vec3 moved = root->node().position() - before;
+        EXPECT_GT(glm::dot(moved, way), 0.99f * glm::length(moved));
+        EXPECT_GT(glm::length(moved), 0.5f);
+        Up(kRingCenter);
+        scene.destroy(*root);
+        Frames();
+    }
+}
+
+TEST_F(PlayerKit, RevivalAfterTheMoveTypeChangedWhileDeadKeepsTheCharacterOnTheFloor) {
+    // Physics walk, rag doll death, another movement while dead, revival: the body must not be
+    // dynamic with a trigger collider, or it falls through the floor for good.
+    Object& floor = scene.createObject("Floor");
+    floor.node().setPosition({0, -1.5f, 0});
+    floor.addComponent<platform::BoxCollider>().setSize({40, 1, 40});
+    const struct {
+        MoveTypes type;
+        bool physics;
+    } afterwards[] = {{MoveTypes::JoystickWalk, false},
+                      {MoveTypes::Swipe, true},
+                      {MoveTypes::JoystickFloat, true},
+                      {MoveTypes::JoystickWalk, true}};
+    for (const auto& a : afterwards) {
+        SCOPED_TRACE(testing::Message() << Tarvok::Tools::Player::MoveTypeName(a.type)
+                                        << (a.physics ? " with physics" : ""));
+        Build(MoveTypes::JoystickWalk, true, true);
+        body->useGravity = true;
+        Frames(30);
+        player->Die();
+        Frames(30);
+        player->moveWithPhsyics = a.physics;
+        player->SetMoveType(a.type);
+        player->Revive();
+        EXPECT_FALSE(!body->isKinematic && capsule->isTrigger());
+        Frames(400);
+        EXPECT_GT(root->node().position().y, -0.5f);
+        scene.destroy(*root);
+        Frames();
+    }
 }
 
 TEST_F(PlayerKit, JoystickStatesSwitchTheJoystickOnAndOff) {

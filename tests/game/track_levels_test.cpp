@@ -236,6 +236,41 @@ TEST(TrackLevels, CheckReportsUnnamedTypesAndUnknownKeys) {
             R"(L.json: object 4: ParametersJSON of "MultiplierGate": SplinePoints[0].positon: unknown key)"}));
 }
 
+// A record with thousands of stray keys: the first ten are named and the rest counted, so the
+// check prints one readable line.
+TEST(TrackLevels, CheckNamesTheFirstUnknownKeysAndCountsTheRest) {
+    platform::EngineConfig c;
+    c.echoLog = false;
+    platform::Engine engine(c);
+    Tarvok::Content::RegisterTrackTemplates(engine, kAssets);
+    const struct {
+        int keys;
+        const char* tail;
+    } cases[] = {{10, "k9: unknown key"},
+                 {11, "k9: unknown key; \u2026 and 1 more"},
+                 {1234, "k9: unknown key; \u2026 and 1,224 more"},
+                 {100000, "k9: unknown key; \u2026 and 99,990 more"}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.keys);
+        std::string params = R"("HP": 3)";
+        for (int i = 0; i < k.keys; ++i)
+            params += ", \"k" + std::to_string(i) + "\": 0";
+        auto r = Tarvok::Tools::LevelEditor::ParseLevel(
+            R"({"levelObjects": [{"Object": "Obstacle", "ParametersJSON": {)" + params + "}}]}",
+            engine);
+        const std::vector<std::string> lines = r.describe("L.json");
+        ASSERT_EQ(lines.size(), 1u);
+        const std::string& line = lines[0];
+        EXPECT_EQ(
+            line.find(
+                R"(L.json: object 0: ParametersJSON of "Obstacle": k0: unknown key; k1: unknown key; )"),
+            0u)
+            << line.substr(0, 200);
+        EXPECT_EQ(line.substr(line.size() - std::string(k.tail).size()), k.tail);
+        EXPECT_LT(line.size(), 400u);
+    }
+}
+
 TEST(TrackLevels, ItemsRefuseBadTextAndSkipUnknownNames) {
     platform::Engine engine(testing_support::quietConfig());
     engine.templates().create("A");

@@ -168,7 +168,11 @@ TEST(InputScript, ParsesInFrameOrderAndReportsBadLines) {
         "2 finger-down 0 1 2   # comment\n"
         "3 jump 1\n"
         "4 mouse-down 7\n"
-        "x mouse-move 1 2\n",
+        "x mouse-move 1 2\n"
+        "6 finger-move 1 nan 300\n"
+        "6 mouse-move 3 -inf\n"
+        "6 wheel INFINITY 0\n"
+        "6 finger-move 1 1e39 300\n",
         "taps.txt", log);
     ASSERT_EQ(s.size(), 2u);
     EXPECT_EQ(s[0].frame, 2u);
@@ -177,6 +181,10 @@ TEST(InputScript, ParsesInFrameOrderAndReportsBadLines) {
     EXPECT_TRUE(log.contains("taps.txt:4: unknown event \"jump\""));
     EXPECT_TRUE(log.contains("taps.txt:5: bad arguments"));
     EXPECT_TRUE(log.contains("taps.txt:6:"));
+    EXPECT_TRUE(log.contains("taps.txt:7: \"nan\" is not a finite number"));
+    EXPECT_TRUE(log.contains("taps.txt:8: \"-inf\" is not a finite number"));
+    EXPECT_TRUE(log.contains("taps.txt:9: \"INFINITY\" is not a finite number"));
+    EXPECT_TRUE(log.contains("taps.txt:10: bad arguments"));
 }
 
 }  // namespace

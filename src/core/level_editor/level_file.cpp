@@ -103,10 +103,18 @@ std::string readTransform(V j, TransformInfo& t, std::string_view where) {
     return {};
 }
 
+// A record with thousands of stray keys makes one readable line, not megabytes of them.
 std::string joined(const std::vector<std::string>& unknown) {
+    constexpr size_t kShown = 10;
     std::string out;
-    for (const std::string& u : unknown)
-        out += (out.empty() ? "" : "; ") + u;
+    for (size_t i = 0; i < unknown.size() && i < kShown; ++i)
+        out += (out.empty() ? "" : "; ") + unknown[i];
+    if (unknown.size() > kShown) {
+        std::string more = std::to_string(unknown.size() - kShown);
+        for (size_t at = more.size(); at > 3; at -= 3)
+            more.insert(at - 3, ",");
+        out += fmt::format("; \u2026 and {} more", more);
+    }
     return out;
 }
 

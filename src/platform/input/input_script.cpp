@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <string>
 
 #include "platform/services/log.hpp"
@@ -55,6 +56,15 @@ std::vector<ScriptedInput> parseInputScript(std::string_view text, std::string_v
         }
         std::string_view verb = w[1];
         size_t args = w.size() - 2;
+        // A position of nan or inf would carry on into everything it moves.
+        auto nonFinite = std::find_if(w.begin() + 2, w.end(), [](std::string_view a) {
+            float v = 0.0f;
+            return number(a, v) && !std::isfinite(v);
+        });
+        if (nonFinite != w.end()) {
+            bad(fmt::format("\"{}\" is not a finite number", *nonFinite));
+            continue;
+        }
         auto f = [&](size_t i, float& v) { return number(w[2 + i], v); };
         InputEvent& e = s.event;
         bool ok = true;

@@ -20,7 +20,8 @@ namespace platform {
 
 class Log;
 
-/// Parses a script; a bad line is logged with `source` and its line number and skipped.
+/// Parses a script; a bad line (an unknown event, wrong arguments, a number that is nan or
+/// infinite) is logged with `source` and its line number and skipped.
 /// Events are returned in frame order (stable for equal frames).
 std::vector<ScriptedInput> parseInputScript(std::string_view text, std::string_view source,
                                             Log& log);

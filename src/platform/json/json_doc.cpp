@@ -422,9 +422,14 @@ Json toJsonTree(JsonValue value) {
             return out;
         }
         case JsonValue::Kind::Object: {
+            // The quick reader holds no key twice, so members go straight to the end: the
+            // tree's own insertion would look for each key among those before it.
             Json out = Json::object();
-            value.forEachMember(
-                [&](std::string_view key, JsonValue m) { out[std::string(key)] = toJsonTree(m); });
+            Json::object_t::Container& members = out.get_ref<Json::object_t&>();
+            members.reserve(value.size());
+            value.forEachMember([&](std::string_view key, JsonValue m) {
+                members.emplace_back(std::string(key), toJsonTree(m));
+            });
             return out;
         }
     }

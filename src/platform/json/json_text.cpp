@@ -1,5 +1,7 @@
 #include "platform/json/json_text.hpp"
 
+#include "platform/json/json_tree_builder.hpp"
+
 #include <fmt/format.h>
 
 #include <charconv>
@@ -63,15 +65,6 @@ size_t findTooDeep(std::string_view text, int maxDepth) {
     return std::string_view::npos;
 }
 
-// nlohmann's messages start with "[json.exception.parse_error.101] "; the tag helps nobody.
-std::string withoutTag(std::string_view what) {
-    if (!what.empty() && what.front() == '[') {
-        size_t end = what.find("] ");
-        if (end != std::string_view::npos) what.remove_prefix(end + 2);
-    }
-    return std::string(what);
-}
-
 template <class F>
 std::string shortest(F value) {
     if (!std::isfinite(value)) return "null";
@@ -100,14 +93,7 @@ JsonParseResult parseJson(std::string_view text, int maxDepth) {
                                      p.line, p.column);
         return result;
     }
-    try {
-        result.value = Json::parse(text.begin(), text.end());
-        result.ok = true;
-    } catch (const Json::exception& e) {
-        // The one place exceptions are caught: nlohmann reports every parse fault this way.
-        result.message = withoutTag(e.what());
-        result.value = nullptr;
-    }
+    result.ok = buildJsonTree(text, result.value, result.message);
     return result;
 }
 

@@ -41,16 +41,11 @@ std::string kb(size_t bytes) {
 
 std::string urlOrigin(const std::string& url) {
     const std::string u = lower(url);
-    std::string scheme, defaultPort;
-    if (u.starts_with("http://")) {
-        scheme = "http";
-        defaultPort = "80";
-    } else if (u.starts_with("https://")) {
-        scheme = "https";
-        defaultPort = "443";
-    } else {
-        return {};
-    }
+    const bool secure = u.starts_with("https://");
+    if (!secure && !u.starts_with("http://")) return {};
+    // Made at once, not assigned: GCC 12 at -O3 takes an assigned literal for uninitialised.
+    const std::string scheme = secure ? "https" : "http";
+    const std::string defaultPort = secure ? "443" : "80";
     const size_t hostStart = scheme.size() + 3;
     const size_t hostEnd = u.find_first_of("/?#", hostStart);
     std::string authority = u.substr(hostStart, hostEnd - hostStart);

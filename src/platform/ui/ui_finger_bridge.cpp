@@ -11,7 +11,7 @@ void UIFingerBridge::onEnable() {
     Input& input = engine().input();
     const Ref<UIFingerBridge> self(this);
     input.onFingerDown.add([this](const Finger& f) { down(f); }, self);
-    input.onFingerUpdate.add([this](const Finger& f) { update(f); }, self);
+    input.onFingerUpdate.add([this](const Finger& f) { moved(f); }, self);
     input.onFingerUp.add([this](const Finger& f) { up(f); }, self);
     Scene* scene = &this->scene();
     input.uiBlocks = [scene](Vec2 p) { return isPointerOverUI(*scene, p); };
@@ -31,7 +31,7 @@ void UIFingerBridge::down(const Finger& f) {
     pointers_[f.id].press(scene(), f.screenPosition);
 }
 
-void UIFingerBridge::update(const Finger& f) {
+void UIFingerBridge::moved(const Finger& f) {
     auto it = pointers_.find(f.id);
     if (it == pointers_.end() || f.phase == FingerPhase::Began) return;
     if (f.phase == FingerPhase::Moved || f.phase == FingerPhase::Ended)

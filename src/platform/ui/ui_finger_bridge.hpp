@@ -23,7 +23,7 @@ public:
 
 private:
     void down(const Finger& f);
-    void update(const Finger& f);
+    void moved(const Finger& f);
     void up(const Finger& f);
 
     std::map<int, UIPointer> pointers_;

@@ -67,7 +67,10 @@ void Death::OnStart() {
     }
     if (platform::Collider* c = player.playerCollider.get()) c->setEnabled(false);
     if (withPhysics_)
-        if (platform::Rigidbody* body = player.rb.get()) body->isKinematic = true;
+        if (platform::Rigidbody* body = player.rb.get()) {
+            bodyWasKinematic_ = body->isKinematic;
+            body->isKinematic = true;
+        }
     platform::Object* doll = player.ragdoll.get();
     if (animator && doll) {
         const PoseCopy copy = CopyPose(animator->object(), *doll);
@@ -93,7 +96,7 @@ void Death::OnStop() {
     }
     if (platform::Collider* c = player.playerCollider.get()) c->setEnabled(true);
     if (withPhysics_)
-        if (platform::Rigidbody* body = player.rb.get()) body->isKinematic = false;
+        if (platform::Rigidbody* body = player.rb.get()) body->isKinematic = bodyWasKinematic_;
     SetRagdollKinematic(true);
     if (platform::Object* doll = player.ragdoll.get()) doll->setActive(false);
     if (animator) animator->object().setActive(true);

@@ -29,7 +29,10 @@ PoseCopy CopyPose(platform::Object& model, platform::Object& ragdoll);
 
 /// Without a rag doll: fires "Die" on start and "Recover" on stop. With one: the animated
 /// model hides and the rag doll takes its pose and falls; stopping (revival) undoes it.
-/// Whether it uses the rag doll and the physics walk is taken when it is made.
+/// Whether it uses the rag doll and the physics walk is taken when it is made. Revival gives
+/// the character's body back the kinematic flag it had when the death started, not a flag of
+/// its own: the movement type may change while dead, and the state that follows sets the body
+/// up as it walks (a dynamic body with a trigger collider would fall through the floor).
 class Death : public States::State {
 public:
     explicit Death(PlayerMovementController& owner);
@@ -43,6 +46,8 @@ private:
     void SetRagdollKinematic(bool kinematic);
     bool withRagdoll_;
     bool withPhysics_;
+    /// The character body's kinematic flag when the death started (with the physics walk).
+    bool bodyWasKinematic_ = true;
 };
 
 }  // namespace Tarvok::Tools::Player

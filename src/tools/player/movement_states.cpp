@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/engine/engine.hpp"
 #include "platform/scene/object.hpp"
@@ -148,13 +149,10 @@ void FloatWithJoystick::OnUpdate() {
     platform::Node& node = player.node();
     const float dt = player.engine().time().deltaTime;
     const float t = std::clamp(rotationSpeed * dt, 0.0f, 1.0f);
-    const Vec3 from = node.forward();
-    const Vec3 to(stick.x, 0.0f, stick.y);
-    // A step from the facing towards the stick; a stick straight behind at the half-way point
-    // gives no direction, and then the stick's own is taken.
-    Vec3 facing = from + (to - from) * t;
-    if (glm::length(facing) < 1e-5f) facing = to;
-    node.setRotation(platform::lookRotation(glm::normalize(facing)));
+    // A step of the turn from the facing to the stick, as a rotation: a blend of the two
+    // directions stays on their line, so a stick straight behind would never turn the character.
+    const platform::Quat towards = platform::lookRotation(Vec3(stick.x, 0.0f, stick.y));
+    node.setRotation(glm::normalize(glm::slerp(node.rotation(), towards, t)));
     node.setPosition(node.position() + node.forward() * dt * player.speed * m);
 }
 

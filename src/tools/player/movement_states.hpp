@@ -60,8 +60,9 @@ public:
     platform::Ref<platform::Collider> playerCollider;
 };
 
-/// Turns the facing towards the stick at `rotationSpeed` and glides along the facing; input
-/// shorter than kFloatDeadZone changes nothing, not even the facing.
+/// Turns the facing towards the stick, each frame by `rotationSpeed` x frame time of the
+/// remaining turn (the shorter way round), and glides along the facing; input shorter than
+/// kFloatDeadZone changes nothing, not even the facing.
 class FloatWithJoystick : public States::State {
 public:
     static constexpr float kFloatDeadZone = 0.05f;
