@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "content/replay_file.hpp"
 #include "content/state_hash.hpp"
@@ -103,16 +102,14 @@ int RunRecorded(HeadlessOptions options, const std::string& file) {
 }
 
 int RunReplay(const std::string& file, const std::string& assetsDir) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    if (in) text << in.rdbuf();
-    if (!in) {
+    const std::optional<std::string> text = platform::readWholeFile(file);
+    if (!text) {
         std::fprintf(stderr, "error: %s: cannot read the file\n", file.c_str());
         return 2;
     }
     Recording rec;
     std::string why;
-    if (!Tarvok::Content::ReadRecording(text.str(), file, rec, why)) {
+    if (!Tarvok::Content::ReadRecording(*text, file, rec, why)) {
         std::fprintf(stderr, "error: %s: %s\n", file.c_str(), why.c_str());
         return 2;
     }

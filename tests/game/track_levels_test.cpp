@@ -239,9 +239,7 @@ TEST(TrackLevels, CheckReportsUnnamedTypesAndUnknownKeys) {
 // A record with thousands of stray keys: the first ten are named and the rest counted, so the
 // check prints one readable line.
 TEST(TrackLevels, CheckNamesTheFirstUnknownKeysAndCountsTheRest) {
-    platform::EngineConfig c;
-    c.echoLog = false;
-    platform::Engine engine(c);
+    platform::Engine engine(testing_support::quietConfig());
     Tarvok::Content::RegisterTrackTemplates(engine, kAssets);
     const struct {
         int keys;
