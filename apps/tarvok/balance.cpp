@@ -1,5 +1,7 @@
 #include "balance.hpp"
 
+#include "balance_tables.hpp"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -29,8 +31,14 @@ using nlohmann::ordered_json;
 
 namespace {
 
+const char* const kPurchasePolicy =
+    "the autopilot's meta pilot (on each start screen, while it can afford one, the upgrade "
+    "with the fewest levels bought; ties: Fire Rate, Income, Fire Range, Bullet)";
+
+// One worker's task: `count` levels in a row on one fresh profile from level `level`.
 struct Play {
     int level = 1;  // 1-based level number
+    int count = 1;
     int run = 0;
     uint64_t seed = 1;
     std::string output;
@@ -102,26 +110,6 @@ bool makeProfile(const fs::path& dir, int level) {
     return ok;
 }
 
-double percentile(std::vector<double> v, double p) {
-    if (v.empty()) return NAN;
-    std::sort(v.begin(), v.end());
-    const double pos = p * static_cast<double>(v.size() - 1);
-    const size_t lo = static_cast<size_t>(std::floor(pos));
-    const size_t hi = std::min(lo + 1, v.size() - 1);
-    return v[lo] + (v[hi] - v[lo]) * (pos - static_cast<double>(lo));
-}
-
-std::string number(double v) {
-    if (std::isnan(v)) return "";
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.3f", v);
-    std::string s = buf;
-    while (!s.empty() && s.back() == '0')
-        s.pop_back();
-    if (!s.empty() && s.back() == '.') s.pop_back();
-    return s;
-}
-
 void progress(size_t done, size_t total, double seconds) {
     if (!isatty(STDERR_FILENO)) return;
     const int width = 30;
@@ -130,65 +118,6 @@ void progress(size_t done, size_t total, double seconds) {
                  std::string(width - filled, '.').c_str(), done, total, seconds);
     if (done == total) std::fprintf(stderr, "\n");
     std::fflush(stderr);
-}
-
-// Writes levels.csv from the plays.
-void writeCsv(const fs::path& file, const std::vector<Play>& plays, int first, int last) {
-    struct Column {
-        const char* name;
-        std::function<double(const ordered_json&)> read;
-    };
-    auto field = [](const char* key) {
-        return [key](const ordered_json& j) -> double {
-            auto it = j.find(key);
-            return it != j.end() && it->is_number() ? it->get<double>() : NAN;
-        };
-    };
-    const std::vector<Column> columns = {
-        {"distance", field("distance")},
-        {"capsules_broken", field("capsules_broken")},
-        {"money",
-         [](const ordered_json& j) -> double {
-             if (!j.contains("money_end") || !j.contains("money_start")) return NAN;
-             return j["money_end"].get<double>() - j["money_start"].get<double>();
-         }},
-        {"seconds", field("seconds")},
-        {"tier", field("tier")},
-        {"cards_placed", field("cards_placed")},
-    };
-    std::ofstream out(file);
-    out << "level,plays,wins";
-    for (const Column& c : columns)
-        out << ',' << c.name << "_mean," << c.name << "_p10," << c.name << "_p90";
-    out << '\n';
-    for (int level = first; level <= last; ++level) {
-        int count = 0, wins = 0;
-        std::vector<std::vector<double>> values(columns.size());
-        for (const Play& p : plays) {
-            if (p.level != level) continue;
-            ++count;
-            ordered_json j = ordered_json::parse(p.output, nullptr, false);
-            if (!j.is_object()) continue;
-            if (j.value("result", std::string()) == "Win") ++wins;
-            for (size_t c = 0; c < columns.size(); ++c) {
-                const double v = columns[c].read(j);
-                if (!std::isnan(v)) values[c].push_back(v);
-            }
-        }
-        out << level << ',' << count << ',' << wins;
-        for (const auto& v : values) {
-            double mean = NAN;
-            if (!v.empty()) {
-                mean = 0.0;
-                for (double x : v)
-                    mean += x;
-                mean /= static_cast<double>(v.size());
-            }
-            out << ',' << number(mean) << ',' << number(percentile(v, 0.1)) << ','
-                << number(percentile(v, 0.9));
-        }
-        out << '\n';
-    }
 }
 
 }  // namespace
@@ -213,10 +142,25 @@ int RunBalance(const BalanceOptions& options, const std::string& self) {
                          : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 
     std::vector<Play> plays;
-    for (int level = first; level <= last; ++level)
+    if (options.campaign) {
         for (int run = 0; run < options.runs; ++run)
-            plays.push_back(
-                {level, run, options.game.seed + static_cast<uint64_t>(run), {}, false, 0});
+            plays.push_back({first,
+                             last - first + 1,
+                             run,
+                             options.game.seed + static_cast<uint64_t>(run),
+                             {},
+                             false,
+                             0});
+        std::fprintf(stderr,
+                     "balance: %d campaign%s of levels %d-%d, each on one fresh profile; "
+                     "purchases: %s\n",
+                     options.runs, options.runs == 1 ? "" : "s", first, last, kPurchasePolicy);
+    } else {
+        for (int level = first; level <= last; ++level)
+            for (int run = 0; run < options.runs; ++run)
+                plays.push_back(
+                    {level, 1, run, options.game.seed + static_cast<uint64_t>(run), {}, false, 0});
+    }
 
     const auto started = std::chrono::steady_clock::now();
     auto elapsed = [&] {
@@ -243,7 +187,7 @@ int RunBalance(const BalanceOptions& options, const std::string& self) {
                                                    "--profile",
                                                    w.profile.string(),
                                                    "--levels",
-                                                   "1",
+                                                   std::to_string(p.count),
                                                    "--seed",
                                                    std::to_string(p.seed),
                                                    "--skill",
@@ -283,16 +227,16 @@ int RunBalance(const BalanceOptions& options, const std::string& self) {
             p.done = true;
             p.status = status;
             if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ++failures;
-            // The report is the JSON line; anything else the game printed is dropped.
-            std::string line;
+            // The reports are the JSON lines; anything else the game printed is dropped.
+            std::string lines;
             size_t pos = 0;
             while (pos < p.output.size()) {
                 size_t end = p.output.find('\n', pos);
                 if (end == std::string::npos) end = p.output.size();
-                if (p.output[pos] == '{') line = p.output.substr(pos, end - pos);
+                if (p.output[pos] == '{') lines += p.output.substr(pos, end - pos) + '\n';
                 pos = end + 1;
             }
-            p.output = line;
+            p.output = lines;
             fs::remove_all(w.profile, ec);
             workers.erase(workers.begin() + static_cast<std::ptrdiff_t>(i));
             progress(++finished, plays.size(), elapsed());
@@ -300,19 +244,34 @@ int RunBalance(const BalanceOptions& options, const std::string& self) {
     }
     fs::remove_all(out / ".profiles", ec);
 
-    std::ofstream jsonl(out / "plays.jsonl");
+    // One report line per level played; a level a worker did not report on is an error.
+    std::vector<BalancePlay> reports;
     for (const Play& p : plays) {
-        ordered_json j = ordered_json::parse(p.output, nullptr, false);
-        if (!j.is_object()) {
-            j = ordered_json::object();
-            j["result"] = "Error";
+        size_t pos = 0;
+        for (int k = 0; k < p.count; ++k) {
+            ordered_json j;
+            if (pos < p.output.size()) {
+                size_t end = p.output.find('\n', pos);
+                j = ordered_json::parse(p.output.substr(pos, end - pos), nullptr, false);
+                pos = end + 1;
+            }
+            if (!j.is_object()) {
+                j = ordered_json::object();
+                j["result"] = "Error";
+                if (p.count > 1 && p.status == 0) ++failures;  // cut short, exit 0
+            }
+            j["level_number"] = p.level + k;
+            j["run"] = p.run;
+            reports.push_back({p.level + k, p.run, std::move(j)});
         }
-        j["level_number"] = p.level;
-        j["run"] = p.run;
-        jsonl << j.dump() << '\n';
     }
+    std::ofstream jsonl(out / "plays.jsonl");
+    for (const BalancePlay& r : reports)
+        jsonl << r.line.dump() << '\n';
     jsonl.close();
-    writeCsv(out / "levels.csv", plays, first, last);
+    WriteLevelsCsv(out / "levels.csv", reports, first, last);
+    if (options.campaign)
+        WriteCampaignCsv(out / "campaign.csv", reports, ReadUpgradeLevels(assets));
 
     const fs::path script = options.plotScript.empty()
                                 ? fs::path(TARVOK_TOOLS_DIR) / "balance" / "curve.py"
@@ -334,7 +293,7 @@ int RunBalance(const BalanceOptions& options, const std::string& self) {
     if (plotStatus != 0) std::fprintf(stderr, "warning: no plot was drawn (%s)\n", script.c_str());
 
     std::fprintf(stderr, "balance: %zu plays of levels %d-%d in %.2f s with %d jobs%s\n",
-                 plays.size(), first, last, elapsed(), jobs,
+                 reports.size(), first, last, elapsed(), jobs,
                  failures ? (", " + std::to_string(failures) + " failed").c_str() : "");
     return failures == 0 ? 0 : 1;
 }

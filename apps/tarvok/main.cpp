@@ -90,6 +90,9 @@ int main(int argc, char** argv) {
     balance->add_option("--levels", b.levels, "Level numbers, N or A-B (1-based)")->required();
     balance->add_option("--runs", b.runs, "Plays of each level, each with its own seed")
         ->check(CLI::Range(1, 100000));
+    balance->add_flag("--campaign", b.campaign,
+                      "Each run plays all the levels in a row on one profile, buying upgrades "
+                      "between them as the autopilot does");
     balance->add_option("--skill", b.game.skill, "How well the autopilot plays, 0 to 1")
         ->check(CLI::Range(0.0f, 1.0f));
     balance->add_option("--jobs", b.jobs, "Worker processes (default: the number of cores)")

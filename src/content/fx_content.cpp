@@ -71,8 +71,12 @@ void AddObstacleHitFeel(platform::Object& registry, platform::Object* player,
     }
 }
 
-void StartMusic(platform::Engine& e) {
-    e.audio().playMusic("music", 0.35f);
+void StartMusic(platform::Engine& e, const std::string& name) {
+    e.audio().playMusic(name, 0.35f);
+}
+
+void SetUpSoundVoicing(platform::Engine& e) {
+    e.audio().voicing().setRule("shot", {8.0f, 0.08f});
 }
 
 }  // namespace Tarvok::Content

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 namespace platform {
 class Engine;
 class Object;
@@ -16,7 +18,12 @@ void BuildNamedFeedbacks(platform::Engine& engine, platform::Object& registry);
 void AddObstacleHitFeel(platform::Object& registry, platform::Object* player,
                         platform::Object* hitFlash);
 
-/// The game's music loop, under everything while the game runs (silent with "Sound" off).
-void StartMusic(platform::Engine& engine);
+/// Loops the music `name` under everything while the game runs (silent with "Sound" off); the
+/// level's theme chooses it.
+void StartMusic(platform::Engine& engine, const std::string& name);
+
+/// Sounds heard many times a second: a shot starts at most about 8 times a second, each at a
+/// pitch of its own, so a fast gun is a rattle rather than a ticking clock.
+void SetUpSoundVoicing(platform::Engine& engine);
 
 }  // namespace Tarvok::Content

@@ -42,7 +42,7 @@ void BuildGameScene(platform::Engine& e, const GameConfig& config, const GameOpt
     Object& fx = scene.createObject("FX");
     fx.setActive(false);
     BuildNamedFeedbacks(e, fx);
-    StartMusic(e);
+    SetUpSoundVoicing(e);
     fx.addComponent<Main::FXManager>();
     fx.setActive(true);
 

@@ -11,6 +11,7 @@
 #include "platform/debug/debug_console.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/services/analytics.hpp"
+#include "player/player_report.hpp"
 
 namespace Tarvok::Content {
 
@@ -77,6 +78,9 @@ LevelRun PlayLevel(platform::Engine& engine, int ordinal, const LevelRunOptions&
     const std::vector<UpgradePurchase> purchases = PurchasesMade(engine);
     PressStart(engine);
     run.errors = ApplyDebugCommands(engine, options.actions);
+    // The tier the level starts from (the bought bullet upgrade), so a rise inside the level
+    // shows against the "tier" it ends on.
+    const int32_t tierStart = Runner::FillPlayerReport(engine.scene()).tier;
     const double startTime = engine.time().time;
     const uint64_t startFrame = engine.time().frameCount;
     while (!frames.spent()) {
@@ -94,6 +98,7 @@ LevelRun PlayLevel(platform::Engine& engine, int ordinal, const LevelRunOptions&
     line["money_start"] = moneyStart;
     line["money_end"] = data ? data->Money() : moneyStart;
     AddLevelReport(engine, line);
+    line["tier_start"] = tierStart;
     // A win offers the wheel, whose choice saves the money and loads the next level.
     std::optional<Tools::SpinWheel::WheelChoice> wheel;
     if (data && data->GameState() == GameStates::Win)

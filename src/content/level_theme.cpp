@@ -1,5 +1,6 @@
 #include "content/level_theme.hpp"
 
+#include "content/fx_content.hpp"
 #include "core/main/core.hpp"
 #include "core/main/level_manager.hpp"
 #include "platform/render/camera.hpp"
@@ -11,6 +12,7 @@ namespace Tarvok::Content {
 const std::vector<Theme>& Themes() {
     static const std::vector<Theme> themes = {
         {"Lagoon",
+         "music_lagoon",
          {0.82f, 0.92f, 0.99f, 1},
          {0.32f, 0.58f, 0.94f, 1},
          {0.36f, 0.40f, 0.48f, 1},
@@ -18,6 +20,7 @@ const std::vector<Theme>& Themes() {
          {0.30f, 0.62f, 0.86f, 1},
          {0.85f, 0.88f, 0.92f, 1}},
         {"Dunes",
+         "music_dunes",
          {1.0f, 0.90f, 0.70f, 1},
          {0.96f, 0.58f, 0.36f, 1},
          {0.50f, 0.38f, 0.32f, 1},
@@ -25,6 +28,7 @@ const std::vector<Theme>& Themes() {
          {0.90f, 0.72f, 0.45f, 1},
          {0.98f, 0.92f, 0.70f, 1}},
         {"Night",
+         "music_night",
          {0.30f, 0.20f, 0.45f, 1},
          {0.04f, 0.04f, 0.14f, 1},
          {0.20f, 0.20f, 0.30f, 1},
@@ -61,6 +65,7 @@ void LevelTheme::apply(int index) {
         camera->skyTop = t.sky;
     }
     applied_ = index;
+    StartMusic(engine(), t.music);
 }
 
 void LevelTheme::update() {

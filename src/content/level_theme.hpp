@@ -16,6 +16,8 @@ namespace Tarvok::Content {
 
 struct Theme {
     const char* name;
+    /// The music loop played while the theme shows (a sound name).
+    const char* music;
     /// The sky at the horizon and high above it.
     platform::Color horizon, sky;
     platform::Color road, rail, water, stripe;

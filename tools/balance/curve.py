@@ -3,8 +3,8 @@
 
 Usage: curve.py PLAYS.jsonl OUT.png
 
-One panel per figure (wins, capsules broken, distance, money earned, seconds, tier, cards
-placed), each with the median per level and a band from the 10th to the 90th percentile.
+One panel per figure (wins, capsules broken, distance, money earned, earnings before the
+wheel, seconds, tier, tier rise inside the level, cards placed), each with the median per level and a band from the 10th to the 90th percentile.
 """
 import json
 import sys
@@ -49,12 +49,24 @@ def main():
             return p["money_end"] - p["money_start"]
         return None
 
+    def earnings(p):
+        m = money(p)
+        wheel = p.get("wheel")
+        return m - wheel.get("bonus", 0) if m is not None and isinstance(wheel, dict) else m
+
+    def tier_rise(p):
+        if "tier" in p and "tier_start" in p:
+            return p["tier"] - p["tier_start"]
+        return None
+
     figures = [
         ("capsules broken", lambda p: p.get("capsules_broken")),
         ("distance", lambda p: p.get("distance")),
         ("money earned", money),
+        ("earnings\n(no wheel)", earnings),
         ("seconds", lambda p: p.get("seconds")),
         ("tier", lambda p: p.get("tier")),
+        ("tier rise", tier_rise),
         ("cards placed", lambda p: p.get("cards_placed")),
     ]
     fig, axes = plt.subplots(len(figures) + 1, 1, figsize=(9, 2.1 * (len(figures) + 1)),

@@ -150,30 +150,100 @@ def level_lose():
     return render(1.1, arpeggio([392, 330, 262, 196], 0.16, 0.25))
 
 
-def music():
-    """A 4-bar loop at 120 bpm: bass, soft chords and a hi-hat; ends where it starts."""
-    bpm = 120
+def hz(semitones_from_a4):
+    return 440.0 * 2 ** (semitones_from_a4 / 12)
+
+
+def song(bpm, progression, bars, seed, lead_harmonics, drums, arp_from_bar):
+    """A loop of `bars` bars at `bpm`: bass, pad, an arpeggio from bar `arp_from_bar`, a lead
+    whose phrases are drawn per bar (so the loop does not repeat inside itself) and drums.
+    `progression` holds one chord per bar (semitones from A4, root first), cycled. Every voice
+    starts and stops on the beat grid with short ramps, so the end joins the start."""
     beat = 60 / bpm
-    bars = 4
-    seconds = bars * 4 * beat
-    n = Noise(5)
-    # A-minor, F, C, G.
-    roots = [110.0, 87.31, 130.81, 98.0]
-    chords = [[220.0, 261.63, 329.63], [174.61, 220.0, 261.63], [261.63, 329.63, 392.0],
-              [196.0, 246.94, 293.66]]
+    bar_len = 4 * beat
+    r = random.Random(seed)
+    n = Noise(seed)
+    # The lead: per bar, eight eighths, each a chord tone or a rest.
+    lead = []
+    for bar in range(bars):
+        chord = progression[bar % len(progression)]
+        density = 0.35 if bar < bars // 2 else 0.6
+        notes = []
+        for k in range(8):
+            if r.random() < density or k == 0 and bar % 4 == 0:
+                notes.append(chord[r.randrange(len(chord))] + 12 * r.choice([0, 0, 1]))
+            else:
+                notes.append(None)
+        lead.append(notes)
+
+    def ramp(pos, length, edge=0.01):
+        return min(1.0, pos / edge, (length - pos) / edge) if length > 0 else 0.0
+
     def f(t, i):
-        bar = int(t / (4 * beat)) % bars
+        bar = min(int(t / bar_len), bars - 1)
+        pos = t - bar * bar_len
+        chord = progression[bar % len(progression)]
         in_beat = t % beat
-        eighth = t % (beat / 2)
-        root = roots[bar]
-        bass = env(in_beat, 0.005, 0.18) * math.sin(2 * math.pi * root * t)
-        pad = sum(math.sin(2 * math.pi * hz * t) for hz in chords[bar]) / 3
-        pad *= 0.25 * (0.7 + 0.3 * math.sin(2 * math.pi * t / (4 * beat)))
-        hat = 0.12 * env(eighth, 0.001, 0.015) * n.white()
-        kick = 0.8 * env(in_beat, 0.001, 0.05) * math.sin(2 * math.pi * (50 + 60 * math.exp(-in_beat * 40)) * in_beat) \
-            if int(t / beat) % 2 == 0 else 0.0
-        return 0.6 * bass + pad + hat + kick
-    return render(seconds, f)
+        eighth = beat / 2
+        in_eighth = t % eighth
+        step = int(pos / eighth) % 8
+        root = hz(chord[0] - 24)
+        bass = env(in_beat, 0.005, 0.2) * ramp(in_beat, beat) * math.sin(2 * math.pi * root * in_beat)
+        pad = sum(math.sin(2 * math.pi * hz(c - 12) * pos) for c in chord) / len(chord)
+        pad *= 0.22 * ramp(pos, bar_len, 0.06) * (0.75 + 0.25 * math.sin(math.pi * pos / bar_len))
+        s = 0.55 * bass + pad
+        if bar >= arp_from_bar:
+            sixteenth = beat / 4
+            k = int(pos / sixteenth)
+            note = chord[k % len(chord)] + (12 if (k // len(chord)) % 2 else 0)
+            p = pos - k * sixteenth
+            s += 0.12 * env(p, 0.002, 0.06) * ramp(p, sixteenth, 0.003) * math.sin(2 * math.pi * hz(note) * p)
+        note = lead[bar][step]
+        if note is not None:
+            fr = hz(note)
+            tone = sum(a * math.sin(2 * math.pi * fr * (h + 1) * in_eighth)
+                       for h, a in enumerate(lead_harmonics))
+            s += 0.3 * env(in_eighth, 0.004, 0.12) * ramp(in_eighth, eighth, 0.004) * tone
+        beat_no = int(pos / beat)
+        if drums == "kit":
+            if beat_no % 2 == 0:
+                s += 0.7 * env(in_beat, 0.001, 0.05) * math.sin(
+                    2 * math.pi * (50 + 60 * math.exp(-in_beat * 40)) * in_beat)
+            else:
+                s += 0.3 * env(in_beat, 0.001, 0.04) * n.low(0.7)
+            s += 0.08 * env(in_eighth, 0.001, 0.012) * n.white()
+        elif drums == "hands":
+            pattern = [1.0, 0, 0.5, 0.7, 0, 0.5, 0.8, 0.4]
+            a = pattern[step]
+            if a:
+                s += 0.45 * a * env(in_eighth, 0.001, 0.03) * (
+                    math.sin(2 * math.pi * (180 if step % 4 == 0 else 260) * in_eighth) + 0.4 * n.low(0.3))
+        elif drums == "pulse":
+            s += 0.6 * env(in_beat, 0.001, 0.06) * math.sin(
+                2 * math.pi * (45 + 70 * math.exp(-in_beat * 35)) * in_beat)
+            s += 0.07 * env(t % (beat / 4), 0.001, 0.008) * n.white()
+        return s
+
+    return render(bars * bar_len, f)
+
+
+def music_lagoon():
+    """Bright and easy, C major at 112 bpm, 16 bars (about 34 s)."""
+    c, am, f, g, em, dm = [3, 7, 10], [0, 3, 7], [-4, 0, 3], [-2, 2, 5], [-5, -2, 2], [-7, -4, 0]
+    return song(112, [c, am, f, g, c, em, dm, g], 16, 11, [1.0, 0.3], "kit", 8)
+
+
+def music_dunes():
+    """Warm and dry, D minor with a flat second at 96 bpm, 12 bars (30 s)."""
+    dm, eb, c, bb = [-7, -4, 0], [-6, -2, 1], [3, 7, 10], [1, 5, 8]
+    return song(96, [dm, eb, dm, c, bb, c, dm, eb, c, bb, eb, dm], 12, 12, [1.0, 0.5, 0.35, 0.2],
+                "hands", 6)
+
+
+def music_night():
+    """Driving arpeggios, A minor at 124 bpm, 16 bars (about 31 s)."""
+    am, f, c, g, e = [0, 3, 7], [-4, 0, 3], [3, 7, 10], [-2, 2, 5], [-5, -1, 2]
+    return song(124, [am, f, c, g, am, g, f, e], 16, 13, [1.0, 0.0, 0.3], "pulse", 0)
 
 
 SOUNDS = {
@@ -189,7 +259,9 @@ SOUNDS = {
     "level_start": (level_start, 0.7),
     "level_win": (level_win, 0.8),
     "level_lose": (level_lose, 0.8),
-    "music": (music, 0.5),
+    "music_lagoon": (music_lagoon, 0.5),
+    "music_dunes": (music_dunes, 0.5),
+    "music_night": (music_night, 0.5),
 }
 
 

@@ -33,6 +33,7 @@ void Engine::runFrame(float unscaledDelta) {
     time_.unscaledTime += unscaledDelta;
     time_.time += time_.deltaTime;
     ++time_.frameCount;
+    audio_.setClock(time_.unscaledTime);
     routines_->beginFrame(time_.frameCount);
     inFrame_ = true;
 

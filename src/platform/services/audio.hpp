@@ -5,13 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/services/sound_voicing.hpp"
+
 namespace platform {
 
 /// Where sound requests go to be heard. `gain` is already scaled by the listener volume.
 class AudioOutput {
 public:
     virtual ~AudioOutput() = default;
-    virtual void playSound(const std::string& name, float gain) = 0;
+    /// `pitch` 1 plays the sound as recorded; 1.1 a tenth higher and shorter.
+    virtual void playSound(const std::string& name, float gain, float pitch) = 0;
     /// Loops the named music at `gain`, replacing what played; empty name stops the music.
     virtual void playMusic(const std::string& name, float gain) = 0;
     /// The listener volume changed (0 silences sounds already playing and the music).
@@ -29,14 +32,21 @@ public:
     bool hapticsEnabled() const { return haptics_; }
     void setHapticsEnabled(bool on) { haptics_ = on; }
 
-    /// Plays a named sound at `gain` (scaled by the listener volume).
+    /// Plays a named sound at `gain` (scaled by the listener volume), unless its rule drops it
+    /// (voicing()); the history keeps every request, marked with whether it was heard.
     void playSound(const std::string& name, float gain = 1.0f) {
         // A long session in a window keeps only the recent history.
         if (played_.size() >= kMaxHistory)
             played_.erase(played_.begin(), played_.begin() + kMaxHistory / 2);
-        played_.push_back({name, gain * volume_});
-        if (output_ && gain * volume_ > 0.0f) output_->playSound(name, gain * volume_);
+        const std::optional<float> pitch = voicing_.admit(name, clock_);
+        played_.push_back({name, gain * volume_, pitch.value_or(0.0f), pitch.has_value()});
+        if (output_ && pitch && gain * volume_ > 0.0f)
+            output_->playSound(name, gain * volume_, *pitch);
     }
+    /// Rate limits and pitch variation per sound name.
+    SoundVoicing& voicing() { return voicing_; }
+    /// Real seconds now, the clock the rate limits count in; set by the frame loop.
+    void setClock(double seconds) { clock_ = seconds; }
     /// Loops the named music at `gain` (times the listener volume) until another one or
     /// stopMusic(); playing the one already playing changes nothing.
     void playMusic(const std::string& name, float gain = 1.0f) {
@@ -72,6 +82,10 @@ public:
     struct Played {
         std::string name;
         float gain;
+        /// The pitch it was heard at; 0 when dropped.
+        float pitch = 1.0f;
+        /// False when the sound's rate limit dropped it.
+        bool heard = true;
     };
     const std::vector<Played>& played() const { return played_; }
     const std::vector<float>& pulses() const { return pulses_; }
@@ -87,6 +101,8 @@ private:
     std::string music_;
     float musicGain_ = 0.0f;
     AudioOutput* output_ = nullptr;
+    SoundVoicing voicing_;
+    double clock_ = 0.0;
     std::vector<Played> played_;
     std::vector<float> pulses_;
 };

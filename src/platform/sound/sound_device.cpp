@@ -67,6 +67,8 @@ SoundDevice::~SoundDevice() {
     if (music_) Mix_FreeMusic(music_);
     for (auto& [name, c] : chunks_)
         if (c) Mix_FreeChunk(c);
+    for (auto& [key, c] : pitchedChunks_)
+        if (c) Mix_FreeChunk(c);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     if (SDL_WasInit(0) == 0) SDL_Quit();
@@ -87,14 +89,53 @@ Mix_Chunk* SoundDevice::chunk(const std::string& name) {
     return c;
 }
 
-void SoundDevice::playSound(const std::string& name, float gain) {
+Mix_Chunk* SoundDevice::pitched(const std::string& name, float pitch) {
+    const int step = static_cast<int>(std::lround((pitch - 1.0f) / kPitchStep));
+    const float ratio = 1.0f + static_cast<float>(step) * kPitchStep;
+    if (step == 0 || ratio <= 0.1f) return chunk(name);
+    const auto key = std::make_pair(name, step);
+    auto it = pitchedChunks_.find(key);
+    if (it != pitchedChunks_.end()) return it->second;
+    Mix_Chunk* base = chunk(name);
+    Mix_Chunk* c = nullptr;
+    // The mix is opened as 16-bit samples in kChannels interleaved; linear interpolation reads
+    // the recording `ratio` times faster.
+    const size_t frameBytes = sizeof(int16_t) * kChannels;
+    const size_t frames = base ? base->alen / frameBytes : 0;
+    if (frames >= 2) {
+        const size_t outFrames = static_cast<size_t>(static_cast<double>(frames - 1) / ratio) + 1;
+        auto* out = static_cast<int16_t*>(SDL_malloc(outFrames * frameBytes));
+        const auto* in = reinterpret_cast<const int16_t*>(base->abuf);
+        for (size_t i = 0; out && i < outFrames; ++i) {
+            const double pos = static_cast<double>(i) * ratio;
+            const size_t lo = std::min(static_cast<size_t>(pos), frames - 1);
+            const size_t hi = std::min(lo + 1, frames - 1);
+            const double f = pos - static_cast<double>(lo);
+            for (int ch = 0; ch < kChannels; ++ch)
+                out[i * kChannels + ch] = static_cast<int16_t>(
+                    std::lround(in[lo * kChannels + ch] * (1.0 - f) + in[hi * kChannels + ch] * f));
+        }
+        if (out) {
+            c = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(out),
+                                  static_cast<Uint32>(outFrames * frameBytes));
+            if (c)
+                c->allocated = 1;  // freed with the chunk
+            else
+                SDL_free(out);
+        }
+    }
+    pitchedChunks_.emplace(key, c);
+    return c ? c : base;
+}
+
+void SoundDevice::playSound(const std::string& name, float gain, float pitch) {
     if (volume_ <= 0.0f || gain <= 0.0f) return;
     const uint64_t now = SDL_GetPerformanceCounter();
     const uint64_t spacing =
         static_cast<uint64_t>(kRepeatSeconds * static_cast<double>(SDL_GetPerformanceFrequency()));
     auto last = lastPlayed_.find(name);
     if (last != lastPlayed_.end() && now - last->second < spacing) return;
-    Mix_Chunk* c = chunk(name);
+    Mix_Chunk* c = pitched(name, pitch);
     if (c == nullptr) return;
     const int channel = Mix_PlayChannel(-1, c, 0);
     if (channel < 0) return;  // every voice busy

@@ -37,7 +37,10 @@ public:
     SoundDevice(const SoundDevice&) = delete;
     ~SoundDevice() override;
 
-    void playSound(const std::string& name, float gain) override;
+    /// Pitches are rounded to steps of this much; each step of a sound is resampled once and kept.
+    static constexpr float kPitchStep = 0.02f;
+
+    void playSound(const std::string& name, float gain, float pitch) override;
     void playMusic(const std::string& name, float gain) override;
     void setVolume(float volume) override;
 
@@ -49,6 +52,7 @@ public:
 private:
     SoundDevice() = default;
     Mix_Chunk* chunk(const std::string& name);
+    Mix_Chunk* pitched(const std::string& name, float pitch);
     void applyMusicVolume();
 
     std::string folder_;
@@ -56,7 +60,8 @@ private:
     float musicGain_ = 0.0f;
     std::string musicName_;
     Mix_Music* music_ = nullptr;
-    std::map<std::string, Mix_Chunk*> chunks_;    // null: could not be loaded
+    std::map<std::string, Mix_Chunk*> chunks_;                         // null: could not be loaded
+    std::map<std::pair<std::string, int>, Mix_Chunk*> pitchedChunks_;  // by name and step
     std::map<std::string, uint64_t> lastPlayed_;  // performance counter of the last start
 };
 
