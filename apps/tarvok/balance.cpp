@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "core/main/game_data.hpp"
 #include "platform/services/log.hpp"
 #include "platform/store/settings_store.hpp"
 
@@ -104,7 +105,7 @@ bool makeProfile(const fs::path& dir, int level) {
     log.setEcho(false);
     platform::SettingsStore store(log);
     if (!store.openProfile(dir)) return false;
-    const bool ok = store.setInt("LastLevel", level - 1);
+    const bool ok = Tarvok::Main::GameData::StoreLastLevel(store, level - 1);
     store.close();
     return ok;
 }

@@ -3,8 +3,6 @@
 #include "headless.hpp"
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "content/game.hpp"
 #include "content/level_folder.hpp"
@@ -14,6 +12,7 @@
 #include "platform/engine/engine.hpp"
 #include "platform/input/input.hpp"
 #include "platform/input/input_script.hpp"
+#include "platform/io/whole_file.hpp"
 #include "platform/json/json_text.hpp"
 #include "platform/scene/dump.hpp"
 #include "platform/scene/scene.hpp"
@@ -25,14 +24,12 @@ using Tarvok::Main::CORE;
 bool ReadInputScript(const std::string& file, platform::Log& log,
                      std::vector<platform::ScriptedInput>& out) {
     out.clear();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> text = platform::readWholeFile(file);
+    if (!text) {
         std::fprintf(stderr, "error: cannot read the input script %s\n", file.c_str());
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    out = platform::parseInputScript(text.str(), file, log);
+    out = platform::parseInputScript(*text, file, log);
     return true;
 }
 

@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "content/replay_file.hpp"
 #include "content/state_hash.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/input/input.hpp"
 #include "platform/input/input_script.hpp"
+#include "platform/io/whole_file.hpp"
 #include "platform/scene/scene_hash.hpp"
 #include "platform/services/log.hpp"
 #include "platform/services/time.hpp"
@@ -33,10 +33,7 @@ std::string HashAssets(const std::string& dir) {
     platform::StateHash h;
     for (const fs::path& f : files) {
         h.text(fs::relative(f, dir, ec).generic_string());
-        std::ifstream in(f, std::ios::binary);
-        std::stringstream content;
-        content << in.rdbuf();
-        const std::string c = content.str();
+        const std::string c = platform::readWholeFile(f).value_or(std::string());
         h.u64(c.size());
         h.text(c);
     }
@@ -105,16 +102,14 @@ int RunRecorded(HeadlessOptions options, const std::string& file) {
 }
 
 int RunReplay(const std::string& file, const std::string& assetsDir) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    if (in) text << in.rdbuf();
-    if (!in) {
+    const std::optional<std::string> text = platform::readWholeFile(file);
+    if (!text) {
         std::fprintf(stderr, "error: %s: cannot read the file\n", file.c_str());
         return 2;
     }
     Recording rec;
     std::string why;
-    if (!Tarvok::Content::ReadRecording(text.str(), file, rec, why)) {
+    if (!Tarvok::Content::ReadRecording(*text, file, rec, why)) {
         std::fprintf(stderr, "error: %s: %s\n", file.c_str(), why.c_str());
         return 2;
     }

@@ -1,9 +1,8 @@
 #include "content/game_config.hpp"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "platform/io/whole_file.hpp"
 #include "platform/json/record.hpp"
 #include "platform/services/log.hpp"
 
@@ -12,14 +11,12 @@ namespace Tarvok::Content {
 GameConfig LoadGameConfig(const std::string& assetsDir, platform::Log& log) {
     GameConfig config;
     const std::string path = (std::filesystem::path(assetsDir) / "game.json").string();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> text = platform::readWholeFile(path);
+    if (!text) {
         log.warningf("{}: not found; using the built-in game settings", path);
         return config;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    auto result = platform::loadRecord(config, text.str());
+    auto result = platform::loadRecord(config, *text);
     if (!result.ok) log.errorf("{}: {}; using the built-in game settings", path, result.message);
     return config;
 }

@@ -185,9 +185,9 @@ Object& BuildHud(platform::Engine& e, Main::LevelManager& lm, Main::GameData& da
     ui.fpsToggle = Ref<platform::UIToggle>(fps);
     // Sending analytics, on unless the player turned it off (the events stay stored meanwhile).
     auto& analytics = toggle(e, canvasObject, "AnalyticsToggle", "Analytics");
-    analytics.setIsOnWithoutNotify(e.store().getInt(kAnalyticsSettingKey, 1) != 0);
+    analytics.setIsOnWithoutNotify(Main::GameData::StoredAnalyticsOn(e.store()));
     analytics.onValueChanged.addPersistent(dataRef, [](Main::GameData& d, bool on) {
-        d.engine().store().setInt(kAnalyticsSettingKey, on ? 1 : 0);
+        Main::GameData::StoreAnalyticsOn(d.engine().store(), on);
     });
     ui.analyticsToggle = Ref<platform::UIToggle>(analytics);
 

@@ -2,6 +2,7 @@
 
 #include "content/game_config.hpp"
 #include "content/game_options.hpp"
+#include "core/main/game_data.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/net/http_client.hpp"
 #include "platform/services/analytics_sender.hpp"
@@ -34,7 +35,7 @@ void StartLiveServices(platform::Engine& engine, const GameOptions& options,
         auto& sender = engine.analyticsSender();
         platform::Engine* e = &engine;
         sender.setEnabled([e] {
-            return e->store().getInt(kAnalyticsSettingKey, 1) != 0 &&
+            return Main::GameData::StoredAnalyticsOn(e->store()) &&
                    e->remoteConfig().getBool("Analytics", true);
         });
         platform::AnalyticsSender::Options o;

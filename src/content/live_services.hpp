@@ -15,9 +15,6 @@ namespace Tarvok::Content {
 struct GameOptions;
 struct GameConfig;
 
-/// Settings key of the player's analytics switch.
-inline constexpr const char* kAnalyticsSettingKey = "Analytics";
-
 /// Stages the stored remote values and starts the fetch and the sending, as configured. Call
 /// once the engine has its store; never waits for the network.
 void StartLiveServices(platform::Engine& engine, const GameOptions& options,

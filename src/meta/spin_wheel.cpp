@@ -71,7 +71,7 @@ void SpinWheel::ButtonHandler() {
     setEnabled(false);
     WheelChoice choice{Multiplier(), data->totalMoneyFromLevel(), data->Income(), Bonus(), true, 0};
     data->SaveMoneyWithBonus(choice.multiplier);
-    choice.money = engine().store().getInt("Money", 0);
+    choice.money = Main::GameData::StoredMoney(engine().store());
     OnChoice.invoke(choice);
     engine().loadScene(kGameScene);
 }

@@ -275,7 +275,7 @@ void EnableFinger::Clear() {
 void EnableFinger::OnStop() {
     Clear();
     if (taught_) {
-        tutorial.engine().store().setInt("TutorialFinished", 1);
+        Main::GameData::StoreTutorialFinished(tutorial.engine().store(), true);
         Tools::DragDrop::PlacementStats::Of(tutorial.scene()).tutorialFinished = true;
     }
     ShowCompleteButton(true);

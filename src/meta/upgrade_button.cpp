@@ -7,6 +7,7 @@
 #include "core/main/core.hpp"
 #include "core/main/fx_manager.hpp"
 #include "core/main/game_data.hpp"
+#include "core/main/store_keys.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/scene/object.hpp"
 #include "platform/scene/scene.hpp"
@@ -33,7 +34,7 @@ void show(const platform::Ref<platform::Object>& o, bool visible) {
 
 int32_t UpgradeButton::Level() const {
     if (!UpgradeData) return 0;
-    return std::max(0, engine().store().getInt(UpgradeData->LevelKey(), 0));
+    return Main::GameData::StoredUpgradeLevel(engine().store(), UpgradeData->UpgradeName);
 }
 
 void UpgradeButton::SetLevel(int32_t level) {
@@ -41,7 +42,7 @@ void UpgradeButton::SetLevel(int32_t level) {
     const auto count =
         static_cast<int32_t>(UpgradeData->ValuesPerLevel(engine().remoteConfig()).size());
     level = std::clamp(level, 0, count);
-    engine().store().setInt(UpgradeData->LevelKey(), level);
+    Main::GameData::StoreUpgradeLevel(engine().store(), UpgradeData->UpgradeName, level);
     ShowLevel(level);
 }
 
@@ -158,17 +159,18 @@ bool UpgradeButton::LevelUp() {
 
     const int32_t level = Level();
     const float bought = value();
-    const std::string name = UpgradeData->UpgradeName, levelKey = UpgradeData->LevelKey();
+    const std::string name = UpgradeData->UpgradeName;
     const int32_t left = money - price;
     auto& store = engine().store();
     // The price, the value and the level land together or not at all.
     const bool saved = store.atomically([&] {
-        return store.setInt("Money", left) && store.setFloat(name, bought) &&
-               store.setInt(levelKey, level + 1);
+        return Main::GameData::StoreMoney(store, left) &&
+               Main::GameData::StoreUpgradeValue(store, name, bought) &&
+               Main::GameData::StoreUpgradeLevel(store, name, level + 1);
     });
     if (!saved) return false;
     // The burst and the sound say that something was bought: only once it is.
-    if (name == "Bullet") StartBulletBurst();
+    if (name == Main::StoreKeys::kBullet) StartBulletBurst();
     if (Main::FXManager* fx = Main::CORE::FX.get()) fx->Play("OnButtonPress");
     SetMoney(left);
     ShowLevel(level + 1);
@@ -186,8 +188,8 @@ bool UpgradeButton::FreeLevelUp() {
     const float bought = value();
     auto& store = engine().store();
     const bool saved = store.atomically([&] {
-        return store.setFloat(UpgradeData->UpgradeName, bought) &&
-               store.setInt(UpgradeData->LevelKey(), level + 1);
+        return Main::GameData::StoreUpgradeValue(store, UpgradeData->UpgradeName, bought) &&
+               Main::GameData::StoreUpgradeLevel(store, UpgradeData->UpgradeName, level + 1);
     });
     if (!saved) return false;
     ShowLevel(level + 1);

@@ -55,8 +55,6 @@ public:
     std::vector<float> ValuesPerLevel(const platform::RemoteConfig& remote) const;
     /// The lowest and highest value that ValuesPerLevel gives now.
     std::pair<float, float> ValueRange(const platform::RemoteConfig& remote) const;
-    /// The store key of the bought level.
-    std::string LevelKey() const { return UpgradeName + "_Level"; }
 
     void visitFields(platform::FieldVisitor& v) {
         v.field("Icon", Icon);

@@ -29,7 +29,7 @@ void RegisterUpgradeDebugOptions(platform::Engine& engine,
         "Upgrades", "Money",
         [e] {
             Main::GameData* d = Main::CORE::DATA.get();
-            return d ? d->Money() : e->store().getInt("Money", 0);
+            return d ? d->Money() : Main::GameData::StoredMoney(e->store());
         },
         [e](int32_t v) {
             v = std::max(0, v);
@@ -37,7 +37,7 @@ void RegisterUpgradeDebugOptions(platform::Engine& engine,
                 d->GiveMoney(v);
                 d->SaveMoney();
             } else {
-                e->store().setInt("Money", v);
+                Main::GameData::StoreMoney(e->store(), v);
             }
             refreshAll(e->scene());
         });
@@ -45,7 +45,7 @@ void RegisterUpgradeDebugOptions(platform::Engine& engine,
         if (!data) continue;
         console.addInt(
             "Upgrades", data->UpgradeName + " Level",
-            [e, data] { return std::max(0, e->store().getInt(data->LevelKey(), 0)); },
+            [e, data] { return Main::GameData::StoredUpgradeLevel(e->store(), data->UpgradeName); },
             [e, data](int32_t v) {
                 // As purchases up to that level would leave it: the level and the value of the
                 // last level bought (none at level 0), together.
@@ -53,11 +53,13 @@ void RegisterUpgradeDebugOptions(platform::Engine& engine,
                 const int32_t level = std::clamp(v, 0, static_cast<int32_t>(values.size()));
                 auto& store = e->store();
                 store.atomically([&] {
-                    const bool value = level > 0
-                                           ? store.setFloat(data->UpgradeName,
-                                                            values[static_cast<size_t>(level - 1)])
-                                           : store.deleteKey(data->UpgradeName);
-                    return value && store.setInt(data->LevelKey(), level);
+                    const bool value =
+                        level > 0
+                            ? Main::GameData::StoreUpgradeValue(
+                                  store, data->UpgradeName, values[static_cast<size_t>(level - 1)])
+                            : Main::GameData::ForgetUpgradeValue(store, data->UpgradeName);
+                    return value &&
+                           Main::GameData::StoreUpgradeLevel(store, data->UpgradeName, level);
                 });
                 for (UpgradeButton* b : e->scene().findObjectsOfType<UpgradeButton>(true))
                     if (b->upgradeName() == data->UpgradeName) b->SetLevel(b->Level());

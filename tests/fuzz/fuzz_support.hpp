@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "../platform/support/quiet_engine.hpp"
 #include "content/track/track_templates.hpp"
 #include "platform/engine/engine.hpp"
 
@@ -22,9 +23,7 @@ inline std::string assetsDir() {
 /// One engine for the whole run, with the track templates registered and a quiet log.
 inline platform::Engine& trackEngine() {
     static std::unique_ptr<platform::Engine> engine = [] {
-        platform::EngineConfig c;
-        c.echoLog = false;
-        auto e = std::make_unique<platform::Engine>(c);
+        auto e = std::make_unique<platform::Engine>(testing_support::quietConfig());
         Tarvok::Content::RegisterTrackTemplates(*e, assetsDir());
         return e;
     }();

@@ -11,6 +11,7 @@
 #include "content/game.hpp"
 #include "content/live_services.hpp"
 #include "core/main/core.hpp"
+#include "core/main/store_keys.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/json/json_text.hpp"
 #include "platform/scene/object.hpp"
@@ -76,11 +77,11 @@ TEST(AnalyticsSwitch, TheToggleAndTheRemoteKeyEachKeepTheEventsStored) {
     EXPECT_TRUE(toggle->isOn());
     platform::clickUI(e.scene(), centreOf(e, "AnalyticsToggle"));
     EXPECT_FALSE(toggle->isOn());
-    EXPECT_EQ(e.store().getInt(Tarvok::Content::kAnalyticsSettingKey, 1), 0);
+    EXPECT_EQ(e.store().getInt(Tarvok::Main::StoreKeys::kAnalytics, 1), 0);
     EXPECT_FALSE(levelEndSends());
 
     platform::clickUI(e.scene(), centreOf(e, "AnalyticsToggle"));
-    EXPECT_EQ(e.store().getInt(Tarvok::Content::kAnalyticsSettingKey, 0), 1);
+    EXPECT_EQ(e.store().getInt(Tarvok::Main::StoreKeys::kAnalytics, 0), 1);
     EXPECT_TRUE(levelEndSends());
 
     // The remote switch, from the next scene load on.

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "../platform/support/quiet_engine.hpp"
 #include "cards/card_sm.hpp"
 #include "cards/card_states.hpp"
 #include "content/autopilot/card_gate_targets.hpp"
@@ -324,11 +325,7 @@ TEST(CardGateAutopilot, ANewKindBeatsAMiddlingFireRateGateAndAStrongerCardAWeake
 // The shipped player passes a shipped card gate: the damage card lands on its first grid cell
 // and every bullet that hops across the cell leaves with the card's damage added.
 TEST(CardGateShipped, AGateCardOnTheWeaponChangesItsBullets) {
-    platform::Engine e{[] {
-        platform::EngineConfig c;
-        c.echoLog = false;
-        return c;
-    }()};
+    platform::Engine e{testing_support::quietConfig()};
     auto& scene = e.scene();
     auto& data = scene.createObject("GameData").addComponent<Tarvok::Main::GameData>();
     Object& lm = scene.createObject("LevelManager");

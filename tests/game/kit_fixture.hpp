@@ -4,6 +4,7 @@
 // ring (radius 170 px) stands at the zone's centre, driven by fingers through the input queue.
 #include <gtest/gtest.h>
 
+#include "../platform/support/quiet_engine.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/scene/object.hpp"
 #include "platform/scene/scene.hpp"
@@ -20,11 +21,7 @@ inline constexpr float kRadius = 170.0f;
 inline const Vec2 kRingCenter{540.0f, 480.0f};
 
 struct KitFixture : ::testing::Test {
-    platform::Engine engine{[] {
-        platform::EngineConfig c;
-        c.echoLog = false;
-        return c;
-    }()};
+    platform::Engine engine{testing_support::quietConfig()};
     platform::Scene& scene = engine.scene();
     platform::Object* canvas = nullptr;
     Tarvok::Tools::Joystick::VariableJoystick* joystick = nullptr;

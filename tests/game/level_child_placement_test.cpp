@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "../platform/support/quiet_engine.hpp"
 #include "content/track/track_templates.hpp"
 #include "core/level_editor/level_file.hpp"
 #include "platform/engine/engine.hpp"
@@ -23,9 +24,7 @@ bool Near(const platform::Vec3& a, const platform::Vec3& b) {
 }  // namespace
 
 TEST(LevelChildPlacement, NoShippedLevelMovesATemplatePartOffItsPlace) {
-    platform::EngineConfig c;
-    c.echoLog = false;
-    platform::Engine engine(c);
+    platform::Engine engine(testing_support::quietConfig());
     Tarvok::Content::RegisterTrackTemplates(engine, kAssets);
     int levels = 0;
     for (int n = 0;; ++n) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "../platform/support/quiet_engine.hpp"
 #include "content/track/track_templates.hpp"
 #include "core/level_editor/level_file.hpp"
 #include "platform/engine/engine.hpp"
@@ -14,7 +15,7 @@ using namespace Tarvok::Tools::LevelEditor;
 namespace {
 
 struct RoundTrip {
-    platform::Engine engine{platform::EngineConfig{.echoLog = false}};
+    platform::Engine engine{testing_support::quietConfig()};
     RoundTrip() { engine.templates().create("Plain"); }
     std::string cycle(const std::string& text) {
         LevelFileResult r = ParseLevel(text, engine);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/level_editor/level_file.hpp"
+#include "platform/io/whole_file.hpp"
 #include "platform/json/record.hpp"
 #include "platform/scene/template_library.hpp"
 #include "support_game_fixture.hpp"
@@ -247,10 +248,7 @@ TEST(LevelFile, EveryConformanceCaseIsAcceptedOrRefusedWithAMessage) {
     LoaderFixture f;
     int files = 0;
     for (const auto& entry : fs::directory_iterator(dir)) {
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        auto r = ParseLevel(ss.str(), f.e());
+        auto r = ParseLevel(platform::readWholeFile(entry.path()).value_or(std::string()), f.e());
         ++files;
         // None of them is a level: each is refused as a whole, with a message, and nothing more.
         if (!r.level) {

@@ -21,6 +21,7 @@
 #include "meta_fixture.hpp"
 #include "platform/debug/debug_console.hpp"
 #include "platform/feedback/feedback_player.hpp"
+#include "platform/io/whole_file.hpp"
 #include "platform/scene/template_library.hpp"
 #include "platform/services/log.hpp"
 #include "platform/services/remote_config.hpp"
@@ -438,10 +439,7 @@ TEST_F(MetaFixture, CardsShowTheNextLevelAndPopOnPurchase) {
 
 namespace {
 std::string ReadFile(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return platform::readWholeFile(p).value_or(std::string());
 }
 }  // namespace
 

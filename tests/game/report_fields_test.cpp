@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "../platform/support/quiet_engine.hpp"
 #include "cards/placement_stats.hpp"
 #include "content/level_report.hpp"
 #include "content/track/stats_fields.hpp"
@@ -36,7 +37,7 @@ void ExpectEveryCounter(const nlohmann::ordered_json& line, const Stats* stats, 
 }
 
 TEST(ReportFields, EveryStatsCounterIsReportedWithItsOwnValue) {
-    platform::Engine engine{platform::EngineConfig{.echoLog = false}};
+    platform::Engine engine{testing_support::quietConfig()};
     auto& track = Tarvok::Runner::TrackStats::Of(engine.scene());
     auto& stop = Tarvok::Tools::DragDrop::PlacementStats::Of(engine.scene());
     Numbering number(101);
@@ -52,7 +53,7 @@ TEST(ReportFields, EveryStatsCounterIsReportedWithItsOwnValue) {
 }
 
 TEST(ReportFields, ALevelWithoutFiguresReportsEveryCounterAsZero) {
-    platform::Engine engine{platform::EngineConfig{.echoLog = false}};
+    platform::Engine engine{testing_support::quietConfig()};
     nlohmann::ordered_json line;
     Tarvok::Content::AddLevelReport(engine, line);
     const Tarvok::Runner::TrackStats zero;

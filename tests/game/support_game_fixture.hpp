@@ -3,6 +3,7 @@
 // few templates, on an in-memory store.
 #include <memory>
 
+#include "../platform/support/quiet_engine.hpp"
 #include "core/level_editor/level_editor.hpp"
 #include "core/main/core.hpp"
 #include "core/main/fx_manager.hpp"
@@ -25,11 +26,7 @@ struct GameFixture {
     Tarvok::Tools::LevelEditor::LevelEditor* loader = nullptr;
     platform::Object* levelParent = nullptr;
 
-    GameFixture() {
-        platform::EngineConfig c;
-        c.echoLog = false;
-        engine = std::make_unique<platform::Engine>(c);
-    }
+    GameFixture() { engine = std::make_unique<platform::Engine>(testing_support::quietConfig()); }
     ~GameFixture() {
         engine.reset();
         Tarvok::Main::CORE::Clear();

@@ -2,6 +2,7 @@
 // the spherical carry and the single-instance base.
 #include <gtest/gtest.h>
 
+#include "../platform/support/quiet_engine.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/mesh_renderer.hpp"
@@ -30,11 +31,7 @@ TEST(TransformPlus, EditValuesReplacesOnlyTheGivenComponents) {
 }
 
 struct BoundsFixture : ::testing::Test {
-    platform::Engine engine{[] {
-        platform::EngineConfig c;
-        c.echoLog = false;
-        return c;
-    }()};
+    platform::Engine engine{testing_support::quietConfig()};
     platform::Scene& scene = engine.scene();
 };
 
@@ -160,11 +157,7 @@ namespace {
 // A camera at the origin looking along +z over a 540x960 screen, and one 100x100 px image
 // whose lower left corner is at (0, 0).
 struct CanvasFixture : ::testing::Test {
-    platform::Engine engine{[] {
-        platform::EngineConfig c;
-        c.echoLog = false;
-        return c;
-    }()};
+    platform::Engine engine{testing_support::quietConfig()};
     platform::Scene& scene = engine.scene();
     platform::RectNode* image = nullptr;
 

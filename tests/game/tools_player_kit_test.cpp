@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "../platform/support/quiet_engine.hpp"
 #include "kit_fixture.hpp"
 #include "platform/animation/animator.hpp"
 #include "platform/physics/collider.hpp"
@@ -334,9 +335,7 @@ TEST(RagdollPose, PairsByNameInOrderAndNeverReadsPastEitherList) {
         {"more transforms", {"A", "X", "B", "C", "D"}, 4, false},
         {"no name in common", {"X", "Y"}, 1, false},
     };
-    platform::EngineConfig config;
-    config.echoLog = false;
-    platform::Engine engine(config);
+    platform::Engine engine(testing_support::quietConfig());
     platform::Scene& scene = engine.scene();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "../platform/support/quiet_engine.hpp"
 #include "content/track/enemy_rig.hpp"
 #include "content/track/enemy_templates.hpp"
 #include "core/main/core.hpp"
@@ -47,12 +48,7 @@ struct EnemyScene {
     Object* cell = nullptr;
 
     explicit EnemyScene(float fps = 60.0f, int32_t lastLevel = 0)
-        : engine([] {
-              platform::EngineConfig c;
-              c.echoLog = false;
-              return c;
-          }()),
-          dt(1.0f / fps) {
+        : engine(testing_support::quietConfig()), dt(1.0f / fps) {
         engine.store().setInt("LastLevel", lastLevel);
         Tarvok::Content::RegisterEnemyTemplates(engine);
         data = &scene.createObject("GameData").addComponent<Tarvok::Main::GameData>();

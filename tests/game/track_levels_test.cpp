@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "../platform/support/quiet_engine.hpp"
 #include "content/track/track_templates.hpp"
 #include "core/level_editor/level_file.hpp"
 #include "core/main/core.hpp"
@@ -95,9 +96,7 @@ Summary Summarise(const Tarvok::Tools::LevelEditor::LevelData& level) {
 // every kind of track object; the first level shows fire-rate gates alone; and the last third
 // of the levels guards its finish with tougher capsules than the first third.
 TEST(TrackLevels, ShippedLevelsLoadCleanlyUseEveryKindAndGetHarder) {
-    platform::EngineConfig c;
-    c.echoLog = false;
-    platform::Engine engine(c);
+    platform::Engine engine(testing_support::quietConfig());
     Tarvok::Content::RegisterTrackTemplates(engine, kAssets);
     auto variants = engine.templates().loadAsset<Tarvok::Runner::Items>("Items/GateVariants");
     ASSERT_TRUE(variants);
@@ -166,9 +165,7 @@ TEST(TrackLevels, ShippedLevelsLoadCleanlyUseEveryKindAndGetHarder) {
 // second variant the flash used to point at the first one, destroyed at the start.
 TEST(TrackLevels, EveryGateVariantFlashesItsOwnPanel) {
     for (int variant : {0, 1}) {
-        platform::EngineConfig c;
-        c.echoLog = false;
-        platform::Engine engine(c);
+        platform::Engine engine(testing_support::quietConfig());
         Tarvok::Content::RegisterTrackTemplates(engine, kAssets);
         engine.remoteConfig().loadText("{\"GateVariant\": " + std::to_string(variant) + "}");
         engine.scene().createObject("GameData").addComponent<Tarvok::Main::GameData>();
@@ -197,9 +194,7 @@ TEST(TrackLevels, EveryGateVariantFlashesItsOwnPanel) {
 // A gate sliding across the track on its path keeps facing the runner. Turned along its path,
 // it stood edge-on: no value to read and a panel too thin to shoot.
 TEST(TrackLevels, ASlidingGateKeepsFacingTheRunner) {
-    platform::EngineConfig c;
-    c.echoLog = false;
-    platform::Engine engine(c);
+    platform::Engine engine(testing_support::quietConfig());
     Tarvok::Content::RegisterTrackTemplates(engine, kAssets);
     engine.scene().createObject("GameData").addComponent<Tarvok::Main::GameData>();
     platform::Object* tpl = engine.templates().find("MultiplierGate");
@@ -221,9 +216,7 @@ TEST(TrackLevels, ASlidingGateKeepsFacingTheRunner) {
 // (it showed as "FIRERATE" and raised nothing) and keys no record reads (the obstacle's key is
 // "HP"), each under its object's index in the file.
 TEST(TrackLevels, CheckReportsUnnamedTypesAndUnknownKeys) {
-    platform::EngineConfig c;
-    c.echoLog = false;
-    platform::Engine engine(c);
+    platform::Engine engine(testing_support::quietConfig());
     Tarvok::Content::RegisterTrackTemplates(engine, kAssets);
     auto r = Tarvok::Tools::LevelEditor::ParseLevel(R"({"levelObjects": [
         {"Object": "MultiplierGate", "ParametersJSON": {"Type": 2, "value": 3}},
@@ -246,9 +239,7 @@ TEST(TrackLevels, CheckReportsUnnamedTypesAndUnknownKeys) {
 // A record with thousands of stray keys: the first ten are named and the rest counted, so the
 // check prints one readable line.
 TEST(TrackLevels, CheckNamesTheFirstUnknownKeysAndCountsTheRest) {
-    platform::EngineConfig c;
-    c.echoLog = false;
-    platform::Engine engine(c);
+    platform::Engine engine(testing_support::quietConfig());
     Tarvok::Content::RegisterTrackTemplates(engine, kAssets);
     const struct {
         int keys;
@@ -279,9 +270,7 @@ TEST(TrackLevels, CheckNamesTheFirstUnknownKeysAndCountsTheRest) {
 }
 
 TEST(TrackLevels, ItemsRefuseBadTextAndSkipUnknownNames) {
-    platform::EngineConfig c;
-    c.echoLog = false;
-    platform::Engine engine(c);
+    platform::Engine engine(testing_support::quietConfig());
     engine.templates().create("A");
     auto& log = engine.log();
     auto items = Tarvok::Runner::ParseItems(R"({"List": ["A", "nope", 3]})", "x.json",
@@ -301,9 +290,7 @@ namespace {
 // A moving gate whose path points lie 2e30 apart: every coordinate is a float, but the path's
 // length is not. The level check must refuse its record, naming the object.
 TEST(TrackLevels, MovingGateWithAPathTooLongForFloatsIsRefused) {
-    platform::EngineConfig c;
-    c.echoLog = false;
-    platform::Engine engine(c);
+    platform::Engine engine(testing_support::quietConfig());
     Tarvok::Content::RegisterTrackTemplates(engine, kAssets);
     auto level = [](const char* far) {
         const std::string point =

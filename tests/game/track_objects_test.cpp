@@ -2,6 +2,7 @@
 // and multiplier gates, driven by the contacts their triggers would report.
 #include <gtest/gtest.h>
 
+#include "../platform/support/quiet_engine.hpp"
 #include "core/main/core.hpp"
 #include "core/main/fx_manager.hpp"
 #include "core/main/game_data.hpp"
@@ -39,11 +40,7 @@ using Tarvok::Main::CORE;
 namespace {
 
 struct TrackScene : ::testing::Test {
-    platform::Engine engine{[] {
-        platform::EngineConfig c;
-        c.echoLog = false;
-        return c;
-    }()};
+    platform::Engine engine{testing_support::quietConfig()};
     platform::Scene& scene = engine.scene();
     Tarvok::Main::GameData* data = nullptr;
     Tarvok::Main::LevelManager* levels = nullptr;

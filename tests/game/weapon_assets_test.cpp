@@ -11,6 +11,7 @@
 #include "core/main/core.hpp"
 #include "core/main/game_data.hpp"
 #include "platform/engine/engine.hpp"
+#include "platform/io/whole_file.hpp"
 #include "platform/scene/object.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/scene/template_library.hpp"
@@ -28,10 +29,7 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string Read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    return platform::readWholeFile(p).value_or(std::string());
 }
 
 struct Fixture {

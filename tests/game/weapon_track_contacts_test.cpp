@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "../platform/support/quiet_engine.hpp"
 #include "content/player/player_templates.hpp"
 #include "content/track/track_templates.hpp"
 #include "core/main/core.hpp"
@@ -30,11 +31,7 @@ using Tools::Runner::PlayerSM;
 namespace {
 
 struct ShippedScene {
-    platform::Engine e{[] {
-        platform::EngineConfig c;
-        c.echoLog = false;
-        return c;
-    }()};
+    platform::Engine e{testing_support::quietConfig()};
     Main::GameData* data = nullptr;
     PlayerSM* player = nullptr;
 

@@ -9,6 +9,7 @@
 #include "platform/services/remote_config.hpp"
 #include "platform/store/settings_store.hpp"
 #include "platform/store/sql_statement.hpp"
+#include "support/quiet_engine.hpp"
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -60,9 +61,7 @@ TEST(Analytics, EventsAreKeptInOrderInTheStoreFile) {
 }
 
 TEST(Analytics, EngineServicesStartSafeAndFollowAReplacedStore) {
-    EngineConfig config;
-    config.echoLog = false;
-    Engine engine(config);
+    Engine engine(testing_support::quietConfig());
     EXPECT_TRUE(engine.store().path().empty());  // in memory
     EXPECT_EQ(engine.store().getInt("LastLevel", 0), 0);
     EXPECT_EQ(engine.remoteConfig().getInt("GateVariant", 0), 0);
@@ -94,7 +93,7 @@ TEST(Analytics, KeptUntilHandedOnAndNeverPastTheBound) {
     Analytics analytics(store);
     EXPECT_EQ(analytics.lastSequence(), 0);
     auto rows = [&] {
-        SqlStatement count(store.connection(), "SELECT count(*) FROM analytics_events");
+        SqlStatement count = store.prepare("SELECT count(*) FROM analytics_events");
         return count.step() == SqlStatement::Step::Row ? count.columnInt(0) : -1;
     };
 

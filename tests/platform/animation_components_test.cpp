@@ -6,13 +6,14 @@
 #include "platform/animation/visual_effect.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/scene/scene.hpp"
+#include "support/quiet_engine.hpp"
 
 using namespace platform;
 
 namespace {
 class AnimationTest : public ::testing::Test {
 protected:
-    AnimationTest() : engine(EngineConfig{.echoLog = false}) {}
+    AnimationTest() : engine(testing_support::quietConfig()) {}
     Engine engine;
 };
 }  // namespace

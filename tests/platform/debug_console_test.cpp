@@ -3,6 +3,7 @@
 #include "platform/debug/debug_console.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/scene/scene.hpp"
+#include "support/quiet_engine.hpp"
 
 using namespace platform;
 
@@ -88,9 +89,7 @@ TEST(DebugConsole, ListsOptionsByCategoryWithTheirValues) {
 }
 
 TEST(DebugConsole, OptionsGoAwayWithTheirOwner) {
-    EngineConfig config;
-    config.echoLog = false;
-    Engine engine(config);
+    Engine engine(testing_support::quietConfig());
     Object& owner = engine.scene().createObject("level manager");
     int finishes = 0;
     engine.debugConsole().addAction(

@@ -8,6 +8,7 @@
 #include "platform/render/text_label.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/scene/template_library.hpp"
+#include "support/quiet_engine.hpp"
 
 using namespace platform;
 
@@ -17,7 +18,7 @@ constexpr float kFrame = 0.125f;
 
 class FeedbackTest : public ::testing::Test {
 protected:
-    FeedbackTest() : engine(EngineConfig{.echoLog = false}) {
+    FeedbackTest() : engine(testing_support::quietConfig()) {
         host = &engine.scene().createObject("Hit");
         player = &host->addComponent<FeedbackPlayer>();
         engine.runFrame(kFrame);  // started

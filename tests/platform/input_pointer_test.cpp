@@ -10,6 +10,7 @@
 #include "platform/physics/collider.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/scene/scene.hpp"
+#include "support/quiet_engine.hpp"
 
 using namespace platform;
 
@@ -36,7 +37,7 @@ private:
 class InputTest : public ::testing::Test {
 protected:
     std::vector<std::string> log;
-    Engine engine{EngineConfig{.echoLog = false}};
+    Engine engine{testing_support::quietConfig()};
     Input& input() { return engine.input(); }
     // The screen is 540 x 960; its centre looks straight down +z from the origin.
     const Vec2 centre{270.0f, 480.0f};

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/io/whole_file.hpp"
 #include "platform/json/json_doc.hpp"
 
 using namespace platform;
@@ -15,10 +16,7 @@ using namespace platform;
 namespace {
 
 std::string fileText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream buf;
-    buf << in.rdbuf();
-    return buf.str();
+    return readWholeFile(path).value_or(std::string());
 }
 
 // Same tree, the same kind at every place (an unsigned 1, a signed -1 and a float 1.0 all

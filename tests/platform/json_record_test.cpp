@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/io/whole_file.hpp"
 #include "platform/json/record.hpp"
 #include "platform/scene/object.hpp"
 #include "platform/services/log.hpp"
@@ -306,10 +307,7 @@ TEST(JsonRecord, ConformanceSuiteNeverCrashesTheReaders) {
     log.setEcho(false);
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::stringstream buf;
-        buf << in.rdbuf();
-        std::string text = buf.str();
+        std::string text = readWholeFile(entry.path()).value_or(std::string());
         std::string name = entry.path().filename().string();
         ++files;
 

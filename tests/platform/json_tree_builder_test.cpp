@@ -4,10 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "platform/io/whole_file.hpp"
 #include "platform/json/json_text.hpp"
 
 using namespace platform;
@@ -94,10 +93,7 @@ TEST(JsonTreeBuilder, AgreesWithTheLibraryOnTheConformanceSuite) {
     if (!std::filesystem::is_directory(suite))
         GTEST_SKIP() << "no JSON conformance suite at " << suite;
     for (const auto& entry : std::filesystem::directory_iterator(suite)) {
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        const std::string t = text.str();
+        const std::string t = platform::readWholeFile(entry.path()).value_or(std::string());
         // NUL bytes are refused before either parser sees them.
         if (t.find('\0') != std::string::npos) continue;
         EXPECT_TRUE(readsAsTheLibrary(t)) << entry.path().filename();

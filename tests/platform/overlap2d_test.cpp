@@ -13,6 +13,7 @@
 #include "platform/scene/scene.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/rect_node.hpp"
+#include "support/quiet_engine.hpp"
 
 using namespace platform;
 
@@ -71,9 +72,7 @@ TEST(Overlap2D, PointsTurnAboutThePivotAndScaleToPixels) {
 }
 
 TEST(Overlap2D, TriggerReportsBeginAndEndAsAParentTurns) {
-    EngineConfig config;
-    config.echoLog = false;
-    Engine engine(config);
+    Engine engine(testing_support::quietConfig());
     engine.setScreenSize({540.0f, 960.0f});
     Object& canvas = engine.scene().createObject("Canvas");
     canvas.addComponent<Canvas>();

@@ -12,6 +12,7 @@
 #include "platform/physics/rigidbody.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/scene/template_library.hpp"
+#include "support/quiet_engine.hpp"
 
 using namespace platform;
 
@@ -56,7 +57,7 @@ public:
 
 struct World {
     std::vector<std::string> log;  // outlives the engine: its teardown ends contacts too
-    Engine engine{EngineConfig{.seed = 1, .fixedDeltaTime = kStep, .echoLog = false}};
+    Engine engine{testing_support::quietConfig(kStep)};
 
     Scene& scene() { return engine.scene(); }
     PhysicsWorld& physics() { return engine.physics(); }

@@ -10,6 +10,7 @@
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/scene/scene.hpp"
+#include "support/quiet_engine.hpp"
 
 using namespace platform;
 
@@ -22,7 +23,7 @@ struct Counter : ComponentOf<Counter> {
 
 class PhysicsQuery : public ::testing::Test {
 protected:
-    Engine engine{EngineConfig{.echoLog = false}};
+    Engine engine{testing_support::quietConfig()};
     PhysicsWorld& physics() { return engine.physics(); }
 
     BoxCollider& box(const std::string& name, Vec3 pos, Vec3 size = Vec3(1.0f),
@@ -247,7 +248,7 @@ TEST(PhysicsChanges, EveryWayOfChangingASettledColliderReachesTheNextQuery) {
     const uint32_t defaultOnly = 1u;
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        Engine engine{EngineConfig{.echoLog = false}};
+        Engine engine{testing_support::quietConfig()};
         Object& o = engine.scene().createObject("Probed");
         Collider& c = k.make(o);
         auto probe = [&] {

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/engine/engine.hpp"
+#include "platform/io/whole_file.hpp"
 #include "platform/json/json_text.hpp"
 #include "platform/net_curl/curl_http_client.hpp"
 #include "platform/services/log.hpp"
@@ -16,6 +17,7 @@
 #include "platform/services/remote_config_fetch.hpp"
 #include "platform/store/settings_store.hpp"
 #include "support/http_wait.hpp"
+#include "support/quiet_engine.hpp"
 #include "support/scripted_http_client.hpp"
 #include "support/test_http_server.hpp"
 
@@ -35,9 +37,7 @@ struct RemoteConfigFetchTest : ::testing::Test {
     /// An engine on the profile's store with the desktop client, and a scene that notes the
     /// "GateVariant" it is built with.
     std::unique_ptr<Engine> makeEngine() {
-        EngineConfig cfg;
-        cfg.echoLog = false;
-        auto e = std::make_unique<Engine>(cfg);
+        auto e = std::make_unique<Engine>(testing_support::quietConfig());
         auto store = std::make_unique<SettingsStore>(e->log());
         store->openProfile(dir);
         e->setStore(std::move(store));
@@ -232,10 +232,7 @@ TEST(RemoteConfigFetchBodies, EveryConformanceCaseIsTakenAsAnObjectOrRefusedInOn
     for (const auto& entry : fs::directory_iterator(suite)) {
         const std::string name = entry.path().filename().string();
         SCOPED_TRACE(name);
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        http.answer.body = text.str();
+        http.answer.body = readWholeFile(entry.path()).value_or(std::string());
         const std::string before = store.getString(RemoteConfigFetcher::kBodyKey);
         log.clear();
         RemoteConfigFetcher::Options o;

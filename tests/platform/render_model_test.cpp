@@ -12,19 +12,14 @@
 #include "platform/render/virtual_camera.hpp"
 #include "platform/scene/dump.hpp"
 #include "platform/scene/scene.hpp"
+#include "support/quiet_engine.hpp"
 
 using namespace platform;
 
 namespace {
 
-EngineConfig quiet() {
-    EngineConfig c;
-    c.echoLog = false;
-    return c;
-}
-
 struct RenderFixture : ::testing::Test {
-    Engine engine{quiet()};
+    Engine engine{testing_support::quietConfig()};
     Scene& scene = engine.scene();
     void frame() { engine.runFrame(0.1f); }
 };

@@ -8,6 +8,7 @@
 #include "platform/memory/block_pool.hpp"
 #include "platform/routine/scheduler.hpp"
 #include "platform/scene/scene.hpp"
+#include "support/quiet_engine.hpp"
 
 using namespace platform;
 
@@ -46,13 +47,7 @@ struct Fixture {
     Journal j;
     Engine e;
     Host* host;
-    Fixture()
-        : e([] {
-              EngineConfig c;
-              c.echoLog = false;
-              c.fixedDeltaTime = 0.1f;
-              return c;
-          }()) {
+    Fixture() : e(testing_support::quietConfig(0.1f)) {
         Object& o = e.scene().createObject("host");
         host = &o.addComponent<Host>();
         host->j = &j;

@@ -6,6 +6,7 @@
 #include "platform/scene/events.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/scene/template_library.hpp"
+#include "support/quiet_engine.hpp"
 
 using namespace platform;
 
@@ -35,16 +36,10 @@ public:
     int hits = 0;
 };
 
-EngineConfig quiet() {
-    EngineConfig c;
-    c.echoLog = false;
-    return c;
-}
-
 }  // namespace
 
 TEST(SceneCopy, InternalReferencesPointIntoTheCopyExternalOnesAreKept) {
-    Engine e(quiet());
+    Engine e(testing_support::quietConfig());
     Object& outside = e.scene().createObject("outside");
     auto& outsideCounter = outside.addComponent<Counter>();
 
@@ -94,7 +89,7 @@ TEST(SceneCopy, InternalReferencesPointIntoTheCopyExternalOnesAreKept) {
 }
 
 TEST(SceneCopy, StaleReferencesReadEmpty) {
-    Engine e(quiet());
+    Engine e(testing_support::quietConfig());
     Object& a = e.scene().createObject("a");
     auto& c = a.addComponent<Counter>();
     Ref<Object> ro(a);
@@ -116,7 +111,7 @@ TEST(SceneCopy, StaleReferencesReadEmpty) {
 }
 
 TEST(SceneCopy, DumpListsObjectsAndFields) {
-    Engine e(quiet());
+    Engine e(testing_support::quietConfig());
     Object& a = e.scene().createObject("a");
     a.node().setPosition({1, 0, 0});
     auto& l = a.addComponent<Linker>();
@@ -132,7 +127,7 @@ TEST(SceneCopy, DumpListsObjectsAndFields) {
 }
 
 TEST(SceneLoad, ReloadReplacesEveryObjectAtTheEndOfTheFrame) {
-    Engine e(quiet());
+    Engine e(testing_support::quietConfig());
     int builds = 0;
     e.registerScene(1, [&](Engine& en) {
         ++builds;
@@ -153,7 +148,7 @@ TEST(SceneLoad, ReloadReplacesEveryObjectAtTheEndOfTheFrame) {
 }
 
 TEST(EventLists, ListenersOfDestroyedOwnersAreSkipped) {
-    Engine e(quiet());
+    Engine e(testing_support::quietConfig());
     Object& a = e.scene().createObject("a");
     Object& b = e.scene().createObject("b");
     std::vector<std::string> calls;

@@ -9,6 +9,7 @@
 #include "platform/scene/scene.hpp"
 #include "platform/spline/spline_follower.hpp"
 #include "platform/spline/spline_path.hpp"
+#include "support/quiet_engine.hpp"
 
 using namespace platform;
 
@@ -35,7 +36,7 @@ std::vector<SplinePoint> polyline(const std::vector<Vec3>& at) {
 
 class SplineTest : public ::testing::Test {
 protected:
-    SplineTest() : engine(EngineConfig{.echoLog = false}) {}
+    SplineTest() : engine(testing_support::quietConfig()) {}
     SplinePath& makePath(const std::vector<SplinePoint>& pts) {
         SplinePath& p = engine.scene().createObject("path").addComponent<SplinePath>();
         p.setPoints(pts);

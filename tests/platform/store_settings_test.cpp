@@ -13,6 +13,7 @@
 #include <random>
 #include <thread>
 
+#include "platform/io/whole_file.hpp"
 #include "platform/services/log.hpp"
 #include "platform/store/settings_store.hpp"
 
@@ -34,8 +35,7 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
 
     static std::string readAll(const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
+        return readWholeFile(p).value_or(std::string());
     }
 
     Log log;

@@ -9,6 +9,7 @@
 #include "platform/render/renderer.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/tween/tween_system.hpp"
+#include "support/quiet_engine.hpp"
 
 using namespace platform;
 
@@ -18,7 +19,7 @@ constexpr float kFrame = 0.125f;
 
 class TweenTest : public ::testing::Test {
 protected:
-    TweenTest() : engine(EngineConfig{.echoLog = false}) {}
+    TweenTest() : engine(testing_support::quietConfig()) {}
     void frames(int n, float dt = kFrame) {
         for (int i = 0; i < n; ++i)
             engine.runFrame(dt);

@@ -20,20 +20,15 @@
 #include "platform/ui/ui_slider.hpp"
 #include "platform/ui/ui_text.hpp"
 #include "platform/ui/ui_toggle.hpp"
+#include "support/quiet_engine.hpp"
 
 using namespace platform;
 
 namespace {
 
-EngineConfig quiet() {
-    EngineConfig c;
-    c.echoLog = false;
-    return c;
-}
-
 // A 540x960 screen under a 1080x1920 canvas: one canvas unit is half a pixel.
 struct UiFixture : ::testing::Test {
-    Engine engine{quiet()};
+    Engine engine{testing_support::quietConfig()};
     Object* canvasObject = nullptr;
     Canvas* canvas = nullptr;
 

@@ -21,16 +21,11 @@
 #include "platform/window/frame_clock.hpp"
 #include "platform/window/primitive_mesh.hpp"
 #include "platform/window/ui_layout.hpp"
+#include "support/quiet_engine.hpp"
 
 using namespace platform;
 
 namespace {
-
-EngineConfig quiet() {
-    EngineConfig c;
-    c.echoLog = false;
-    return c;
-}
 
 const MeshKind kPrimitives[] = {MeshKind::Cube,     MeshKind::Sphere, MeshKind::Capsule,
                                 MeshKind::Cylinder, MeshKind::Plane,  MeshKind::Quad};
@@ -203,7 +198,7 @@ TEST(WindowDrawList, FrustumKeepsWhatTouchesTheView) {
 }
 
 struct DrawListFixture : ::testing::Test {
-    Engine engine{quiet()};
+    Engine engine{testing_support::quietConfig()};
     Camera* camera = nullptr;
 
     void SetUp() override {

@@ -19,6 +19,7 @@
 #include "platform/ui/ui_image.hpp"
 #include "platform/window/synthetic_mouse.hpp"
 #include "platform/window/window_input.hpp"
+#include "support/quiet_engine.hpp"
 
 using namespace platform;
 
@@ -126,11 +127,7 @@ struct PressLog : ComponentOf<PressLog> {
 // A button over the bottom left quarter of the screen (pixels 0..270 x 0..480, SDL window
 // units 0..135 x 240..480) and a box collider seen at the screen's centre.
 struct WindowInputFixture : ::testing::Test {
-    Engine engine{[] {
-        EngineConfig c;
-        c.echoLog = false;
-        return c;
-    }()};
+    Engine engine{testing_support::quietConfig()};
     WindowInput input;
     int clicks = 0;
     std::vector<std::string> boxLog;

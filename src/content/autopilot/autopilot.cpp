@@ -93,7 +93,7 @@ void Autopilot::Release() {
 
 void Autopilot::start() {
     // Each level gets its own run of mistakes, the same for the same seed.
-    const uint64_t level = static_cast<uint64_t>(engine().store().getInt("LastLevel"));
+    const uint64_t level = static_cast<uint64_t>(Main::GameData::StoredLastLevel(engine().store()));
     skill_.reset(skill, (seed ^ 0x5EEDu) * 0x9E3779B97F4A7C15ull + level);
 }
 

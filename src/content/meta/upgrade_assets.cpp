@@ -1,11 +1,10 @@
 #include "content/meta/upgrade_assets.hpp"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "meta/upgrade_debug_options.hpp"
 #include "platform/engine/engine.hpp"
+#include "platform/io/whole_file.hpp"
 #include "platform/json/record.hpp"
 #include "platform/scene/template_library.hpp"
 #include "platform/services/log.hpp"
@@ -51,14 +50,12 @@ void RegisterUpgradeAssets(platform::Engine& engine, const std::string& assetsDi
         [dir, log](const std::string& path) -> std::shared_ptr<const platform::DataAsset> {
             const std::string name = path.substr(path.find('/') + 1);
             const fs::path file = dir / (name + ".json");
-            std::ifstream in(file, std::ios::binary);
-            if (!in) {
+            const std::optional<std::string> text = platform::readWholeFile(file);
+            if (!text) {
                 log->errorf("{}: cannot read the upgrade \"{}\"", file.string(), name);
                 return nullptr;
             }
-            std::stringstream text;
-            text << in.rdbuf();
-            auto data = ParseUpgradeData(text.str(), file.string(), *log);
+            auto data = ParseUpgradeData(*text, file.string(), *log);
             if (data) data->setPath(path);
             return data;
         });

@@ -2,13 +2,11 @@
 
 #include <algorithm>
 
-#include <fstream>
-#include <sstream>
-
 #include "cards/drag_drop.hpp"
 #include "content/player/weapon_assets.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/feedback/feedback_player.hpp"
+#include "platform/io/whole_file.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/rigidbody.hpp"
@@ -37,14 +35,6 @@ using platform::Object;
 using platform::Vec3;
 
 namespace {
-
-std::string ReadFile(const std::string& path, bool& ok) {
-    std::ifstream in(path, std::ios::binary);
-    ok = static_cast<bool>(in);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 platform::Material Flat(const std::string& name, const Color& c) {
     platform::Material m;
@@ -339,13 +329,12 @@ void RegisterPlayerTemplates(Engine& engine, const std::string& assetsDir) {
     const std::string tiersFile = assetsDir + "/weapon/tiers.json";
     const std::string tableFile = assetsDir + "/weapon/evolve_table.json";
 
-    bool ok = false;
-    std::string text = ReadFile(tiersFile, ok);
+    const std::optional<std::string> tiersText = platform::readWholeFile(tiersFile);
     std::vector<std::shared_ptr<Runner::MoldData>> tiers;
-    if (!ok)
+    if (!tiersText)
         log.errorf("{}: cannot be read", tiersFile);
     else
-        tiers = ParseTiers(text, tiersFile, log);
+        tiers = ParseTiers(*tiersText, tiersFile, log);
     if (tiers.empty()) {
         log.errorf("{}: no weapon tier; using the built-in one", tiersFile);
         tiers.push_back(FallbackTier());
@@ -363,10 +352,11 @@ void RegisterPlayerTemplates(Engine& engine, const std::string& assetsDir) {
     for (auto& t : tiers)
         ResolveTier(*t, engine.templates(), log);
 
-    text = ReadFile(tableFile, ok);
-    std::shared_ptr<Runner::EvolveTable> table = ok ? ParseEvolveTable(text, tableFile, tiers, log)
-                                                    : std::make_shared<Runner::EvolveTable>();
-    if (!ok) log.errorf("{}: cannot be read", tableFile);
+    const std::optional<std::string> tableText = platform::readWholeFile(tableFile);
+    std::shared_ptr<Runner::EvolveTable> table =
+        tableText ? ParseEvolveTable(*tableText, tableFile, tiers, log)
+                  : std::make_shared<Runner::EvolveTable>();
+    if (!tableText) log.errorf("{}: cannot be read", tableFile);
     if (table->evolveParameters.empty()) {
         log.errorf("{}: no usable entry; every currency gives the first tier", tableFile);
         Runner::EvolveParameter all;

@@ -5,6 +5,8 @@
 #include "cards/card_sm.hpp"
 #include "cards/card_states.hpp"
 #include "content/track/stats_fields.hpp"
+#include "core/main/game_data.hpp"
+#include "core/main/store_keys.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/scene/object.hpp"
 #include "platform/scene/scene.hpp"
@@ -23,7 +25,9 @@ void AddBallReport(platform::Engine& engine, StatsFields& stats, nlohmann::order
     const float currency = ev ? ev->EvolveCurrency : 0.0f;
     line["evolve_currency"] = std::round(currency * 1000.0f) / 1000.0f;
     // The currency a level starts from: the bought bullet upgrade's value.
-    line["evolve_start"] = std::round(engine.store().getFloat("Bullet", 0.0f) * 1000.0f) / 1000.0f;
+    const float start =
+        Main::GameData::StoredUpgradeValue(engine.store(), Main::StoreKeys::kBullet, 0.0f);
+    line["evolve_start"] = std::round(start * 1000.0f) / 1000.0f;
     stats.Write(line, "cardGatesPassed");
     // Cards resting on the weapon's grid cells, by kind (every kind listed).
     nlohmann::ordered_json onGrid = nlohmann::ordered_json::object();

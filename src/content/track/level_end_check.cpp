@@ -2,10 +2,8 @@
 
 #include <fmt/format.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "platform/engine/engine.hpp"
+#include "platform/io/whole_file.hpp"
 #include "platform/json/json_text.hpp"
 #include "platform/scene/object.hpp"
 #include "platform/scene/scene.hpp"
@@ -33,11 +31,9 @@ std::string ParametersOf(const platform::Json& item) {
 
 std::vector<LevelFileProblem> LevelEndProblems(const std::string& path, platform::Engine& engine) {
     std::vector<LevelFileProblem> out;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return out;
-    std::stringstream text;
-    text << in.rdbuf();
-    platform::JsonParseResult parsed = platform::parseJson(text.str());
+    const std::optional<std::string> text = platform::readWholeFile(path);
+    if (!text) return out;
+    platform::JsonParseResult parsed = platform::parseJson(*text);
     if (!parsed.ok || !parsed.value.is_object()) return out;
     auto list = parsed.value.find("levelObjects");
     if (list == parsed.value.end() || !list->is_array()) return out;

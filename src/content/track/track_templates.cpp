@@ -1,8 +1,6 @@
 #include "content/track/track_templates.hpp"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include "content/track/ball_templates.hpp"
 #include "content/track/second_area_templates.hpp"
 #include "content/track/template_parts.hpp"
@@ -10,6 +8,7 @@
 #include "content/track/enemy_templates.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/feedback/feedback_player.hpp"
+#include "platform/io/whole_file.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/render/mesh_renderer.hpp"
@@ -319,14 +318,6 @@ void FinishTemplates(Builder& b) {
     finish.WeaponShowcase = Ref<Object>(showcase);
 }
 
-std::string ReadFile(const std::filesystem::path& p, bool& ok) {
-    std::ifstream in(p, std::ios::binary);
-    ok = static_cast<bool>(in);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 }  // namespace
 
 void RegisterTrackTemplates(platform::Engine& e, const std::string& assetsDir) {
@@ -342,13 +333,12 @@ void RegisterTrackTemplates(platform::Engine& e, const std::string& assetsDir) {
         [engine, items](const std::string& path) -> std::shared_ptr<const platform::DataAsset> {
             const std::string name = path.substr(path.find('/') + 1);
             const std::filesystem::path file = items / (name + ".json");
-            bool ok = false;
-            std::string text = ReadFile(file, ok);
-            if (!ok) {
+            const std::optional<std::string> text = platform::readWholeFile(file);
+            if (!text) {
                 engine->log().errorf("{}: cannot be read", file.string());
                 return nullptr;
             }
-            return Runner::ParseItems(text, file.string(), engine->templates(), engine->log());
+            return Runner::ParseItems(*text, file.string(), engine->templates(), engine->log());
         });
 
     MultiplierGateTemplate(b, e.templates().loadAsset<Runner::Items>("Items/GateVariants"));

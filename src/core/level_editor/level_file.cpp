@@ -3,11 +3,10 @@
 #include <fmt/format.h>
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <unordered_map>
 
 #include "platform/engine/engine.hpp"
+#include "platform/io/whole_file.hpp"
 #include "platform/json/json_doc.hpp"
 #include "platform/json/json_float.hpp"
 #include "platform/json/json_text.hpp"
@@ -294,15 +293,13 @@ LevelFileResult ParseLevel(std::string_view text, platform::Engine& engine) {
 }
 
 LevelFileResult LoadLevelFile(const std::string& path, platform::Engine& engine) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> text = platform::readWholeFile(path);
+    if (!text) {
         LevelFileResult r;
         r.problems.push_back({-1, "cannot be read"});
         return r;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ParseLevel(ss.str(), engine);
+    return ParseLevel(*text, engine);
 }
 
 std::string SaveLevel(const LevelData& level) {

@@ -9,6 +9,7 @@
 
 #include "core/main/core.hpp"
 #include "core/main/game_debug_options.hpp"
+#include "core/main/store_keys.hpp"
 #include "core/main/ui_manager.hpp"
 #include "meta/upgrade_data.hpp"
 #include "platform/debug/debug_console.hpp"
@@ -22,9 +23,11 @@
 
 namespace Tarvok::Main {
 
+namespace Keys = StoreKeys;
+
 namespace {
 constexpr float kBaseFixedStep = 0.02f;
-bool storedFlag(platform::SettingsStore& s, const char* key, int32_t def) {
+bool storedFlag(const platform::SettingsStore& s, const char* key, int32_t def) {
     return s.getInt(key, def) == 1;
 }
 }  // namespace
@@ -39,8 +42,9 @@ void GameData::awake() {
     engine().audio().setHapticsEnabled(Vibration());
     SetMoney(StoredMoney());
     upgradeRanges.clear();
-    for (const auto& [key, def] : {std::pair{"Fire Rate", 1.0f}, std::pair{"Fire Range", 1.0f},
-                                   std::pair{"Bullet", 0.0f}, std::pair{"Income", 1.0f}}) {
+    for (const auto& [key, def] :
+         {std::pair{Keys::kFireRate, 1.0f}, std::pair{Keys::kFireRange, 1.0f},
+          std::pair{Keys::kBullet, 0.0f}, std::pair{Keys::kIncome, 1.0f}}) {
         auto table = engine().templates().loadAsset<Tools::UpgradeSystem::UpgradeData>(
             std::string("Upgrades/") + key);
         if (!table || table->defaultUpgradeData.empty()) continue;
@@ -52,7 +56,7 @@ void GameData::awake() {
 // A value a purchase cannot have stored (1e308, inf, a tool's edit) reads as the nearest one
 // it can; without the tables only the store's own float range bounds it.
 float GameData::UpgradeValue(const char* key, float defaultValue) const {
-    const float v = engine().store().getFloat(key, defaultValue);
+    const float v = StoredUpgradeValue(engine().store(), key, defaultValue);
     for (const UpgradeRange& r : upgradeRanges)
         if (r.key == key) return std::clamp(v, r.lo, r.hi);
     return v;
@@ -61,7 +65,7 @@ float GameData::UpgradeValue(const char* key, float defaultValue) const {
 // A stored value outside its range (hand-edited, or left by an older build) reads as the
 // nearest valid one: money and level numbers never go below zero.
 int32_t GameData::StoredMoney() const {
-    return std::max(0, engine().store().getInt("Money", 0));
+    return StoredMoney(engine().store());
 }
 
 void GameData::SetGameState(GameStates state) {
@@ -85,10 +89,10 @@ void GameData::SetGameState(GameStates state) {
 }
 
 int32_t GameData::LastLevel() const {
-    return std::max(0, engine().store().getInt("LastLevel", 0));
+    return StoredLastLevel(engine().store());
 }
 void GameData::SetLastLevel(int32_t level) {
-    engine().store().setInt("LastLevel", level);
+    StoreLastLevel(engine().store(), level);
 }
 
 void GameData::SetMoney(int32_t value) {
@@ -107,62 +111,62 @@ void GameData::SetGameSpeed(float value) {
 }
 
 bool GameData::TutorialFinished() const {
-    return storedFlag(engine().store(), "TutorialFinished", 0);
+    return StoredTutorialFinished(engine().store());
 }
 void GameData::SetTutorialFinished(bool v) {
-    engine().store().setInt("TutorialFinished", v ? 1 : 0);
+    StoreTutorialFinished(engine().store(), v);
 }
 float GameData::HighScore() const {
-    return engine().store().getFloat("HighScore", 0.0f);
+    return engine().store().getFloat(Keys::kHighScore, 0.0f);
 }
 void GameData::SetHighScore(float v) {
-    engine().store().setFloat("HighScore", v);
+    engine().store().setFloat(Keys::kHighScore, v);
 }
 
 bool GameData::Sound() const {
-    return storedFlag(engine().store(), "Sound", 1);
+    return StoredSound(engine().store());
 }
 void GameData::SetSound(bool v) {
-    engine().store().setInt("Sound", v ? 1 : 0);
+    StoreSound(engine().store(), v);
     engine().audio().setVolume(v ? 1.0f : 0.0f);
 }
 bool GameData::Vibration() const {
-    return storedFlag(engine().store(), "Vibration", 1);
+    return storedFlag(engine().store(), Keys::kVibration, 1);
 }
 void GameData::SetVibration(bool v) {
-    engine().store().setInt("Vibration", v ? 1 : 0);
+    engine().store().setInt(Keys::kVibration, v ? 1 : 0);
     engine().audio().setHapticsEnabled(v);
 }
 bool GameData::FPS() const {
-    return storedFlag(engine().store(), "FPS", 0);
+    return storedFlag(engine().store(), Keys::kFPS, 0);
 }
 void GameData::SetFPS(bool v) {
-    engine().store().setInt("FPS", v ? 1 : 0);
+    engine().store().setInt(Keys::kFPS, v ? 1 : 0);
 }
 
 float GameData::FireRateValue() const {
-    return UpgradeValue("Fire Rate", 1.0f);
+    return UpgradeValue(Keys::kFireRate, 1.0f);
 }
 void GameData::SetFireRateValue(float v) {
-    engine().store().setFloat("Fire Rate", v);
+    StoreUpgradeValue(engine().store(), Keys::kFireRate, v);
 }
 float GameData::FireRangeValue() const {
-    return UpgradeValue("Fire Range", 1.0f);
+    return UpgradeValue(Keys::kFireRange, 1.0f);
 }
 void GameData::SetFireRangeValue(float v) {
-    engine().store().setFloat("Fire Range", v);
+    StoreUpgradeValue(engine().store(), Keys::kFireRange, v);
 }
 float GameData::Bullet() const {
-    return UpgradeValue("Bullet", 0.0f);
+    return UpgradeValue(Keys::kBullet, 0.0f);
 }
 void GameData::SetBullet(float v) {
-    engine().store().setFloat("Bullet", v);
+    StoreUpgradeValue(engine().store(), Keys::kBullet, v);
 }
 float GameData::Income() const {
-    return UpgradeValue("Income", 1.0f);
+    return UpgradeValue(Keys::kIncome, 1.0f);
 }
 void GameData::SetIncome(float v) {
-    engine().store().setFloat("Income", v);
+    StoreUpgradeValue(engine().store(), Keys::kIncome, v);
 }
 
 int32_t GameData::GateVariant() const {
@@ -188,7 +192,7 @@ void GameData::GiveMoney(int32_t newMoney) {
 }
 
 void GameData::SaveMoney() {
-    engine().store().setInt("Money", money);
+    StoreMoney(engine().store(), money);
 }
 
 int32_t GameData::MoneyWithBonus(float bonus) const {
@@ -202,7 +206,57 @@ int32_t GameData::MoneyWithBonus(float bonus) const {
 }
 
 void GameData::SaveMoneyWithBonus(float bonus) {
-    engine().store().setInt("Money", MoneyWithBonus(bonus));
+    StoreMoney(engine().store(), MoneyWithBonus(bonus));
+}
+
+int32_t GameData::StoredLastLevel(const platform::SettingsStore& store) {
+    return std::max(0, store.getInt(Keys::kLastLevel, 0));
+}
+bool GameData::StoreLastLevel(platform::SettingsStore& store, int32_t level) {
+    return store.setInt(Keys::kLastLevel, level);
+}
+int32_t GameData::StoredMoney(const platform::SettingsStore& store) {
+    return std::max(0, store.getInt(Keys::kMoney, 0));
+}
+bool GameData::StoreMoney(platform::SettingsStore& store, int32_t money) {
+    return store.setInt(Keys::kMoney, money);
+}
+bool GameData::StoredTutorialFinished(const platform::SettingsStore& store) {
+    return storedFlag(store, Keys::kTutorialFinished, 0);
+}
+bool GameData::StoreTutorialFinished(platform::SettingsStore& store, bool finished) {
+    return store.setInt(Keys::kTutorialFinished, finished ? 1 : 0);
+}
+bool GameData::StoredSound(const platform::SettingsStore& store) {
+    return storedFlag(store, Keys::kSound, 1);
+}
+bool GameData::StoreSound(platform::SettingsStore& store, bool on) {
+    return store.setInt(Keys::kSound, on ? 1 : 0);
+}
+bool GameData::StoredAnalyticsOn(const platform::SettingsStore& store) {
+    return store.getInt(Keys::kAnalytics, 1) != 0;
+}
+bool GameData::StoreAnalyticsOn(platform::SettingsStore& store, bool on) {
+    return store.setInt(Keys::kAnalytics, on ? 1 : 0);
+}
+float GameData::StoredUpgradeValue(const platform::SettingsStore& store, std::string_view upgrade,
+                                   float defaultValue) {
+    return store.getFloat(upgrade, defaultValue);
+}
+bool GameData::StoreUpgradeValue(platform::SettingsStore& store, std::string_view upgrade,
+                                 float value) {
+    return store.setFloat(upgrade, value);
+}
+bool GameData::ForgetUpgradeValue(platform::SettingsStore& store, std::string_view upgrade) {
+    return store.deleteKey(upgrade);
+}
+int32_t GameData::StoredUpgradeLevel(const platform::SettingsStore& store,
+                                     std::string_view upgrade) {
+    return std::max(0, store.getInt(Keys::UpgradeLevel(upgrade), 0));
+}
+bool GameData::StoreUpgradeLevel(platform::SettingsStore& store, std::string_view upgrade,
+                                 int32_t level) {
+    return store.setInt(Keys::UpgradeLevel(upgrade), level);
 }
 
 void GameData::update() {

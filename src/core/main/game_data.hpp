@@ -4,10 +4,15 @@
 // the read; nothing is cached. Booleans are stored as 1 and 0 and read true only for 1.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/main/game_states.hpp"
 #include "platform/scene/component.hpp"
+
+namespace platform {
+class SettingsStore;
+}
 
 namespace Tarvok::Main {
 
@@ -76,6 +81,36 @@ public:
     void awake() override;
     void update() override;
     void visitFields(platform::FieldVisitor& v) override;
+
+    // --- the stored values, by the store alone ------------------------------------------
+    // For code that runs with no GameData in the scene (debug options, tools, services, the
+    // report) and for writes that go together in one transaction (a purchase); the
+    // properties above read and write through these. The keys are in store_keys.hpp.
+    /// The level last finished (0 and up).
+    static int32_t StoredLastLevel(const platform::SettingsStore& store);
+    static bool StoreLastLevel(platform::SettingsStore& store, int32_t level);
+    /// The money (0 and up).
+    static int32_t StoredMoney(const platform::SettingsStore& store);
+    static bool StoreMoney(platform::SettingsStore& store, int32_t money);
+    static bool StoredTutorialFinished(const platform::SettingsStore& store);
+    static bool StoreTutorialFinished(platform::SettingsStore& store, bool finished);
+    static bool StoredSound(const platform::SettingsStore& store);
+    static bool StoreSound(platform::SettingsStore& store, bool on);
+    /// Whether the player lets analytics be sent (on unless turned off: any value but 0).
+    static bool StoredAnalyticsOn(const platform::SettingsStore& store);
+    static bool StoreAnalyticsOn(platform::SettingsStore& store, bool on);
+    /// An upgrade's value as bought, not bounded by its table.
+    static float StoredUpgradeValue(const platform::SettingsStore& store, std::string_view upgrade,
+                                    float defaultValue);
+    static bool StoreUpgradeValue(platform::SettingsStore& store, std::string_view upgrade,
+                                  float value);
+    /// Back to no value bought (its default).
+    static bool ForgetUpgradeValue(platform::SettingsStore& store, std::string_view upgrade);
+    /// The upgrade's level (0 and up).
+    static int32_t StoredUpgradeLevel(const platform::SettingsStore& store,
+                                      std::string_view upgrade);
+    static bool StoreUpgradeLevel(platform::SettingsStore& store, std::string_view upgrade,
+                                  int32_t level);
 
 private:
     /// An upgrade's stored value, within what its table can give (and its default).

@@ -19,12 +19,12 @@ void RegisterGameDebugOptions(platform::Engine& engine) {
         if (UIManager* ui = CORE::UI.get()) ui->ResetGame();
     });
     console.addInt(
-        "Set Level", "LastLevel", [e] { return e->store().getInt("LastLevel", 0); },
-        [e](int32_t v) { e->store().setInt("LastLevel", std::max(0, v)); });
+        "Set Level", "LastLevel", [e] { return GameData::StoredLastLevel(e->store()); },
+        [e](int32_t v) { GameData::StoreLastLevel(e->store(), std::max(0, v)); });
     console.addBool(
         "Set Level", "TutorialFinished",
-        [e] { return e->store().getInt("TutorialFinished", 0) == 1; },
-        [e](bool v) { e->store().setInt("TutorialFinished", v ? 1 : 0); });
+        [e] { return GameData::StoredTutorialFinished(e->store()); },
+        [e](bool v) { GameData::StoreTutorialFinished(e->store(), v); });
     console.addAction("Level Manager", "FinishGame", [] {
         if (LevelManager* lm = CORE::LEVELMANAGER.get()) lm->FinishGame();
     });
@@ -32,18 +32,18 @@ void RegisterGameDebugOptions(platform::Engine& engine) {
         if (LevelManager* lm = CORE::LEVELMANAGER.get()) lm->GameOver();
     });
     console.addInt(
-        "Settings", "Money", [e] { return std::max(0, e->store().getInt("Money", 0)); },
-        [e](int32_t v) { e->store().setInt("Money", std::max(0, v)); });
+        "Settings", "Money", [e] { return GameData::StoredMoney(e->store()); },
+        [e](int32_t v) { GameData::StoreMoney(e->store(), std::max(0, v)); });
     // The settings panel's sound switch, for runs without a finger on it.
     // Before the game scene there is no game data yet: the store alone keeps the value.
     console.addBool(
         "Settings", "Sound",
-        [e] { return CORE::DATA ? CORE::DATA->Sound() : e->store().getInt("Sound", 1) != 0; },
+        [e] { return CORE::DATA ? CORE::DATA->Sound() : GameData::StoredSound(e->store()); },
         [e](bool v) {
             if (GameData* d = CORE::DATA.get())
                 d->SetSound(v);
             else
-                e->store().setInt("Sound", v ? 1 : 0);
+                GameData::StoreSound(e->store(), v);
         });
 }
 

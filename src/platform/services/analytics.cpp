@@ -1,7 +1,6 @@
 #include "platform/services/analytics.hpp"
 
 #include <fmt/format.h>
-#include <sqlite3.h>
 
 #include <chrono>
 
@@ -68,7 +67,7 @@ void Analytics::attach(SettingsStore& store) {
 // store may reopen its connection at any time (which would leave a kept statement dangling).
 bool Analytics::ensureTable() const {
     std::string error;
-    if (execSql(store_->connection(), kSchema, &error)) return true;
+    if (store_->exec(kSchema, &error)) return true;
     store_->log().errorf("analytics: cannot create the event table ({})", error);
     return false;
 }
@@ -99,15 +98,14 @@ void Analytics::retryPending() {
 
 bool Analytics::writePending(int waitMs) {
     if (pending_.empty()) return true;
-    sqlite3* db = store_->connection();
-    if (waitMs > 0) sqlite3_busy_timeout(db, waitMs);
     std::string why;
     const size_t count = pending_.size();
-    // The table may be missing when the store reopened a fresh file since we attached.
-    bool ok = insertPending(why);
-    if (!ok && why.find("no such table") != std::string::npos)
-        ok = ensureTable() && insertPending(why);
-    if (waitMs > 0) sqlite3_busy_timeout(db, 0);
+    const bool ok = store_->withBusyWait(waitMs, [&] {
+        // The table may be missing when the store reopened a fresh file since we attached.
+        if (insertPending(why)) return true;
+        return why.find("no such table") != std::string::npos && ensureTable() &&
+               insertPending(why);
+    });
     lastTryMs_ = steadyMs();
     if (!ok) {
         if (!waiting_) {
@@ -125,30 +123,29 @@ bool Analytics::writePending(int waitMs) {
 }
 
 bool Analytics::insertPending(std::string& why) {
-    sqlite3* db = store_->connection();
     // A savepoint: its own transaction outside the store's, and a part of the store's inside
     // one (as a single insert always was); either way all the waiting events land or none.
-    if (!execSql(db, "SAVEPOINT analytics_events", &why)) return false;
+    if (!store_->exec("SAVEPOINT analytics_events", &why)) return false;
     std::vector<int64_t> sequences;
     sequences.reserve(pending_.size());
     bool ok = true;
     for (const AnalyticsEvent& e : pending_) {
-        SqlStatement s(db,
-                       "INSERT INTO analytics_events (kind, level, time_ms) VALUES (?1, ?2, ?3)");
+        SqlStatement s = store_->prepare(
+            "INSERT INTO analytics_events (kind, level, time_ms) VALUES (?1, ?2, ?3)");
         s.bind(1, analyticsEventName(e.kind));
         s.bind(2, static_cast<int64_t>(e.level));
         s.bind(3, e.timeMs);
         if (!s.run()) {
-            why = sqlite3_errmsg(db);
+            why = s.error();
             ok = false;
             break;
         }
-        sequences.push_back(sqlite3_last_insert_rowid(db));
+        sequences.push_back(store_->lastInsertRowId());
     }
-    if (ok) ok = execSql(db, "RELEASE analytics_events", &why);
+    if (ok) ok = store_->exec("RELEASE analytics_events", &why);
     if (!ok) {
-        execSql(db, "ROLLBACK TO analytics_events", nullptr);
-        execSql(db, "RELEASE analytics_events", nullptr);
+        store_->exec("ROLLBACK TO analytics_events");
+        store_->exec("RELEASE analytics_events");
         return false;
     }
     // Keeps the table within its bound: the oldest events past it go.
@@ -169,9 +166,9 @@ bool Analytics::insertPending(std::string& why) {
 
 std::vector<AnalyticsEvent> Analytics::eventsSince(int64_t sequence, int64_t limit) const {
     std::vector<AnalyticsEvent> out;
-    SqlStatement s(store_->connection(),
-                   "SELECT sequence, kind, level, time_ms FROM analytics_events "
-                   "WHERE sequence > ?1 ORDER BY sequence LIMIT ?2");
+    SqlStatement s = store_->prepare(
+        "SELECT sequence, kind, level, time_ms FROM analytics_events "
+        "WHERE sequence > ?1 ORDER BY sequence LIMIT ?2");
     s.bind(1, sequence);
     s.bind(2, limit > 0 ? limit : int64_t{-1});  // a negative LIMIT is none
     while (s.step() == SqlStatement::Step::Row) {
@@ -194,17 +191,16 @@ std::vector<AnalyticsEvent> Analytics::recordedSince(int64_t sequence) const {
 
 int64_t Analytics::lastSequence() const {
     // The table's own counter: it keeps counting when events are handed on or dropped.
-    SqlStatement s(store_->connection(),
-                   "SELECT seq FROM sqlite_sequence WHERE name = 'analytics_events'");
+    SqlStatement s =
+        store_->prepare("SELECT seq FROM sqlite_sequence WHERE name = 'analytics_events'");
     return s.step() == SqlStatement::Step::Row ? s.columnInt(0) : 0;
 }
 
 bool Analytics::dropUpTo(int64_t sequence) {
-    SqlStatement s(store_->connection(), "DELETE FROM analytics_events WHERE sequence <= ?1");
+    SqlStatement s = store_->prepare("DELETE FROM analytics_events WHERE sequence <= ?1");
     s.bind(1, sequence);
     if (s.run()) return true;
-    store_->log().errorf("analytics: cannot drop the events up to #{} ({})", sequence,
-                         sqlite3_errmsg(store_->connection()));
+    store_->log().errorf("analytics: cannot drop the events up to #{} ({})", sequence, s.error());
     return false;
 }
 
@@ -214,7 +210,7 @@ bool Analytics::handOn(int64_t sequence) {
 
 bool Analytics::clear() {
     std::string error;
-    if (execSql(store_->connection(), "DELETE FROM analytics_events", &error)) return true;
+    if (store_->exec("DELETE FROM analytics_events", &error)) return true;
     store_->log().errorf("analytics: cannot clear the events ({})", error);
     return false;
 }

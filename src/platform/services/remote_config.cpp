@@ -1,10 +1,9 @@
 #include "platform/services/remote_config.hpp"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
+#include "platform/io/whole_file.hpp"
 #include "platform/services/log.hpp"
 
 namespace platform {
@@ -24,14 +23,12 @@ bool RemoteConfig::loadFile(const std::filesystem::path& file) {
         log_.infof("remote configuration {} not found; using defaults", file.string());
         return true;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> text = readWholeFile(file);
+    if (!text) {
         log_.errorf("remote configuration {}: cannot be read; using defaults", file.string());
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return loadText(text.str(), file.string());
+    return loadText(*text, file.string());
 }
 
 bool RemoteConfig::loadText(std::string_view text, std::string_view source) {

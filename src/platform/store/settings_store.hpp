@@ -144,10 +144,18 @@ public:
     /// not reach anything that goes before the store.
     std::function<void()> onCommitted;
 
-    /// The open connection, for services that keep their own tables in the same file
-    /// (analytics). Never null; replaced by each open, so do not keep it across calls. It never
-    /// waits for a busy file: a statement on it then fails at once (SQLITE_BUSY).
-    sqlite3* connection() const { return db_; }
+    // A service's own tables in the same file (analytics), through the store's connection.
+    // The connection is replaced by each open: prepare a statement per use and keep none
+    // across calls. Statements never wait for a busy file (they fail at once, SQLITE_BUSY)
+    // unless run inside withBusyWait(). Writes here do not call onCommitted.
+    /// Runs SQL text without parameters; false with `error` filled on failure.
+    bool exec(const char* sql, std::string* error = nullptr);
+    /// A statement on the connection; check valid() (and error()) before use.
+    SqlStatement prepare(std::string_view sql);
+    /// The row id given by the connection's last successful insert.
+    int64_t lastInsertRowId() const;
+    /// Runs `work` with statements waiting up to `waitMs` for a busy file, then without.
+    bool withBusyWait(int waitMs, const std::function<bool()>& work);
     Log& log() { return log_; }
 
 private:
