@@ -17,6 +17,7 @@
 #include "platform/scene/scene.hpp"
 #include "platform/scene/template_library.hpp"
 #include "platform/spline/spline_follower.hpp"
+#include "track/capsule_payout.hpp"
 #include "track/collidible_object.hpp"
 #include "track/finish.hpp"
 #include "track/finish_capsule.hpp"
@@ -43,6 +44,8 @@ constexpr Color kCash{0.35f, 0.88f, 0.45f, 1};
 // Camera distances at which labels have faded out.
 constexpr float kGateLabelDistance = 70.0f;
 constexpr float kCapsuleLabelDistance = 38.0f;
+// What a first-row capsule pays in the first level (the payout's worth grows from it).
+constexpr int32_t kCapsuleCoins = 2;
 
 struct Builder {
     platform::Engine& e;
@@ -284,7 +287,21 @@ void FinishTemplates(Builder& b) {
     hit.steps.push_back(Builder::punch(model, {0.08f, 0.08f, 0.08f}, 0.15f));
     hit.steps.push_back(Builder::flash(body, kWhite));
     fc.OnBulletHitMMF = Ref<platform::FeedbackPlayer>(hit);
+    // Broken, it pays: the payout shows before the capsule hides, pays the capsule's worth and
+    // raises the amount over it with a coin's ring; the HUD flies the coins to the counter.
+    Object& payout = b.node(capsule, "Payout");
+    auto& pay = payout.addComponent<Runner::CapsulePayout>();
+    pay.Coins = kCapsuleCoins;
+    auto& paid = b.feedback(payout, "OnPay");
+    paid.steps.push_back(Builder::sound("coin", 0.7f));
+    paid.steps.push_back(Builder::floatingNumber({0, 3.0f, 0}, 0.8f));
+    pay.OnPayMMF = Ref<platform::FeedbackPlayer>(paid);
+    payout.setActive(false);
+    fc.Money = Ref<Object>(payout);
     auto& destroyed = b.feedback(capsule, "OnDestroy");
+    platform::FeedbackStep show = Builder::hide(payout);
+    show.active = true;
+    destroyed.steps.push_back(show);
     destroyed.steps.push_back(Builder::spawn("Capsule Burst", 1.0f));
     destroyed.steps.push_back(Builder::sound("crack", 1.0f));
     destroyed.steps.push_back(Builder::debris({0.95f, 0.6f, 0.2f, 1}, 14, 0.3f, {0, 1.2f, 0}));
