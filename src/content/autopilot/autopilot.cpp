@@ -67,7 +67,7 @@ void Gather(const platform::Scene& scene, float playerZ, const LaneChoiceSetting
         const float z = c->node().position().z;
         if (!InReach(z, playerZ, settings)) return;
         auto [x, half] = Span(c->object(), c->getComponent<platform::BoxCollider>(), 1.0f);
-        out.push_back({TrackThing::Kind::Target, x, half, z, 0.0f});
+        out.push_back({TrackThing::Kind::Target, x, half, z, c->HP});
     });
     GatherBallTargets(scene, playerZ, settings, out);
     GatherCardGates(scene, playerZ, settings, out);
@@ -138,7 +138,10 @@ void Autopilot::update() {
     Gather(scene(), playerZ, settings, things);
     const Aim aim{bodyX, offset - clamp, offset + clamp, maxSideSpeed};
     GatherEnemies(scene(), *player, aim, settings, things);
-    target_ = ChooseLane(bodyX, playerZ, half, offset - clamp, offset + clamp, things, settings);
+    // Knowing to sweep the finish is part of playing well.
+    LaneChoiceSettings choice = settings;
+    choice.harvest = skill_.skill();
+    target_ = ChooseLane(bodyX, playerZ, half, offset - clamp, offset + clamp, things, choice);
     target_ = skill_.steer(target_, offset - clamp, offset + clamp, engine().time().time);
     const float worldX = bodyX;
 
