@@ -45,7 +45,7 @@ constexpr Color kCash{0.35f, 0.88f, 0.45f, 1};
 constexpr float kGateLabelDistance = 70.0f;
 constexpr float kCapsuleLabelDistance = 38.0f;
 // What a first-row capsule pays in the first level (the payout's worth grows from it).
-constexpr int32_t kCapsuleCoins = 2;
+constexpr int32_t kCapsuleCoins = 3;
 
 struct Builder {
     platform::Engine& e;
