@@ -476,6 +476,7 @@ LEVELS = [
     Level("Breather: one more cell", notes="an easy run with a grid cell to pick up",
           finish_hp=18, rows=12, clamp=36, beats=[
               Weave(),
+              Cell(x=RIGHT),
               Pair(+12, +6), Cell(), Cash(-1, 6), Gate(+10), Ball(6, card=(CRITICAL, 1)),
               Cell(x=LEFT), Pair(+8, +14),
           ]),
@@ -521,6 +522,7 @@ LEVELS = [
     Level("Breather: open road", notes="a rest after the gauntlet", finish_hp=79, rows=12,
           clamp=40, beats=[
               Weave(),
+              Cell(),
               Pair(+14, +6), Cash(0, 6), Ball(6, card=(BIGGER, 1)), Gate(+12, x=LEFT),
               Foes(standing=((1, 3),)), CardGate(RANGE_CARD, 10, x=RIGHT), Pair(+10, +16),
               Zone(0.6),
@@ -528,7 +530,7 @@ LEVELS = [
     Level("Other kinds", notes="range and damage gates, and a card against a fire-rate gate",
           finish_hp=58, rows=13, clamp=40, beats=[
               Weave(),
-              Pair(+12, rng_gate(+20)), Cash(1), Pair(dmg_gate(+20), +14), Wall((0,)),
+              Pair(+12, rng_gate(+20)), Cash(1), Cash(-1, 4), Pair(dmg_gate(+20), +14), Wall((0,)),
               together(CardGate(RANGE_CARD, 12, x=LEFT), Gate(+14, x=RIGHT)),
               Pair(rng_gate(+10), dmg_gate(+10)), Ball(8, card=(BIGGER, 2)), Pair(+16, -6),
           ]),
@@ -560,6 +562,7 @@ LEVELS = [
     Level("Breather: pay day", notes="money and friendly gates after the long road",
           finish_hp=66, rows=12, clamp=44, beats=[
               Weave(),
+              Cell(x=LEFT),
               Pair(+14, +8), Cash(-1, 3), Cash(1, 3), Ball(7, card=(BIGGER, 2)), Gate(+12),
               Foes(standing=((0, 4),)), Cell(x=RIGHT), Pair(+10, +16), Zone(0.6),
           ]),
@@ -592,6 +595,7 @@ LEVELS = [
     Level("Minefield", notes="walls in every lane but one, and red gates on the way out; the "
           "bills lie in the open lane", finish_hp=106, rows=13, clamp=48, beats=[
               Weave(),
+              Cell(x=RIGHT),
               Pair(-8, +10), Wall((-1, 0), hp=3), Cash(1, 4), Wall((0, 1), hp=3), Cash(-1, 4),
               Pair(board(+22, 6), -8), Ball(10, card=(BIGGER, 1), x=-1.0, sweep=2.0),
               Foes(running=((-1, 6), (1, 6))), Wall((-1, 1), hp=3), Cash(0, 4),
@@ -622,20 +626,22 @@ LEVELS = [
           "the runners, dodge the red", finish_hp=115, rows=13, clamp=52, beats=[
               Weave(),
               Pair(+8, -10), Foes(running=((-1, 7), (1, 7))), Gate(-10, x=-2.0, sweep=4.0),
-              Cash(0, 4), Foes(running=((-1, 8), (0, 8), (1, 8))), Pair(board(+24, 6), -8),
+              Weave((-1, 1, -1, 1)), Foes(running=((-1, 8), (0, 8), (1, 8))),
+              Pair(board(+24, 6), -8),
               Zone(1.3), Trail((1, 0, -1, 0)), Gate(-12, x=2.0, sweep=-4.0),
               Foes(standing=((0, 10),), running=((-1, 8), (1, 8))), Pair(-10, +12), Zone(1.5),
           ]),
     Level("Breather: the mint", notes="a rest with money in every lane and kind gates",
           finish_hp=82, rows=12, clamp=52, beats=[
               Weave(),
-              Pair(+16, +8), Cash(-1, 4), Cash(1, 4), Gate(+12), Ball(8, card=(CRITICAL, 1)),
+              Pair(+16, +8), Weave((-1, 1, -1, 1)), Weave((1, -1, 1, -1)),
+              Gate(+12), Ball(8, card=(CRITICAL, 1)),
               Trail((0, -1, 0, 1)), Foes(standing=((0, 5),)), Pair(+12, +18), Zone(0.6),
           ]),
     Level("Three kinds", notes="fire-rate, range and damage gates against each other, some "
           "boarded: weigh what the weapon lacks", finish_hp=121, rows=13, clamp=52, beats=[
               Weave(),
-              Pair(rng_gate(+20), +12), Cash(1, 4), Pair(dmg_gate(+22), board(+24, 5)),
+              Pair(rng_gate(+20), +12), Weave((1, -1, 1, -1)), Pair(dmg_gate(+22), board(+24, 5)),
               Wall((0,), hp=3), Pair(rng_gate(+24, planks=5), -8), Trail((-1, 0, 1)),
               Foes(standing=((0, 8), (1, 8))), Pair(dmg_gate(+20, planks=4), +10),
               Ball(10, card=(CRITICAL, 2)), Pair(+16, -10),
@@ -643,20 +649,21 @@ LEVELS = [
     Level("Card hunt", notes="cards on the run: balls and card gates that flee, and a stop to "
           "place what was caught", finish_hp=220, rows=13, clamp=54, beats=[
               Weave(),
-              Pair(+14, +4), Ball(10, card=(CRITICAL, 1), flee=14.0), Cash(0, 4),
+              Pair(+14, +4), Ball(10, card=(CRITICAL, 1), flee=14.0), Weave((-1, 1, -1, 1)),
               CardGate(RICOCHET, 1, x=LEFT, flee=10.0), Foes(running=((1, 7),)),
               Ball(11, card=(BIGGER, 1), x=1.0, flee=14.0), Trail((1, 0, -1, 0)),
               CardGate(RANGE_CARD, 10, x=RIGHT, flee=10.0), Pair(-8, board(+24, 5)),
-              Foes(standing=((0, 9),)), Cash(-1, 4), Pair(+12, -10),
+              Foes(standing=((0, 9),)), Weave((-1, 1, -1, 1)), Pair(+12, -10),
           ]),
     Level("Hard: wall of brutes", notes="brutes behind walls: go round both, and take the bills "
           "that lie where they are not", finish_hp=127, rows=13, clamp=54, beats=[
               Weave(),
-              Pair(+10, -10), Foes(standing=((0, 50),)), Cash(-1, 4), Wall((1, 0), hp=4),
+              Ball(10),
+              Pair(+10, -10), Foes(standing=((0, 50),)), Weave((-1, 1, -1, 1)), Wall((1, 0), hp=4),
               Trail((-1, -1, 0, 1)), Foes(standing=((1, 55),), running=((-1, 8),)),
-              Pair(board(+24, 7), -10), Wall((-1, 0), hp=4), Cash(1, 4), Zone(1.5),
+              Pair(board(+24, 7), -10), Wall((-1, 0), hp=4), Weave((1, -1, 1, -1)), Zone(1.5),
               Foes(standing=((-1, 55), (0, 55)), running=((1, 8),)), Pair(-12, +12),
-              Cash(1, 4), Zone(1.5),
+              Weave((1, -1, 1, -1)), Zone(1.5),
           ]),
     Level("Breather: slow gold", notes="slow zones with bill trails to follow at leisure",
           finish_hp=90, rows=12, clamp=54, beats=[
@@ -668,24 +675,27 @@ LEVELS = [
     Level("Moving targets", notes="sweeping gates and sliding balls in fast zones: aim ahead of "
           "what moves", finish_hp=133, rows=13, clamp=56, beats=[
               Weave(),
-              Zone(1.3), Gate(+16, x=-2.0, sweep=4.0), Cash(0, 4),
+              Cell(),
+              Zone(1.3), Gate(+16, x=-2.0, sweep=4.0), Weave((-1, 1, -1, 1)),
               Ball(11, card=(CRITICAL, 2), x=-1.5, sweep=3.0), Gate(-10, x=2.0, sweep=-4.0),
               Pair(Gate(+14, sweep=1.0), Gate(-10, sweep=1.0)), Trail((-1, 0, 1, 0)),
               Foes(running=((-1, 8), (1, 8))), CardGate(BIGGER, 1, x=-1.5, sweep=3.0),
-              Gate(+18, x=-1.5, sweep=3.0), Cash(1, 4), Zone(1.5),
+              Gate(+18, x=-1.5, sweep=3.0), Weave((1, -1, 1, -1)), Zone(1.5),
           ]),
     Level("Hard: red alley", notes="red gates in every lane, the good side boarded up: shoot a "
           "way through", finish_hp=136, rows=13, clamp=56, beats=[
               Weave(),
-              Pair(-10, board(+24, 6)), Gate(-8, x=MIDDLE), Cash(-1, 4),
+              Ball(10),
+              Pair(-10, board(+24, 6)), Gate(-8, x=MIDDLE), Weave((-1, 1, -1, 1)),
               Pair(board(+26, 7), -12), Foes(running=((0, 9),)), Trail((1, 1, 0, -1)),
               Pair(-12, board(+26, 7)), Wall((0,), hp=4), Gate(-10, x=-2.0, sweep=4.0),
-              Foes(standing=((1, 10),), running=((-1, 9),)), Cash(0, 4),
+              Foes(standing=((1, 10),), running=((-1, 9),)), Weave((-1, 1, -1, 1)),
               Pair(board(+28, 8), -14), Zone(1.5),
           ]),
     Level("Breather: easy street", notes="a straight road of friendly gates and bills",
-          finish_hp=96, rows=12, clamp=56, beats=[
+          finish_hp=170, rows=12, clamp=56, beats=[
               Weave(),
+              Cell(), Cell(x=LEFT), Cell(x=RIGHT),
               Pair(+18, +8), Cash(0, 6), Gate(+14), Ball(9, card=(BIGGER, 1)),
               Trail((-1, 0, 1, 0)), Foes(standing=((0, 6),)), CardGate(BIGGER, 1),
               Pair(+12, +20), Zone(0.6),
@@ -693,54 +703,59 @@ LEVELS = [
     Level("Runner swarm", notes="wave after wave of runners: every one shot down pays",
           finish_hp=142, rows=13, clamp=58, beats=[
               Weave(),
-              Pair(+16, +6), Foes(running=((-1, 8), (0, 8), (1, 8))), Cash(0, 4),
+              Pair(+16, +6), Foes(running=((-1, 8), (0, 8), (1, 8))), Weave((-1, 1, -1, 1)),
               Foes(running=((-1, 9), (1, 9))), Pair(board(+26, 6), -10),
               Foes(running=((0, 10),), standing=((-1, 8),)), Trail((1, 0, -1, 0)),
               Foes(running=((-1, 10), (0, 10), (1, 10))), Pair(-10, +14),
-              Foes(running=((1, 10),), standing=((0, 10),)), Cash(-1, 4), Zone(1.3),
+              Foes(running=((1, 10),), standing=((0, 10),)), Weave((-1, 1, -1, 1)), Zone(1.3),
           ]),
     Level("Hard: planks and brutes", notes="boarded gates guarded by brutes: shoot the planks, "
           "go round the brutes", finish_hp=145, rows=13, clamp=58, beats=[
               Weave(),
-              Pair(board(+26, 7), -10), Foes(standing=((-1, 60),)), Cash(1, 4),
+              Ball(11),
+              Pair(board(+26, 7), -10), Foes(standing=((-1, 60),)), Weave((1, -1, 1, -1)),
               Pair(-12, board(+28, 8)), Foes(standing=((1, 60),), running=((0, 10),)),
               Wall((0,), hp=4), Trail((-1, -1, 0, 1)), Pair(board(+28, 8), -12), Zone(1.5),
-              Foes(standing=((0, 65),), running=((-1, 10), (1, 10))), Cash(-1, 4),
+              Foes(standing=((0, 65),), running=((-1, 10), (1, 10))), Weave((-1, 1, -1, 1)),
               Pair(-14, board(+30, 9)), Zone(1.5),
           ]),
-    Level("Breather: coin rain", notes="bills everywhere before the last stretch",
-          finish_hp=148, rows=12, clamp=58, beats=[
+    Level("Breather: coin rain", notes="bills on every side and cells to widen the weapon "
+          "before the last stretch", finish_hp=210, rows=12, clamp=58, beats=[
               Weave(),
-              Pair(+18, +10), Cash(-1, 4), Cash(0, 4), Cash(1, 4), Ball(10, card=(BIGGER, 2)),
+              Cell(), Cell(x=LEFT), Cell(x=RIGHT), Cell(),
+              Pair(+18, +10), Weave((1, -1, 1, -1)), Ball(10, card=(BIGGER, 2)),
               Trail((-1, 0, 1, 0, -1)), Foes(standing=((0, 7),)), Pair(+14, +22), Zone(0.6),
           ]),
     Level("Speed trial", notes="fast zones end to end: bills and gates come quicker than ever",
           finish_hp=151, rows=13, clamp=60, beats=[
               Weave(),
+              Ball(11),
               Zone(1.5), Pair(+16, -10), Trail((-1, 0, 1, 0)), Zone(1.5),
               Pair(board(+26, 6), -8), Foes(running=((-1, 10), (1, 10))), Zone(1.5),
-              Trail((1, 0, -1, 0)), Gate(-12, x=2.0, sweep=-4.0), Cash(0, 4), Zone(1.5),
+              Trail((1, 0, -1, 0)), Gate(-12, x=2.0, sweep=-4.0), Weave((-1, 1, -1, 1)), Zone(1.5),
               Pair(dmg_gate(+24), +14), Foes(standing=((0, 12),)), Zone(1.5),
           ]),
     Level("Hard: the gauntlet returns", notes="the first gauntlet, grown up: walls, red gates "
-          "and runners packed close", finish_hp=154, rows=13, clamp=60, beats=[
+          "and runners packed close", finish_hp=210, rows=13, clamp=60, beats=[
               Weave(),
-              Pair(+10, -12), Wall((-1, 0), hp=4), Cash(1, 4),
+              Pair(+10, -12), Wall((-1, 0), hp=4), Weave((1, -1, 1, -1)),
               Foes(standing=((0, 12),), running=((1, 10),)), Pair(board(+28, 8), -12),
               Zone(1.5), Ball(12, flee=14.0), Trail((0, -1, -1, 0)), Pair(-12, +14),
-              Wall((0, 1), hp=4), Cash(-1, 4), Foes(running=((-1, 11), (0, 11))),
+              Wall((0, 1), hp=4), Weave((-1, 1, -1, 1)), Foes(running=((-1, 11), (0, 11))),
               Gate(-12, x=RIGHT, sweep=-3.0), Foes(standing=((1, 70),)), Zone(1.5),
           ]),
     Level("Hard: the last stand", notes="the hardest of all: every kind of object, fast, to the "
           "toughest finish", finish_hp=230, rows=13, clamp=60, beats=[
               Weave(),
-              Pair(+8, -12), Wall((-1, 1), hp=4), Cash(0, 4),
+              Cell(),
+              Pair(+8, -12), Wall((-1, 1), hp=4), Gap(),
               Foes(standing=((0, 70),), running=((1, 11),)),
               Pair(Gate(-10, sweep=1.0), board(+28, 9)), Zone(1.5), Trail((1, 0, -1, -1)),
               Ball(12, card=(CRITICAL, 1), flee=14.0), Foes(running=((-1, 12), (0, 12), (1, 12))),
               Gate(-12, x=2.0, sweep=-4.0), Wall((0,), hp=4), Pair(dmg_gate(+24), -10),
-              Cash(-1, 4), Foes(standing=((-1, 70),)), CardGate(BIGGER, 1, x=LEFT, flee=10.0),
-              Trail((0, 1, 1, 0)), Pair(-14, +12), Zone(1.5),
+              Weave((-1, 1, -1, 1)), Foes(standing=((-1, 70),)),
+              CardGate(BIGGER, 1, x=LEFT, flee=10.0),
+              Pair(-14, +12), Zone(1.5),
           ]),
 ]
 
