@@ -12,6 +12,7 @@
 #include "core/main/core.hpp"
 #include "core/main/game_data.hpp"
 #include "platform/engine/engine.hpp"
+#include "platform/render/text_label.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/scene/template_library.hpp"
 #include "platform/store/settings_store.hpp"
@@ -36,7 +37,8 @@ constexpr const char* kLevel = R"({"levelObjects": [
 
 struct Paid {
     int32_t money = 0;
-    int32_t expected = 0;               // the worth of every broken capsule, once each
+    int32_t rises = 0, shown = 0;  // money rises in play, and those whose amount rose as a text
+    int32_t expected = 0;          // the worth of every broken capsule, once each
     std::map<int32_t, int32_t> perRow;  // worth of a broken capsule, by row
 };
 
@@ -50,9 +52,20 @@ Paid PlayLevel(Tarvok::Content::Game& game, int32_t level) {
     Tarvok::Content::PressStart(e);
     auto* data = Tarvok::Main::CORE::DATA.get();
     const double start = e.time().time;
-    while (data && Tarvok::Main::IsInPlay(data->GameState()) && e.time().time - start < 20.0)
-        e.runFrame(dt);
     Paid paid;
+    int32_t before = data ? data->Money() : 0;
+    while (data && Tarvok::Main::IsInPlay(data->GameState()) && e.time().time - start < 20.0) {
+        e.runFrame(dt);
+        if (data->Money() == before) continue;
+        ++paid.rises;
+        const std::string amount = "+" + std::to_string(data->Money() - before);
+        bool shown = false;
+        e.scene().forEachObjectOfType<platform::TextLabel>([&](platform::TextLabel* label) {
+            shown = shown || (label->object().name() == "FloatingText" && label->text == amount);
+        });
+        paid.shown += shown ? 1 : 0;
+        before = data->Money();
+    }
     EXPECT_TRUE(data && data->GameState() == GameStates::Win);
     if (data == nullptr) return paid;
     paid.money = data->Money();
@@ -90,6 +103,8 @@ TEST(FinishPayout, EveryBrokenCapsulePaysOnceAndMoreTheFurtherAndLaterItStands) 
         SCOPED_TRACE("level " + std::to_string(level));
         Paid paid = PlayLevel(game, level);
         EXPECT_EQ(paid.money, paid.expected);
+        EXPECT_GT(paid.rises, 0);
+        EXPECT_EQ(paid.shown, paid.rises) << "each payment rises as its amount";
         ASSERT_GE(paid.perRow.size(), 2u);  // at least the first two rows broke
         int32_t before = 0;
         for (auto [row, worth] : paid.perRow) {

@@ -292,9 +292,11 @@ void FinishTemplates(Builder& b) {
     Object& payout = b.node(capsule, "Payout");
     auto& pay = payout.addComponent<Runner::CapsulePayout>();
     pay.Coins = kCapsuleCoins;
-    auto& paid = b.feedback(payout, "OnPay");
+    // On the capsule, which is still shown as the payout pays (a player under the payout would
+    // only be enabled after it).
+    auto& paid = b.feedback(capsule, "OnPay");
     paid.steps.push_back(Builder::sound("coin", 0.7f));
-    paid.steps.push_back(Builder::floatingNumber({0, 3.0f, 0}, 0.8f));
+    paid.steps.push_back(Builder::floatingNumber({0, 2.6f, 0}, 1.5f));  // read from afar
     pay.OnPayMMF = Ref<platform::FeedbackPlayer>(paid);
     payout.setActive(false);
     fc.Money = Ref<Object>(payout);
