@@ -673,7 +673,7 @@ LEVELS = [
               Pair(+10, +18), Zone(0.6),
           ]),
     Level("Moving targets", notes="sweeping gates and sliding balls in fast zones: aim ahead of "
-          "what moves", finish_hp=133, rows=13, clamp=56, beats=[
+          "what moves", finish_hp=180, rows=13, clamp=56, beats=[
               Weave(),
               Cell(),
               Zone(1.3), Gate(+16, x=-2.0, sweep=4.0), Weave((-1, 1, -1, 1)),
