@@ -10,6 +10,7 @@
 #include "platform/engine/engine_component_types.hpp"
 #include "player/player_sm.hpp"
 #include "track/bullet_catcher_handle.hpp"
+#include "track/capsule_payout.hpp"
 #include "track/card_gate_controller.hpp"
 #include "track/collectible_grid.hpp"
 #include "track/collidible_object.hpp"
@@ -59,6 +60,7 @@ platform::ComponentTypes TemplateComponentTypes() {
     t.add<Runner::SpeedModifier>();
     t.add<Runner::Finish>();
     t.add<Runner::FinishCapsule>();
+    t.add<Runner::CapsulePayout>();
     t.add<Runner::CrackedBallController>();
     t.add<Runner::CollectibleGrid>();
     t.add<Runner::CardGateController>();
