@@ -629,7 +629,8 @@ LEVELS = [
               Weave((-1, 1, -1, 1)), Foes(running=((-1, 8), (0, 8), (1, 8))),
               Pair(board(+24, 6), -8),
               Zone(1.3), Trail((1, 0, -1, 0)), Gate(-12, x=2.0, sweep=-4.0),
-              Foes(standing=((0, 10),), running=((-1, 8), (1, 8))), Pair(-10, +12), Zone(1.5),
+              Foes(standing=((0, 10),), running=((-1, 8), (1, 8))), Pair(-10, +12),
+              Weave((1, -1, 1, -1)), Zone(1.5),
           ]),
     Level("Breather: the mint", notes="a rest with money in every lane and kind gates",
           finish_hp=82, rows=12, clamp=52, beats=[
