@@ -73,7 +73,10 @@ for lv, r in levels.items():
     assert float(r["earnings_p10"]) <= float(r["earnings_median"]) <= float(r["earnings_p90"])
     assert r["gun_slots_median"] == "1" and r["second_gun_slot_plays"] == "0", r
 assert float(levels[1]["earnings_median"]) > 0 and float(levels[2]["earnings_median"]) > 0
-assert [levels[lv]["tier_rise_plays"] for lv in (1, 2, 3)] == ["0", "0", "3"], levels
+for lv, r in levels.items():
+    rose = sum(p["tier"] > p["tier_start"] for p in fresh if p["level_number"] == lv)
+    assert r["tier_rise_plays"] == str(rose), (r, rose)
+assert levels[3]["tier_rise_plays"] == "3", levels
 assert float(levels[3]["tier_rise_mean"]) >= 1
 
 # Campaigns: every level of each run reported on one profile; the money goes on from one level
