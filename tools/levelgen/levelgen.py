@@ -449,24 +449,24 @@ LEVELS = [
               Pair(+14, +4),
           ]),
     Level("Red gates", notes="a negative gate takes fire rate away; shooting it turns it green",
-          finish_hp=18, rows=12, clamp=30, beats=[
+          finish_hp=36, rows=12, clamp=30, beats=[
               Pair(+10, -4), Cash(-1, 3), Gate(-3, x=LEFT), Ball(6, card=(CRITICAL, 1)),
               Pair(-6, +12), Trail((1, 1, 0, 0)), Gate(+6, x=RIGHT), Pair(+14, -8),
           ]),
     Level("Standing guard", notes="enemies that wait: shoot them down or step round them; a "
-          "kill pays", finish_hp=20, rows=13, clamp=32, beats=[
+          "kill pays", finish_hp=40, rows=13, clamp=32, beats=[
               Weave(),
               Pair(+12, +4), Foes(standing=((0, 3),)), Ball(6), Foes(standing=((-1, 4), (1, 4))),
               Ball(7, card=(RICOCHET, 1)), Cash(0, 3), Pair(-4, +14),
               Foes(standing=((0, 6), (1, 6))), Gate(+10),
           ]),
     Level("Money on the road", notes="bills to collect, and blocks that knock the runner back",
-          finish_hp=20, rows=12, clamp=32, beats=[
+          finish_hp=60, rows=12, clamp=32, beats=[
               Weave(),
               Pair(+10, +3), Cash(0), Wall((0,)), Ball(6, card=(BIGGER, 1)), Cash(-1),
               Pair(-4, +12), Wall((-1, 1)), Foes(standing=((1, 4),)), Cash(1, 6), Gate(+8),
           ]),
-    Level("Boarded up", notes="planks must be shot off before the value moves", finish_hp=22,
+    Level("Boarded up", notes="planks must be shot off before the value moves", finish_hp=80,
           rows=12, clamp=34, beats=[
               Weave(),
               Gate(+8), Pair(board(+20, 2), +6), Cash(0), Ball(7, card=(DOUBLE, 1)),
@@ -474,20 +474,20 @@ LEVELS = [
               Pair(board(+24, 4), -3),
           ]),
     Level("Breather: one more cell", notes="an easy run with a grid cell to pick up",
-          finish_hp=18, rows=12, clamp=36, beats=[
+          finish_hp=70, rows=12, clamp=36, beats=[
               Weave(),
               Cell(x=RIGHT),
               Pair(+12, +6), Cell(), Cash(-1, 6), Gate(+10), Ball(6, card=(CRITICAL, 1)),
               Cell(x=LEFT), Pair(+8, +14),
           ]),
     Level("Fast and slow", notes="a speed zone leaves less time to shoot, a slow zone more",
-          finish_hp=24, rows=13, clamp=36, beats=[
+          finish_hp=48, rows=13, clamp=36, beats=[
               Weave(),
               Pair(+12, +4), Zone(1.5), Pair(+6, +16), Ball(7, card=(BIGGER, 1)), Cash(1),
               Zone(0.6), Pair(board(+18, 2), +5), Foes(standing=((-1, 5),)), Gate(+8, x=LEFT),
               Zone(0.6, length=10),
           ]),
-    Level("Runners", notes="enemies that charge when the player comes near", finish_hp=26,
+    Level("Runners", notes="enemies that charge when the player comes near", finish_hp=52,
           rows=13, clamp=38, beats=[
               Weave(),
               Pair(+14, +5), Foes(running=((0, 3),)), Cash(-1), Pair(board(+20, 3), +6),
@@ -495,13 +495,13 @@ LEVELS = [
               Pair(+6, +16), Foes(standing=((0, 5),), running=((1, 4),)),
           ]),
     Level("Card gates", notes="run through a card gate and its card joins the weapon",
-          finish_hp=36, rows=13, clamp=38, beats=[
+          finish_hp=72, rows=13, clamp=38, beats=[
               Weave(),
               Pair(+12, +4), CardGate(BIGGER, 1), Cash(1), Pair(+6, +14),
               together(CardGate(RANGE_CARD, 15, x=LEFT), Gate(+12, x=RIGHT)), Cell(),
               Foes(standing=((0, 5),)), CardGate(DOUBLE, 1, x=RIGHT),
           ]),
-    Level("On the move", notes="gates and balls that slide across the track", finish_hp=30,
+    Level("On the move", notes="gates and balls that slide across the track", finish_hp=60,
           rows=13, clamp=38, beats=[
               Weave(),
               Gate(+12, x=-2.0, sweep=4.0), Cash(0), Pair(+14, +4),
@@ -511,7 +511,7 @@ LEVELS = [
           ]),
     # --- Combinations --------------------------------------------------------------------------
     Level("Hard: gauntlet", notes="the first hard one: red gates, walls and runners together; "
-          "bills between the walls for the runner who threads them", finish_hp=54, rows=12,
+          "bills between the walls for the runner who threads them", finish_hp=70, rows=12,
           clamp=40, beats=[
               Weave(),
               Pair(+8, -6), Wall((-1, 0)), Cash(1, 4), Foes(standing=((0, 6),), running=((1, 4),)),
@@ -519,7 +519,7 @@ LEVELS = [
               Cash(-1, 4), Foes(running=((-1, 5), (0, 5))), Gate(-4, x=RIGHT, sweep=-3.0),
               Zone(1.3),
           ]),
-    Level("Breather: open road", notes="a rest after the gauntlet", finish_hp=79, rows=12,
+    Level("Breather: open road", notes="a rest after the gauntlet", finish_hp=102, rows=12,
           clamp=40, beats=[
               Weave(),
               Cell(),
@@ -528,14 +528,14 @@ LEVELS = [
               Zone(0.6),
           ]),
     Level("Other kinds", notes="range and damage gates, and a card against a fire-rate gate",
-          finish_hp=58, rows=13, clamp=40, beats=[
+          finish_hp=75, rows=13, clamp=40, beats=[
               Weave(),
               Pair(+12, rng_gate(+20)), Cash(1), Cash(-1, 4), Pair(dmg_gate(+20), +14), Wall((0,)),
               together(CardGate(RANGE_CARD, 12, x=LEFT), Gate(+14, x=RIGHT)),
               Pair(rng_gate(+10), dmg_gate(+10)), Ball(8, card=(BIGGER, 2)), Pair(+16, -6),
           ]),
     Level("Runaways", notes="balls and card gates that run off when the player comes near",
-          finish_hp=85, rows=13, clamp=42, beats=[
+          finish_hp=110, rows=13, clamp=42, beats=[
               Weave(),
               Pair(+12, +4), Ball(8, card=(DOUBLE, 2), flee=14.0), Cash(-1),
               Foes(standing=((-1, 5), (1, 5))), CardGate(CRITICAL, 1, x=RIGHT, flee=10.0),
@@ -543,7 +543,7 @@ LEVELS = [
               Wall((0,), hp=3), Trail((1, 0, -1, 0)), Pair(+8, -6),
           ]),
     Level("Plank yard", notes="boarded gates everywhere; the open side is the weak one",
-          finish_hp=88, rows=13, clamp=44, beats=[
+          finish_hp=114, rows=13, clamp=44, beats=[
               Weave(),
               Pair(board(+22, 4), +4), Cash(1), Pair(+5, board(+24, 5)), Wall((-1,)),
               together(Gate(+14, x=-2.0, sweep=4.0), Foes(standing=((0, 5),))),
@@ -551,7 +551,7 @@ LEVELS = [
               Cash(0, 4), Pair(-6, board(+28, 6)), Zone(1.3),
           ]),
     Level("Hard: the long road", notes="long and mean: everything so far, and fast; its bills "
-          "lie between the walls", finish_hp=91, rows=13, clamp=44, beats=[
+          "lie between the walls", finish_hp=118, rows=13, clamp=44, beats=[
               Weave(),
               Pair(+8, -8), Wall((-1, 1), hp=3), Cash(0, 4),
               Foes(standing=((0, 8),), running=((1, 5),)), Gate(-8, x=-2.0, sweep=4.0),
@@ -560,7 +560,7 @@ LEVELS = [
               Wall((0,), hp=3), Cash(1, 4), Pair(-10, +10), Zone(1.5),
           ]),
     Level("Breather: pay day", notes="money and friendly gates after the long road",
-          finish_hp=66, rows=12, clamp=44, beats=[
+          finish_hp=85, rows=12, clamp=44, beats=[
               Weave(),
               Cell(x=LEFT),
               Pair(+14, +8), Cash(-1, 3), Cash(1, 3), Ball(7, card=(BIGGER, 2)), Gate(+12),
@@ -568,7 +568,7 @@ LEVELS = [
           ]),
     # --- Everything at once ----------------------------------------------------------------------
     Level("Sliding doors", notes="moving pairs in fast zones: aim at gates that will not stay "
-          "put", finish_hp=97, rows=13, clamp=46, beats=[
+          "put", finish_hp=126, rows=13, clamp=46, beats=[
               Weave(),
               Zone(1.5), Pair(Gate(+12, sweep=1.0), Gate(-6, sweep=1.0)), Wall((0,)),
               Trail((-1, -1, 1, 1)), Gate(+14, x=2.0, sweep=-4.0),
@@ -577,7 +577,7 @@ LEVELS = [
               Gate(-6, x=-2.0, sweep=4.0), Pair(dmg_gate(+20), +8), Zone(1.3),
           ]),
     Level("Hard: brutes", notes="enemies too strong to shoot down in time: go round them, and "
-          "take the bills they guard", finish_hp=100, rows=13, clamp=46, beats=[
+          "take the bills they guard", finish_hp=130, rows=13, clamp=46, beats=[
               Weave(),
               Pair(+8, -8), Foes(standing=((0, 40), (1, 6))), Cash(-1, 4),
               Pair(board(+22, 6), -6), Foes(standing=((-1, 40),), running=((1, 6),)),
@@ -586,14 +586,14 @@ LEVELS = [
               Gate(-8, x=2.0, sweep=-4.0), Zone(1.5),
           ]),
     Level("Breather: slow lane", notes="slow zones to shoot in, after the brutes",
-          finish_hp=72, rows=12, clamp=46, beats=[
+          finish_hp=93, rows=12, clamp=46, beats=[
               Weave(),
               Pair(+14, +6), Zone(0.6), Pair(board(+18, 2), +8), Ball(8, card=(DOUBLE, 2)),
               Cash(0, 6), Foes(standing=((-1, 4),)), CardGate(BIGGER, 1), Gate(+12, x=RIGHT),
               Zone(0.6),
           ]),
     Level("Minefield", notes="walls in every lane but one, and red gates on the way out; the "
-          "bills lie in the open lane", finish_hp=106, rows=13, clamp=48, beats=[
+          "bills lie in the open lane", finish_hp=137, rows=13, clamp=48, beats=[
               Weave(),
               Cell(x=RIGHT),
               Pair(-8, +10), Wall((-1, 0), hp=3), Cash(1, 4), Wall((0, 1), hp=3), Cash(-1, 4),
@@ -603,7 +603,7 @@ LEVELS = [
               CardGate(CRITICAL, 1, x=RIGHT, flee=10.0), Zone(1.5),
           ]),
     Level("Hard: the final run", notes="the hardest of the first road: all of it, fast, to the "
-          "toughest finish", finish_hp=109, rows=13, clamp=50, beats=[
+          "toughest finish", finish_hp=141, rows=13, clamp=50, beats=[
               Weave(),
               Pair(+6, -10), Wall((-1, 1), hp=3), Cash(0, 4),
               Foes(standing=((0, 45),), running=((1, 6),)),
@@ -645,7 +645,8 @@ LEVELS = [
               Pair(rng_gate(+20), +12), Weave((1, -1, 1, -1)), Pair(dmg_gate(+22), board(+24, 5)),
               Wall((0,), hp=3), Pair(rng_gate(+24, planks=5), -8), Trail((-1, 0, 1)),
               Foes(standing=((0, 8), (1, 8))), Pair(dmg_gate(+20, planks=4), +10),
-              Ball(10, card=(CRITICAL, 2)), Pair(+16, -10),
+              Ball(10, card=(CRITICAL, 2)), Weave((1, -1, 1, -1)),
+              Pair(+16, -10), Weave((-1, 1, -1, 1)),
           ]),
     Level("Card hunt", notes="cards on the run: balls and card gates that flee, and a stop to "
           "place what was caught", finish_hp=220, rows=13, clamp=54, beats=[
@@ -694,7 +695,7 @@ LEVELS = [
               Pair(board(+28, 8), -14), Zone(1.5),
           ]),
     Level("Breather: easy street", notes="a straight road of friendly gates and bills",
-          finish_hp=170, rows=12, clamp=56, beats=[
+          finish_hp=520, rows=12, clamp=56, beats=[
               Weave(),
               Cell(), Cell(x=LEFT), Cell(x=RIGHT),
               Pair(+18, +8), Cash(0, 6), Gate(+14), Ball(9, card=(BIGGER, 1)),
@@ -721,7 +722,7 @@ LEVELS = [
               Pair(-14, board(+30, 9)), Zone(1.5),
           ]),
     Level("Breather: coin rain", notes="bills on every side and cells to widen the weapon "
-          "before the last stretch", finish_hp=210, rows=12, clamp=58, beats=[
+          "before the last stretch", finish_hp=360, rows=12, clamp=58, beats=[
               Weave(),
               Cell(), Cell(x=LEFT), Cell(x=RIGHT), Cell(),
               Pair(+18, +10), Weave((1, -1, 1, -1)), Ball(10, card=(BIGGER, 2)),
