@@ -466,7 +466,7 @@ LEVELS = [
               Pair(+10, +3), Cash(0), Wall((0,)), Ball(6, card=(BIGGER, 1)), Cash(-1),
               Pair(-4, +12), Wall((-1, 1)), Foes(standing=((1, 4),)), Cash(1, 6), Gate(+8),
           ]),
-    Level("Boarded up", notes="planks must be shot off before the value moves", finish_hp=80,
+    Level("Boarded up", notes="planks must be shot off before the value moves", finish_hp=110,
           rows=12, clamp=34, beats=[
               Weave(),
               Gate(+8), Pair(board(+20, 2), +6), Cash(0), Ball(7, card=(DOUBLE, 1)),
@@ -481,7 +481,7 @@ LEVELS = [
               Cell(x=LEFT), Pair(+8, +14),
           ]),
     Level("Fast and slow", notes="a speed zone leaves less time to shoot, a slow zone more",
-          finish_hp=48, rows=13, clamp=36, beats=[
+          finish_hp=90, rows=13, clamp=36, beats=[
               Weave(),
               Pair(+12, +4), Zone(1.5), Pair(+6, +16), Ball(7, card=(BIGGER, 1)), Cash(1),
               Zone(0.6), Pair(board(+18, 2), +5), Foes(standing=((-1, 5),)), Gate(+8, x=LEFT),
@@ -615,7 +615,7 @@ LEVELS = [
           ]),
     # --- The long road: what the game replays once every level is done ------------------------
     Level("Weaving coins", notes="bill trails that weave from lane to lane between walls: the "
-          "money goes to the runner who steers for every one", finish_hp=112, rows=13, clamp=50,
+          "money goes to the runner who steers for every one", finish_hp=40, rows=13, clamp=50,
           beats=[
               Weave(),
               Pair(+12, +4), Trail((-1, 0, 1, 0, -1)), Wall((0,)), Trail((1, 1, 0, -1, -1)),
@@ -623,7 +623,7 @@ LEVELS = [
               Pair(+14, -8), Zone(0.6),
           ]),
     Level("Hard: crossfire", notes="runners from both sides while red gates sweep across: shoot "
-          "the runners, dodge the red", finish_hp=115, rows=13, clamp=52, beats=[
+          "the runners, dodge the red", finish_hp=45, rows=13, clamp=52, beats=[
               Weave(),
               Pair(+8, -10), Foes(running=((-1, 7), (1, 7))), Gate(-10, x=-2.0, sweep=4.0),
               Weave((-1, 1, -1, 1)), Foes(running=((-1, 8), (0, 8), (1, 8))),
@@ -703,7 +703,7 @@ LEVELS = [
               Pair(+12, +20), Zone(0.6),
           ]),
     Level("Runner swarm", notes="wave after wave of runners: every one shot down pays",
-          finish_hp=142, rows=13, clamp=58, beats=[
+          finish_hp=95, rows=13, clamp=58, beats=[
               Weave(),
               Pair(+16, +6), Foes(running=((-1, 8), (0, 8), (1, 8))), Weave((-1, 1, -1, 1)),
               Foes(running=((-1, 9), (1, 9))), Pair(board(+26, 6), -10),
