@@ -61,7 +61,8 @@ target_link_libraries(tarvok_sound PUBLIC tarvok_platform "${WEB_LIB}/libSDL2_mi
 
 file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS
     src/core/*.cpp src/player/*.cpp src/weapon/*.cpp src/track/*.cpp src/cards/*.cpp
-    src/meta/*.cpp src/tools/*.cpp src/content/*.cpp)
+    src/meta/*.cpp src/tools/*.cpp src/content/*.cpp src/autopilot/*.cpp
+    src/run/*.cpp)
 add_library(tarvok_game STATIC ${GAME_SOURCES})
 target_link_libraries(tarvok_game PUBLIC tarvok_platform tarvok_http)
 

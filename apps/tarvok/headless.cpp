@@ -6,7 +6,6 @@
 
 #include "content/game.hpp"
 #include "content/level_folder.hpp"
-#include "content/level_run.hpp"
 #include "core/main/core.hpp"
 #include "core/main/ui_manager.hpp"
 #include "platform/engine/engine.hpp"
@@ -16,6 +15,7 @@
 #include "platform/json/json_text.hpp"
 #include "platform/scene/dump.hpp"
 #include "platform/scene/scene.hpp"
+#include "run/level_run.hpp"
 
 namespace tarvok_app {
 
@@ -46,7 +46,7 @@ int RunHeadless(const HeadlessOptions& options) {
     if (!options.inputScript.empty()) gameOptions.uiFromInput = true;
     Tarvok::Content::Game game(gameOptions);
     platform::Engine& engine = game.engine();
-    Tarvok::Content::FrameBudget frames;
+    Tarvok::Run::FrameBudget frames;
     if (options.frames > 0) frames.left = options.frames;
     if (!options.inputScript.empty() && !LoadInputScript(engine, options.inputScript)) return 2;
     if (options.onReady) options.onReady(engine);
@@ -57,11 +57,11 @@ int RunHeadless(const HeadlessOptions& options) {
         if (!errors.empty()) exitCode = 2;
     };
     // Values are written once, before the game scene reads them; actions run in every level.
-    const Tarvok::Content::DebugCommands debug = Tarvok::Content::SplitDebugCommands(options.debug);
-    report(Tarvok::Content::ApplyDebugCommands(engine, debug.values));
+    const Tarvok::Run::DebugCommands debug = Tarvok::Run::SplitDebugCommands(options.debug);
+    report(Tarvok::Run::ApplyDebugCommands(engine, debug.values));
     game.loadGameScene();
 
-    Tarvok::Content::LevelRunOptions run;
+    Tarvok::Run::LevelRunOptions run;
     run.frameSeconds = options.fps > 0.0f ? 1.0f / options.fps : 1.0f / 60.0f;
     run.maxSeconds = options.maxSeconds;
     run.actions = debug.actions;
@@ -71,7 +71,7 @@ int RunHeadless(const HeadlessOptions& options) {
     int built = 0;
     int played = 1;
     for (; played <= options.levels && !frames.spent(); ++played) {
-        Tarvok::Content::LevelRun level = Tarvok::Content::PlayLevel(engine, played, run, frames);
+        Tarvok::Run::LevelRun level = Tarvok::Run::PlayLevel(engine, played, run, frames);
         if (!level.line.contains("result")) {
             report(level.errors);
             return 1;
@@ -95,7 +95,7 @@ int RunHeadless(const HeadlessOptions& options) {
         if (played < options.levels && !frames.stopped && !level.nextLevelLoaded) {
             // Next level or retry, as the result panel's button does it.
             if (auto* ui = CORE::UI.get()) ui->ResetGame();
-            Tarvok::Content::RunFrame(engine, run, frames);
+            Tarvok::Run::RunFrame(engine, run, frames);
         }
     }
     if (options.dump) std::printf("%s\n", platform::dumpScene(engine.scene()).dump(2).c_str());

@@ -6,12 +6,12 @@
 #include <nlohmann/json.hpp>
 
 #include "content/game.hpp"
-#include "content/kit/kit_report.hpp"
 #include "content/kit/kit_scene.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/scene/dump.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/ui/ui_finger_bridge.hpp"
+#include "run/kit_report.hpp"
 
 namespace tarvok_app {
 
@@ -33,7 +33,7 @@ int RunKitHeadless(const HeadlessOptions& options) {
     line["scene"] = "kit";
     line["frames"] = frames;
     line["seconds"] = std::round(engine.time().time * 1000.0) / 1000.0;
-    Tarvok::Content::AddKitReport(engine, line);
+    Tarvok::Run::AddKitReport(engine, line);
     std::printf("%s\n", line.dump().c_str());
     if (options.dump) std::printf("%s\n", platform::dumpScene(engine.scene()).dump(2).c_str());
     std::fflush(stdout);

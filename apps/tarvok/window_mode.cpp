@@ -8,10 +8,7 @@
 
 #include "content/game.hpp"
 #include "content/game_scene.hpp"
-#include "content/kit/kit_report.hpp"
 #include "content/kit/kit_scene.hpp"
-#include "content/level_report.hpp"
-#include "content/level_run.hpp"
 #include "core/main/core.hpp"
 #include "core/main/game_data.hpp"
 #include "headless.hpp"
@@ -19,13 +16,16 @@
 #include "platform/engine/engine.hpp"
 #include "platform/sound/sound_device.hpp"
 #include "platform/window/window.hpp"
+#include "run/kit_report.hpp"
+#include "run/level_report.hpp"
+#include "run/level_run.hpp"
 
 namespace tarvok_app {
 
 namespace {
 
 bool applyDebug(platform::Engine& engine, const std::vector<std::string>& commands) {
-    const std::vector<std::string> errors = Tarvok::Content::ApplyDebugCommands(engine, commands);
+    const std::vector<std::string> errors = Tarvok::Run::ApplyDebugCommands(engine, commands);
     for (const std::string& e : errors)
         std::fprintf(stderr, "error: %s\n", e.c_str());
     return errors.empty();
@@ -134,7 +134,7 @@ int RunWindow(HeadlessOptions options) {
     GameSound sound(engine, game.assetsDir);
     // Values are written before the game scene reads them; actions wait for the level to be
     // in play (the user's tap, or the autopilot's).
-    const Tarvok::Content::DebugCommands debug = Tarvok::Content::SplitDebugCommands(options.debug);
+    const Tarvok::Run::DebugCommands debug = Tarvok::Run::SplitDebugCommands(options.debug);
     int exitCode = applyDebug(engine, debug.values) ? 0 : 2;
     g.loadScene(SceneIndex(options));
     bool tapped = false, acted = debug.actions.empty();
@@ -147,7 +147,7 @@ int RunWindow(HeadlessOptions options) {
         if (!tapped) {
             // The autopilot's start tap once the level is built.
             tapped = true;
-            if (game.autopilot) Tarvok::Content::PressStart(engine);
+            if (game.autopilot) Tarvok::Run::PressStart(engine);
         }
         if (!acted && inPlay()) {
             acted = true;
@@ -177,7 +177,7 @@ int RunScreenshot(const HeadlessOptions& options, const std::string& file) {
     if (!feed.load(options, engine.log())) return 2;
     window->attach(engine);
     GameSound sound(engine, game.assetsDir);
-    const Tarvok::Content::DebugCommands debug = Tarvok::Content::SplitDebugCommands(options.debug);
+    const Tarvok::Run::DebugCommands debug = Tarvok::Run::SplitDebugCommands(options.debug);
     int exitCode = applyDebug(engine, debug.values) ? 0 : 2;
     g.loadScene(SceneIndex(options));
     // Frames at the fixed frame time of a headless run, so the same options give the same picture.
@@ -192,7 +192,7 @@ int RunScreenshot(const HeadlessOptions& options, const std::string& file) {
         // As the headless run: the level starts with a tap after its first frame (for a
         // script too, so its frames mean what they mean headless).
         if (i == 0 && (game.autopilot || !options.inputScript.empty()))
-            Tarvok::Content::PressStart(engine);
+            Tarvok::Run::PressStart(engine);
         if (!acted && inPlay()) {
             acted = true;
             if (!applyDebug(engine, debug.actions)) exitCode = 2;
@@ -210,12 +210,12 @@ int RunScreenshot(const HeadlessOptions& options, const std::string& file) {
         // What the picture shows, for checks that cannot read it.
         nlohmann::ordered_json line;
         line["scene"] = "kit";
-        Tarvok::Content::AddKitReport(engine, line);
+        Tarvok::Run::AddKitReport(engine, line);
         std::printf("%s\n", line.dump().c_str());
     } else {
         nlohmann::ordered_json line;
         line["scene"] = "game";
-        Tarvok::Content::AddLevelReport(engine, line);
+        Tarvok::Run::AddLevelReport(engine, line);
         std::printf("%s\n", line.dump().c_str());
     }
     window->detach();

@@ -1,12 +1,12 @@
-#include "content/autopilot/autopilot.hpp"
+#include "autopilot/autopilot.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
-#include "content/autopilot/ball_targets.hpp"
-#include "content/autopilot/card_gate_targets.hpp"
+#include "autopilot/ball_targets.hpp"
+#include "autopilot/card_gate_targets.hpp"
 
-#include "content/autopilot/enemy_threat.hpp"
+#include "autopilot/enemy_threat.hpp"
 #include "core/main/core.hpp"
 #include "core/main/game_data.hpp"
 #include "platform/engine/engine.hpp"
@@ -23,7 +23,7 @@
 #include "track/obstacle.hpp"
 #include "weapon/grid_controller.hpp"
 
-namespace Tarvok::Content {
+namespace Tarvok::Autopilot {
 
 namespace {
 
@@ -175,4 +175,4 @@ void Autopilot::visitFields(platform::FieldVisitor& v) {
     v.field("skill", skill);
 }
 
-}  // namespace Tarvok::Content
+}  // namespace Tarvok::Autopilot

@@ -5,13 +5,13 @@
 // itself. At the placement stop it drags cards (placement_pilot.hpp).
 #include <vector>
 
-#include "content/autopilot/lane_choice.hpp"
-#include "content/autopilot/placement_pilot.hpp"
-#include "content/autopilot/skill.hpp"
+#include "autopilot/lane_choice.hpp"
+#include "autopilot/placement_pilot.hpp"
+#include "autopilot/skill.hpp"
 #include "platform/math/types.hpp"
 #include "platform/scene/component.hpp"
 
-namespace Tarvok::Content {
+namespace Tarvok::Autopilot {
 
 class Autopilot : public platform::ComponentOf<Autopilot> {
 public:
@@ -49,4 +49,4 @@ private:
     std::vector<TrackThing> things_;  // what it sees this frame, kept for its storage
 };
 
-}  // namespace Tarvok::Content
+}  // namespace Tarvok::Autopilot

@@ -1,4 +1,4 @@
-#include "content/autopilot/ball_targets.hpp"
+#include "autopilot/ball_targets.hpp"
 
 #include "cards/card_sm.hpp"
 #include "cards/card_states.hpp"
@@ -7,7 +7,7 @@
 #include "track/collectible_grid.hpp"
 #include "track/cracked_ball_controller.hpp"
 
-namespace Tarvok::Content {
+namespace Tarvok::Autopilot {
 
 namespace {
 // A ball's pieces raise the weapon's tier: worth more than a card's stars, less than a good
@@ -45,4 +45,4 @@ void GatherBallTargets(const platform::Scene& scene, float playerZ,
     });
 }
 
-}  // namespace Tarvok::Content
+}  // namespace Tarvok::Autopilot

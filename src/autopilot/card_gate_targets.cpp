@@ -1,4 +1,4 @@
-#include "content/autopilot/card_gate_targets.hpp"
+#include "autopilot/card_gate_targets.hpp"
 
 #include <cmath>
 
@@ -9,7 +9,7 @@
 #include "player/player_sm.hpp"
 #include "track/card_gate_controller.hpp"
 
-namespace Tarvok::Content {
+namespace Tarvok::Autopilot {
 
 namespace {
 constexpr float kNewKindWorth = 24.0f;
@@ -49,4 +49,4 @@ void GatherCardGates(const platform::Scene& scene, float playerZ,
     });
 }
 
-}  // namespace Tarvok::Content
+}  // namespace Tarvok::Autopilot

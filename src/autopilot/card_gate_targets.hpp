@@ -4,14 +4,14 @@
 // middling value; a kind it already has is worth little more than its strength.
 #include <vector>
 
+#include "autopilot/lane_choice.hpp"
 #include "cards/card_sm.hpp"
-#include "content/autopilot/lane_choice.hpp"
 
 namespace platform {
 class Scene;
 }
 
-namespace Tarvok::Content {
+namespace Tarvok::Autopilot {
 
 /// The worth of taking a card of `kind` and `value`, given whether the weapon already carries
 /// one of that kind (comparable with a fire-rate gate's value).
@@ -21,4 +21,4 @@ float CardGateWorth(Runner::CardSM::CardType kind, float value, bool weaponHasKi
 void GatherCardGates(const platform::Scene& scene, float playerZ,
                      const LaneChoiceSettings& settings, std::vector<TrackThing>& out);
 
-}  // namespace Tarvok::Content
+}  // namespace Tarvok::Autopilot

@@ -1,4 +1,4 @@
-#include "content/autopilot/enemy_threat.hpp"
+#include "autopilot/enemy_threat.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +13,7 @@
 #include "weapon/projectile.hpp"
 #include "weapon/shoot_controller.hpp"
 
-namespace Tarvok::Content {
+namespace Tarvok::Autopilot {
 
 namespace {
 
@@ -109,4 +109,4 @@ void GatherEnemies(const platform::Scene& scene, const Tools::Runner::PlayerSM& 
     });
 }
 
-}  // namespace Tarvok::Content
+}  // namespace Tarvok::Autopilot

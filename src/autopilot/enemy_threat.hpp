@@ -5,7 +5,7 @@
 // distance, health and speed.
 #include <vector>
 
-#include "content/autopilot/lane_choice.hpp"
+#include "autopilot/lane_choice.hpp"
 
 namespace platform {
 class Scene;
@@ -15,7 +15,7 @@ namespace Tarvok::Tools::Runner {
 class PlayerSM;
 }
 
-namespace Tarvok::Content {
+namespace Tarvok::Autopilot {
 
 /// What one line of bullets delivers (the bullets of one mold: an enemy is narrower than the
 /// gap between molds).
@@ -61,4 +61,4 @@ void GatherEnemies(const platform::Scene& scene, const Tools::Runner::PlayerSM& 
                    const Aim& aim, const LaneChoiceSettings& settings,
                    std::vector<TrackThing>& out);
 
-}  // namespace Tarvok::Content
+}  // namespace Tarvok::Autopilot

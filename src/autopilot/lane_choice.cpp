@@ -1,4 +1,4 @@
-#include "content/autopilot/lane_choice.hpp"
+#include "autopilot/lane_choice.hpp"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <memory_resource>
 
-namespace Tarvok::Content {
+namespace Tarvok::Autopilot {
 
 namespace {
 
@@ -121,4 +121,4 @@ float ChooseLane(float playerX, float playerZ, float playerHalfWidth, float minX
     return best;
 }
 
-}  // namespace Tarvok::Content
+}  // namespace Tarvok::Autopilot

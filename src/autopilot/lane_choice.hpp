@@ -3,7 +3,7 @@
 // the player should run at.
 #include <vector>
 
-namespace Tarvok::Content {
+namespace Tarvok::Autopilot {
 
 struct TrackThing {
     /// Prize: something worth shooting (a cracked ball, a loose card); `value` is its weight.
@@ -52,4 +52,4 @@ inline bool InReach(float z, float playerZ, const LaneChoiceSettings& settings) 
 float ChooseLane(float playerX, float playerZ, float playerHalfWidth, float minX, float maxX,
                  const std::vector<TrackThing>& things, const LaneChoiceSettings& settings = {});
 
-}  // namespace Tarvok::Content
+}  // namespace Tarvok::Autopilot

@@ -1,4 +1,4 @@
-#include "content/autopilot/meta_pilot.hpp"
+#include "autopilot/meta_pilot.hpp"
 
 #include <algorithm>
 #include <array>
@@ -13,7 +13,7 @@
 #include "platform/ui/rect_node.hpp"
 #include "platform/ui/ui_raycaster.hpp"
 
-namespace Tarvok::Content {
+namespace Tarvok::Autopilot {
 
 using Tools::UpgradeSystem::UpgradeButton;
 
@@ -101,4 +101,4 @@ void MetaPilot::visitFields(platform::FieldVisitor& v) {
     v.field("declineChance", declineChance);
 }
 
-}  // namespace Tarvok::Content
+}  // namespace Tarvok::Autopilot

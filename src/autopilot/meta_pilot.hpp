@@ -12,7 +12,7 @@
 
 #include "platform/scene/component.hpp"
 
-namespace Tarvok::Content {
+namespace Tarvok::Autopilot {
 
 /// One purchase on the start screen.
 struct UpgradePurchase {
@@ -52,4 +52,4 @@ private:
     bool chosen_ = false;
 };
 
-}  // namespace Tarvok::Content
+}  // namespace Tarvok::Autopilot

@@ -1,11 +1,11 @@
-#include "content/autopilot/placement_pilot.hpp"
+#include "autopilot/placement_pilot.hpp"
 
 #include <algorithm>
 
+#include "autopilot/card_gate_targets.hpp"
 #include "cards/card_sm.hpp"
 #include "cards/drag_drop.hpp"
 #include "cards/second_area_controller.hpp"
-#include "content/autopilot/card_gate_targets.hpp"
 #include "core/main/core.hpp"
 #include "core/main/ui_manager.hpp"
 #include "meta/tutorial_sm.hpp"
@@ -19,7 +19,7 @@
 #include "player/player_sm.hpp"
 #include "weapon/grid_controller.hpp"
 
-namespace Tarvok::Content {
+namespace Tarvok::Autopilot {
 
 namespace {
 
@@ -217,4 +217,4 @@ void PlacementPilot::update(platform::Engine& engine, Tools::Runner::PlayerSM& p
     }
 }
 
-}  // namespace Tarvok::Content
+}  // namespace Tarvok::Autopilot

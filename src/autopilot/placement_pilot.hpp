@@ -19,7 +19,7 @@ namespace Tarvok::Tools::Runner {
 class PlayerSM;
 }
 
-namespace Tarvok::Content {
+namespace Tarvok::Autopilot {
 
 /// One drag: `card` onto the drop target `target`.
 struct PlacementMove {
@@ -62,4 +62,4 @@ private:
     int failures_ = 0;
 };
 
-}  // namespace Tarvok::Content
+}  // namespace Tarvok::Autopilot

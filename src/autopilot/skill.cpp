@@ -1,8 +1,8 @@
-#include "content/autopilot/skill.hpp"
+#include "autopilot/skill.hpp"
 
 #include <algorithm>
 
-namespace Tarvok::Content {
+namespace Tarvok::Autopilot {
 
 namespace {
 // A weaker player's mistakes, at skill 0 (they shrink linearly to none at skill 1).
@@ -70,4 +70,4 @@ float AutopilotSkill::steer(float best, float minX, float maxX, double now) {
     return std::clamp(x, minX, maxX);
 }
 
-}  // namespace Tarvok::Content
+}  // namespace Tarvok::Autopilot

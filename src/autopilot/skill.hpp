@@ -8,7 +8,7 @@
 
 #include "platform/services/random.hpp"
 
-namespace Tarvok::Content {
+namespace Tarvok::Autopilot {
 
 class AutopilotSkill {
 public:
@@ -35,4 +35,4 @@ private:
     float noise_ = 0.0f, wrongX_ = 0.0f;
 };
 
-}  // namespace Tarvok::Content
+}  // namespace Tarvok::Autopilot

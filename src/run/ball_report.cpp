@@ -1,10 +1,9 @@
-#include "content/track/ball_report.hpp"
+#include "run/ball_report.hpp"
 
 #include <cmath>
 
 #include "cards/card_sm.hpp"
 #include "cards/card_states.hpp"
-#include "content/track/stats_fields.hpp"
 #include "core/main/game_data.hpp"
 #include "core/main/store_keys.hpp"
 #include "platform/engine/engine.hpp"
@@ -12,9 +11,10 @@
 #include "platform/scene/scene.hpp"
 #include "platform/store/settings_store.hpp"
 #include "player/player_sm.hpp"
+#include "run/stats_fields.hpp"
 #include "weapon/evolver.hpp"
 
-namespace Tarvok::Content {
+namespace Tarvok::Run {
 
 void AddBallReport(platform::Engine& engine, StatsFields& stats, nlohmann::ordered_json& line) {
     stats.Write(line, "ballsBroken");
@@ -41,4 +41,4 @@ void AddBallReport(platform::Engine& engine, StatsFields& stats, nlohmann::order
     line["cards_on_grid"] = std::move(onGrid);
 }
 
-}  // namespace Tarvok::Content
+}  // namespace Tarvok::Run

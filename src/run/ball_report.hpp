@@ -13,10 +13,10 @@ namespace platform {
 class Engine;
 }
 
-namespace Tarvok::Content {
+namespace Tarvok::Run {
 
 class StatsFields;
 
 void AddBallReport(platform::Engine& engine, StatsFields& stats, nlohmann::ordered_json& line);
 
-}  // namespace Tarvok::Content
+}  // namespace Tarvok::Run

@@ -1,12 +1,12 @@
-#include "content/track/enemy_report.hpp"
+#include "run/enemy_report.hpp"
 
-#include "content/track/stats_fields.hpp"
+#include "run/stats_fields.hpp"
 
-namespace Tarvok::Content {
+namespace Tarvok::Run {
 
 void AddEnemyReport(platform::Engine&, StatsFields& stats, nlohmann::ordered_json& line) {
     stats.Write(line, "enemiesKilled");
     stats.Write(line, "enemyTopples");
 }
 
-}  // namespace Tarvok::Content
+}  // namespace Tarvok::Run

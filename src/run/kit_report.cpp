@@ -1,4 +1,4 @@
-#include "content/kit/kit_report.hpp"
+#include "run/kit_report.hpp"
 
 #include <cmath>
 
@@ -9,7 +9,7 @@
 #include "tools/player/crowd_controller.hpp"
 #include "tools/player/player_movement_controller.hpp"
 
-namespace Tarvok::Content {
+namespace Tarvok::Run {
 
 namespace {
 
@@ -48,4 +48,4 @@ void AddKitReport(platform::Engine& engine, nlohmann::ordered_json& line) {
     }
 }
 
-}  // namespace Tarvok::Content
+}  // namespace Tarvok::Run

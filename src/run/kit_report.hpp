@@ -7,9 +7,9 @@ namespace platform {
 class Engine;
 }
 
-namespace Tarvok::Content {
+namespace Tarvok::Run {
 
 /// Adds the kit's fields to `line` (nothing when the scene has no movement controller).
 void AddKitReport(platform::Engine& engine, nlohmann::ordered_json& line);
 
-}  // namespace Tarvok::Content
+}  // namespace Tarvok::Run

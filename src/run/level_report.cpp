@@ -1,26 +1,26 @@
-#include "content/level_report.hpp"
+#include "run/level_report.hpp"
 
 #include <cmath>
 
 #include "cards/placement_stats.hpp"
 #include "content/hud_flow.hpp"
-#include "content/track/ball_report.hpp"
-#include "content/track/enemy_report.hpp"
-#include "content/track/stats_fields.hpp"
-#include "content/track/track_report.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/scene/object.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/ui/rect_node.hpp"
 #include "platform/ui/ui_raycaster.hpp"
 #include "player/player_report.hpp"
+#include "run/ball_report.hpp"
+#include "run/enemy_report.hpp"
+#include "run/stats_fields.hpp"
+#include "run/track_report.hpp"
 #include "track/track_kinds.hpp"
 #include "track/track_stats.hpp"
 
-namespace Tarvok::Content {
+namespace Tarvok::Run {
 
 void PressStart(platform::Engine& engine) {
-    HudFlow* flow = engine.scene().findObjectOfType<HudFlow>();
+    Content::HudFlow* flow = engine.scene().findObjectOfType<Content::HudFlow>();
     if (flow == nullptr || !flow->startPanel) return;
     // A tap on the "Tap to start" prompt (the middle of the screen holds the upgrade row),
     // through the same hit test a finger uses.
@@ -56,4 +56,4 @@ void AddLevelReport(platform::Engine& engine, nlohmann::ordered_json& line) {
     track.WriteRest(line);
 }
 
-}  // namespace Tarvok::Content
+}  // namespace Tarvok::Run

@@ -6,11 +6,11 @@ namespace platform {
 class Engine;
 }
 
-namespace Tarvok::Content {
+namespace Tarvok::Run {
 
 /// Starts the level as a user does: a tap on the HUD's start control.
 void PressStart(platform::Engine& engine);
 /// Adds the game's own figures of the level just played to a report line.
 void AddLevelReport(platform::Engine& engine, nlohmann::ordered_json& line);
 
-}  // namespace Tarvok::Content
+}  // namespace Tarvok::Run

@@ -1,10 +1,8 @@
-#include "content/level_run.hpp"
+#include "run/level_run.hpp"
 
 #include <cmath>
 #include <optional>
 
-#include "content/level_report.hpp"
-#include "content/meta/meta_report.hpp"
 #include "core/main/core.hpp"
 #include "core/main/game_data.hpp"
 #include "core/main/level_manager.hpp"
@@ -12,8 +10,10 @@
 #include "platform/engine/engine.hpp"
 #include "platform/services/analytics.hpp"
 #include "player/player_report.hpp"
+#include "run/level_report.hpp"
+#include "run/meta_report.hpp"
 
-namespace Tarvok::Content {
+namespace Tarvok::Run {
 
 using Main::CORE;
 using Main::GameStates;
@@ -75,7 +75,7 @@ LevelRun PlayLevel(platform::Engine& engine, int ordinal, const LevelRunOptions&
     run.built = lm->LevelBuilt();
     const int64_t firstEvent = engine.analytics().lastSequence();
     const int32_t moneyStart = data->Money();
-    const std::vector<UpgradePurchase> purchases = PurchasesMade(engine);
+    const std::vector<Autopilot::UpgradePurchase> purchases = PurchasesMade(engine);
     PressStart(engine);
     run.errors = ApplyDebugCommands(engine, options.actions);
     // The tier the level starts from (the bought bullet upgrade), so a rise inside the level
@@ -124,4 +124,4 @@ LevelRun PlayLevel(platform::Engine& engine, int ordinal, const LevelRunOptions&
     return run;
 }
 
-}  // namespace Tarvok::Content
+}  // namespace Tarvok::Run

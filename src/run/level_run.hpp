@@ -11,7 +11,7 @@ namespace platform {
 class Engine;
 }
 
-namespace Tarvok::Content {
+namespace Tarvok::Run {
 
 struct LevelRunOptions {
     /// Game seconds per frame.
@@ -69,4 +69,4 @@ DebugCommands SplitDebugCommands(const std::vector<std::string>& commands);
 std::vector<std::string> ApplyDebugCommands(platform::Engine& engine,
                                             const std::vector<std::string>& commands);
 
-}  // namespace Tarvok::Content
+}  // namespace Tarvok::Run

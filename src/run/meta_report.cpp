@@ -1,4 +1,4 @@
-#include "content/meta/meta_report.hpp"
+#include "run/meta_report.hpp"
 
 #include <cmath>
 
@@ -8,14 +8,14 @@
 #include "platform/ui/rect_node.hpp"
 #include "platform/ui/ui_raycaster.hpp"
 
-namespace Tarvok::Content {
+namespace Tarvok::Run {
 
 using Tools::SpinWheel::SpinWheel;
 using Tools::SpinWheel::WheelChoice;
 
-std::vector<UpgradePurchase> PurchasesMade(platform::Engine& engine) {
-    MetaPilot* pilot = engine.scene().findObjectOfType<MetaPilot>();
-    return pilot ? pilot->purchases() : std::vector<UpgradePurchase>{};
+std::vector<Autopilot::UpgradePurchase> PurchasesMade(platform::Engine& engine) {
+    Autopilot::MetaPilot* pilot = engine.scene().findObjectOfType<Autopilot::MetaPilot>();
+    return pilot ? pilot->purchases() : std::vector<Autopilot::UpgradePurchase>{};
 }
 
 std::optional<WheelChoice> PlayWheelToChoice(platform::Engine& engine,
@@ -43,10 +43,11 @@ std::optional<WheelChoice> PlayWheelToChoice(platform::Engine& engine,
     return *choice;
 }
 
-void AddMetaReport(nlohmann::ordered_json& line, const std::vector<UpgradePurchase>& purchases,
+void AddMetaReport(nlohmann::ordered_json& line,
+                   const std::vector<Autopilot::UpgradePurchase>& purchases,
                    const std::optional<WheelChoice>& wheel) {
     nlohmann::ordered_json bought = nlohmann::ordered_json::array();
-    for (const UpgradePurchase& p : purchases)
+    for (const Autopilot::UpgradePurchase& p : purchases)
         bought.push_back({{"name", p.name}, {"level", p.level}, {"price", p.price}});
     line["upgrades"] = std::move(bought);
     if (wheel) {
@@ -60,4 +61,4 @@ void AddMetaReport(nlohmann::ordered_json& line, const std::vector<UpgradePurcha
     }
 }
 
-}  // namespace Tarvok::Content
+}  // namespace Tarvok::Run

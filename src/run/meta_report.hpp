@@ -14,17 +14,17 @@
 
 #include <nlohmann/json.hpp>
 
-#include "content/autopilot/meta_pilot.hpp"
+#include "autopilot/meta_pilot.hpp"
 #include "meta/spin_wheel.hpp"
 
 namespace platform {
 class Engine;
 }
 
-namespace Tarvok::Content {
+namespace Tarvok::Run {
 
 /// The purchases the autopilot made on this scene's start screen.
-std::vector<UpgradePurchase> PurchasesMade(platform::Engine& engine);
+std::vector<Autopilot::UpgradePurchase> PurchasesMade(platform::Engine& engine);
 
 /// After a win: runs frames through `frame` (which returns false when the run must stop) until
 /// the wheel's choice is made, which loads the next level, for at most `maxSeconds` of game
@@ -34,7 +34,8 @@ std::optional<Tools::SpinWheel::WheelChoice> PlayWheelToChoice(platform::Engine&
                                                                const std::function<bool()>& frame,
                                                                float maxSeconds = 60.0f);
 
-void AddMetaReport(nlohmann::ordered_json& line, const std::vector<UpgradePurchase>& purchases,
+void AddMetaReport(nlohmann::ordered_json& line,
+                   const std::vector<Autopilot::UpgradePurchase>& purchases,
                    const std::optional<Tools::SpinWheel::WheelChoice>& wheel);
 
-}  // namespace Tarvok::Content
+}  // namespace Tarvok::Run

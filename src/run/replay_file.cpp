@@ -1,4 +1,4 @@
-#include "content/replay_file.hpp"
+#include "run/replay_file.hpp"
 
 #include <fmt/format.h>
 
@@ -8,11 +8,11 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
-#include "content/run_limits.hpp"
 #include "platform/input/input_script.hpp"
 #include "platform/services/log.hpp"
+#include "run/run_limits.hpp"
 
-namespace Tarvok::Content {
+namespace Tarvok::Run {
 
 using nlohmann::ordered_json;
 // Read with the sorted kind: finding a key in an object of n keys takes log n, not n.
@@ -386,4 +386,4 @@ std::string HashText(uint64_t hash) {
     return fmt::format("{:016x}", hash);
 }
 
-}  // namespace Tarvok::Content
+}  // namespace Tarvok::Run

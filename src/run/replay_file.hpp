@@ -22,7 +22,7 @@
 #include "platform/input/input.hpp"
 #include "platform/store/store_snapshot.hpp"
 
-namespace Tarvok::Content {
+namespace Tarvok::Run {
 
 inline constexpr int kReplayHashEvery = 60;
 
@@ -79,4 +79,4 @@ std::string FormatReplayEnd(const ReplayEnd& end);
 /// 16 lower-case hex digits.
 std::string HashText(uint64_t hash);
 
-}  // namespace Tarvok::Content
+}  // namespace Tarvok::Run

@@ -1,4 +1,4 @@
-#include "content/state_hash.hpp"
+#include "run/state_hash.hpp"
 
 #include "core/main/core.hpp"
 #include "core/main/game_data.hpp"
@@ -8,7 +8,7 @@
 #include "player/player_report.hpp"
 #include "weapon/evolver.hpp"
 
-namespace Tarvok::Content {
+namespace Tarvok::Run {
 
 uint64_t HashGameState(platform::Engine& engine) {
     platform::StateHash h;
@@ -26,4 +26,4 @@ uint64_t HashGameState(platform::Engine& engine) {
     return h.value;
 }
 
-}  // namespace Tarvok::Content
+}  // namespace Tarvok::Run

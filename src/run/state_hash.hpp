@@ -7,8 +7,8 @@ namespace platform {
 class Engine;
 }
 
-namespace Tarvok::Content {
+namespace Tarvok::Run {
 
 uint64_t HashGameState(platform::Engine& engine);
 
-}  // namespace Tarvok::Content
+}  // namespace Tarvok::Run

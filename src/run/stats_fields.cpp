@@ -1,9 +1,9 @@
-#include "content/track/stats_fields.hpp"
+#include "run/stats_fields.hpp"
 
 #include <cassert>
 #include <cctype>
 
-namespace Tarvok::Content {
+namespace Tarvok::Run {
 
 std::string StatsFields::ReportKey(std::string_view field) {
     std::string out;
@@ -35,4 +35,4 @@ void StatsFields::WriteRest(nlohmann::ordered_json& line) {
         if (!c.written) write(line, c);
 }
 
-}  // namespace Tarvok::Content
+}  // namespace Tarvok::Run

@@ -13,7 +13,7 @@
 
 #include "platform/scene/fields.hpp"
 
-namespace Tarvok::Content {
+namespace Tarvok::Run {
 
 class StatsFields {
 public:
@@ -61,4 +61,4 @@ private:
     std::vector<Counter> counters_;
 };
 
-}  // namespace Tarvok::Content
+}  // namespace Tarvok::Run

@@ -1,10 +1,10 @@
-#include "content/track/track_report.hpp"
+#include "run/track_report.hpp"
 
-#include "content/track/stats_fields.hpp"
 #include "core/main/core.hpp"
 #include "core/main/game_data.hpp"
+#include "run/stats_fields.hpp"
 
-namespace Tarvok::Content {
+namespace Tarvok::Run {
 
 void AddTrackReport(platform::Engine&, StatsFields& stats, nlohmann::ordered_json& line) {
     stats.Write(line, "hits");
@@ -13,4 +13,4 @@ void AddTrackReport(platform::Engine&, StatsFields& stats, nlohmann::ordered_jso
     line["high_score"] = data ? data->HighScore() : 0.0f;
 }
 
-}  // namespace Tarvok::Content
+}  // namespace Tarvok::Run

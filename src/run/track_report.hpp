@@ -9,10 +9,10 @@ namespace platform {
 class Engine;
 }
 
-namespace Tarvok::Content {
+namespace Tarvok::Run {
 
 class StatsFields;
 
 void AddTrackReport(platform::Engine& engine, StatsFields& stats, nlohmann::ordered_json& line);
 
-}  // namespace Tarvok::Content
+}  // namespace Tarvok::Run
