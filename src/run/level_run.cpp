@@ -51,7 +51,10 @@ std::vector<std::string> ApplyDebugCommands(platform::Engine& engine,
 }
 
 void RunFrame(platform::Engine& engine, const LevelRunOptions& options, FrameBudget& frames) {
-    engine.runFrame(options.frameSeconds);
+    if (options.step)
+        options.step(engine, options.frameSeconds);
+    else
+        engine.runFrame(options.frameSeconds);
     --frames.left;
     if (options.afterFrame && !options.afterFrame(engine)) frames.stopped = true;
 }
@@ -76,6 +79,7 @@ LevelRun PlayLevel(platform::Engine& engine, int ordinal, const LevelRunOptions&
     const int64_t firstEvent = engine.analytics().lastSequence();
     const int32_t moneyStart = data->Money();
     const std::vector<Autopilot::UpgradePurchase> purchases = PurchasesMade(engine);
+    if (options.beforeStart) options.beforeStart(engine);
     PressStart(engine);
     run.errors = ApplyDebugCommands(engine, options.actions);
     // The tier the level starts from (the bought bullet upgrade), so a rise inside the level

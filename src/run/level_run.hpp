@@ -23,8 +23,13 @@ struct LevelRunOptions {
     /// The run's seed and the autopilot's skill, written to the line.
     uint64_t seed = 1;
     float skill = 1.0f;
+    /// Runs one frame of `frameSeconds`; empty for the engine's own (a window's draws it too).
+    std::function<void(platform::Engine&, float frameSeconds)> step;
     /// Called after every frame; false stops the run.
     std::function<bool(platform::Engine&)> afterFrame;
+    /// Called once the level is built, before the start tap (an editor puts the player where
+    /// it plays from).
+    std::function<void(platform::Engine&)> beforeStart;
 };
 
 /// Frames left to a run, counted down, and whether a frame hook has stopped it.
