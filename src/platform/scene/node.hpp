@@ -50,7 +50,14 @@ public:
         invalidate();
     }
     void writeLocalRotation(const Quat& q) {
-        localRotation_ = unitRotation(q);
+        // unitRotation with a store on each side: a unit `q` goes straight from registers
+        // to the node instead of through a copy on the stack.
+        float len2 = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
+        if (len2 >= 1.0f - 1e-5f && len2 <= 1.0f + 1e-5f) [[likely]] {
+            localRotation_ = q;
+        } else {
+            localRotation_ = normalizedRotation(q, len2);
+        }
         invalidate();
     }
     void writeLocalScale(const Vec3& s) {

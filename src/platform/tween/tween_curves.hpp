@@ -5,6 +5,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/render/renderer.hpp"
 #include "platform/scene/object.hpp"
 #include "platform/tween/tween_system.hpp"
@@ -78,23 +82,81 @@ inline Vec3 shakeCurve(float e, float vibrato, uint32_t seed, const Vec3& streng
 }
 
 /// fromEuler (Z, then X, then Y) that skips the axes without a turn: one sine and cosine for
-/// the usual single-axis spin instead of three.
-[[gnu::always_inline]] inline Quat eulerTurn(const Vec3& degrees) {
+/// the usual single-axis spin instead of three. `axes` (bit 0 x, 1 y, 2 z) may leave out
+/// axes known to have no turn at all, which spares their tests.
+[[gnu::always_inline]] inline Quat eulerTurn(const Vec3& degrees, uint8_t axes = 7) {
     constexpr float kHalfRad = 3.14159265358979f / 360.0f;
     Quat q = identityRotation();
-    if (degrees.y != 0.0f) {
+    if ((axes & 2) && degrees.y != 0.0f) {
         float a = degrees.y * kHalfRad;
         q = Quat(std::cos(a), 0.0f, std::sin(a), 0.0f);
     }
-    if (degrees.x != 0.0f) {
+    if ((axes & 1) && degrees.x != 0.0f) {
         float a = degrees.x * kHalfRad;
         q = q * Quat(std::cos(a), std::sin(a), 0.0f, 0.0f);
     }
-    if (degrees.z != 0.0f) {
+    if ((axes & 4) && degrees.z != 0.0f) {
         float a = degrees.z * kHalfRad;
         q = q * Quat(std::cos(a), 0.0f, 0.0f, std::sin(a));
     }
     return q;
+}
+
+#if defined(__SSE2__)
+/// The four orders of q's components that the product p * q multiplies p's with (lanes x,
+/// y, z, w as a quaternion is laid out).
+inline void productLanes(const Quat& q, float (&lanes)[4][4]) {
+    const __m128 qv = _mm_loadu_ps(&q.x);
+    _mm_store_ps(lanes[0], qv);
+    _mm_store_ps(lanes[1], _mm_shuffle_ps(qv, qv, _MM_SHUFFLE(0, 3, 3, 3)));
+    _mm_store_ps(lanes[2], _mm_shuffle_ps(qv, qv, _MM_SHUFFLE(1, 1, 0, 2)));
+    _mm_store_ps(lanes[3], _mm_shuffle_ps(qv, qv, _MM_SHUFFLE(2, 0, 2, 1)));
+}
+
+/// p * q as the quaternion product works it out (the same products and sums in the same
+/// order, so the same bits), in vector registers: written lane by lane, the result would be
+/// read back whole from memory before the stores are done, which stalls every turning kind.
+/// `lanes` are q's, from productLanes.
+[[gnu::always_inline]] inline Quat rotationProduct(const Quat& p, const float (&lanes)[4][4]) {
+    const __m128 pv = _mm_loadu_ps(&p.x);
+    // The first and second terms of each lane, then the third; the fourth is always taken
+    // away. The w lane takes away what the others add.
+    const __m128 wLane = _mm_castsi128_ps(_mm_set_epi32(-1, 0, 0, 0));
+    auto addOrTakeAway = [&](__m128 a, __m128 b) {
+        return _mm_or_ps(_mm_and_ps(wLane, _mm_sub_ps(a, b)),
+                         _mm_andnot_ps(wLane, _mm_add_ps(a, b)));
+    };
+    const __m128 a =
+        _mm_mul_ps(_mm_shuffle_ps(pv, pv, _MM_SHUFFLE(3, 3, 3, 3)), _mm_load_ps(lanes[0]));
+    const __m128 b =
+        _mm_mul_ps(_mm_shuffle_ps(pv, pv, _MM_SHUFFLE(0, 2, 1, 0)), _mm_load_ps(lanes[1]));
+    const __m128 c =
+        _mm_mul_ps(_mm_shuffle_ps(pv, pv, _MM_SHUFFLE(1, 0, 2, 1)), _mm_load_ps(lanes[2]));
+    const __m128 d =
+        _mm_mul_ps(_mm_shuffle_ps(pv, pv, _MM_SHUFFLE(2, 1, 0, 2)), _mm_load_ps(lanes[3]));
+    const __m128 r = _mm_sub_ps(addOrTakeAway(addOrTakeAway(a, b), c), d);
+    Quat out;
+    _mm_storeu_ps(&out.x, r);
+    return out;
+}
+#endif
+
+/// start * eulerTurn(degrees, axes), the turn taken from the memo when it holds the same
+/// angles (to the bit) and kept there otherwise.
+[[gnu::always_inline]] inline Quat turned(const Quat& start, const Vec3& degrees, uint8_t axes,
+                                          TurnMemo& memo) {
+    if (std::memcmp(&degrees, &memo.degrees, sizeof(Vec3)) != 0) [[unlikely]] {
+        memo.degrees = degrees;
+        memo.turn = eulerTurn(degrees, axes);
+#if defined(__SSE2__)
+        productLanes(memo.turn, memo.lanes);
+#endif
+    }
+#if defined(__SSE2__)
+    return rotationProduct(start, memo.lanes);
+#else
+    return start * memo.turn;
+#endif
 }
 
 /// Node::setPosition without its call for the usual root node (same result).
@@ -152,7 +214,8 @@ inline Vec3 mixAxes(const Vec3& current, const Vec4& from, const Vec4& to, float
         case Kind::RotateBy:
             // Turning by Euler angles applied on top of the start keeps every degree: a full
             // turn passes through all of it instead of collapsing to no turn.
-            ref.object()->node().writeLocalRotation(toQuat(t.from) * eulerTurn(Vec3(t.to) * e));
+            ref.object()->node().writeLocalRotation(
+                turned(toQuat(t.from), Vec3(t.to) * e, t.axes, turnMemo_));
             break;
         case Kind::Jump:
         case Kind::JumpLocal: {

@@ -66,7 +66,10 @@ TweenHandle TweenSystem::rotateLocal(Object& o, const Quat& to, float d) {
     return nodeTween(Kind::RotateLocal, o, toVec4(to), 7, d);
 }
 TweenHandle TweenSystem::rotateBy(Object& o, const Vec3& euler, float d) {
-    return nodeTween(Kind::RotateBy, o, Vec4(euler, 0.0f), 7, d);
+    // An axis without a turn never turns at any progress (the eased progress is finite).
+    const auto turns = [&](int k) { return euler[k] != 0.0f ? 1 << k : 0; };
+    return nodeTween(Kind::RotateBy, o, Vec4(euler, 0.0f),
+                     static_cast<uint8_t>(turns(0) | turns(1) | turns(2)), d);
 }
 TweenHandle TweenSystem::jump(Object& o, const Vec3& end, float power, int numJumps, float d) {
     TweenHandle h = nodeTween(Kind::Jump, o, Vec4(end, 0.0f), 7, d);
