@@ -98,7 +98,7 @@ TEST(LaneChoice, ASkilledPlayerSweepsTheFinishForCapsulesItCanBreakInTime) {
         {1.0f, 8.0f, 0.0f},    // too near to break in time: stay
     };
     for (const Case& c : cases) {
-        Tarvok::Content::LaneChoiceSettings s;
+        Tarvok::Autopilot::LaneChoiceSettings s;
         s.harvest = c.harvest;
         // Lined up: within the capsule's half width of its column.
         EXPECT_NEAR(ChooseLane(0.0f, 0, 0.3f, -2.6f, 2.6f, rows(c.weakZ), s), c.lane, 0.8f)

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "content/game.hpp"
-#include "content/level_report.hpp"
 #include "core/level_editor/level_file.hpp"
 #include "core/main/core.hpp"
 #include "core/main/game_data.hpp"
@@ -17,6 +16,7 @@
 #include "platform/scene/template_library.hpp"
 #include "platform/store/settings_store.hpp"
 #include "player/player_sm.hpp"
+#include "run/level_report.hpp"
 #include "track/capsule_payout.hpp"
 #include "track/finish_capsule.hpp"
 
@@ -49,7 +49,7 @@ Paid PlayLevel(Tarvok::Content::Game& game, int32_t level) {
     e.store().setInt("Money", 0);
     game.loadGameScene();
     e.runFrame(dt);
-    Tarvok::Content::PressStart(e);
+    Tarvok::Run::PressStart(e);
     auto* data = Tarvok::Main::CORE::DATA.get();
     const double start = e.time().time;
     Paid paid;
