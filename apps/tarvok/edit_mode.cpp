@@ -113,6 +113,8 @@ int RunEdit(const EditOptions& options) {
     line["problems"] = editor.problems().size();
     line["modified"] = editor.level().history.modified();
     line["selection"] = editor.selection();
+    line["undo"] = editor.level().history.undoLabel();
+    line["redo"] = editor.level().history.redoLabel();
     line["playing"] = play.playing();
     std::printf("%s\n", line.dump().c_str());
     if (editor.level().history.modified() && !scripted)
