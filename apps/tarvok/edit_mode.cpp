@@ -116,6 +116,7 @@ int RunEdit(const EditOptions& options) {
     line["undo"] = editor.level().history.undoLabel();
     line["redo"] = editor.level().history.redoLabel();
     line["playing"] = play.playing();
+    line["view"] = editor.view.mode == Tarvok::Editor::ViewMode::Top ? "top" : "runner";
     std::printf("%s\n", line.dump().c_str());
     if (editor.level().history.modified() && !scripted)
         std::fprintf(stderr, "tarvok: %s: edits left unsaved\n", editor.level().path.c_str());

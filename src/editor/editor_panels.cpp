@@ -260,13 +260,21 @@ void EditorUi::DrawProblems() {
                                      : fmt::format("object {}: {}", p.objectIndex, p.message);
         const bool selected =
             p.objectIndex >= 0 && e.IsSelected(static_cast<size_t>(p.objectIndex));
-        ImGui::PushTextWrapPos(0.0f);
-        if (ImGui::Selectable(text.c_str(), selected) && p.objectIndex >= 0 &&
+        // A row as tall as its wrapped text, the whole of it clickable.
+        const float width = ImGui::GetContentRegionAvail().x;
+        const ImVec2 size = ImGui::CalcTextSize(text.c_str(), nullptr, false, width);
+        const ImVec2 at = ImGui::GetCursorPos();
+        if (ImGui::Selectable("##row", selected, 0, ImVec2(0.0f, size.y)) && p.objectIndex >= 0 &&
             static_cast<size_t>(p.objectIndex) < e.objects().size()) {
             e.Select({static_cast<size_t>(p.objectIndex)});
             Focus(static_cast<size_t>(p.objectIndex));
         }
+        const ImVec2 next = ImGui::GetCursorPos();
+        ImGui::SetCursorPos(at);
+        ImGui::PushTextWrapPos(at.x + width);
+        ImGui::TextUnformatted(text.c_str());
         ImGui::PopTextWrapPos();
+        ImGui::SetCursorPos(next);
         ImGui::PopID();
     }
     ImGui::End();

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# The editor's views under Xvfb, on a small level with problems: a click on the first row of
+# the problems list selects the object it names (the inspector shows the record and its
+# problem), a box dragged on the track selects what lies inside it, and the runner view shows
+# the selection from the runner's camera.
+# Usage: editor_views.sh <tarvok> <source-dir> [folder to keep the screenshots in]
+set -euo pipefail
+tarvok="$1"
+src="$2"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+source "$here/lib.bash"
+out="$(mktemp -d)"
+trap 'rm -rf "$out"' EXIT
+keep="${3:-}"
+window_runner 120 1280x800x24
+cp "$here/editor_views/problems.json" "$out/level.json"
+common=(edit "$out/level.json" --assets "$src/assets" --input "$here/editor_views/views.txt")
+
+"${run[@]}" "$tarvok" "${common[@]}" --frames 30 --screenshot "$out/editor_problems.png" \
+    >"$out/problems.log" 2>&1 || { cat "$out/problems.log"; exit 1; }
+"${run[@]}" "$tarvok" "${common[@]}" --frames 80 --screenshot "$out/editor_runner.png" \
+    >"$out/runner.log" 2>&1 || { cat "$out/runner.log"; exit 1; }
+[ -n "$keep" ] && cp "$out"/*.png "$keep"/
+cmp "$out/level.json" "$here/editor_views/problems.json"  # looking writes nothing
+
+check() {  # <log> <what the editor's last line must hold>
+    grep -q "$2" "$1" || { echo "$1: expected $2 in:"; tail -1 "$1"; exit 1; }
+}
+check "$out/problems.log" '"problems":2,'
+check "$out/problems.log" '"selection":\[1\],'
+check "$out/problems.log" '"view":"top"'
+check "$out/runner.log" '"selection":\[1,2\],'
+check "$out/runner.log" '"view":"runner"'
+echo "editor_views: OK"
