@@ -223,8 +223,10 @@ void EditorUi::DrawInspector() {
                 ImGui::TextColored({1.0f, 0.4f, 0.4f, 1.0f}, "The record cannot be read: %s",
                                    loaded.message.c_str());
                 ImGui::TextWrapped("%s", lo.ParametersJSON.c_str());
-            } else if (InspectFields(record->Fields())) {
-                edited.ParametersJSON = RecordText(record->Fields());
+            } else if (const platform::Json before = RecordJson(record->Fields());
+                       InspectFields(record->Fields())) {
+                edited.ParametersJSON =
+                    EditedRecordText(lo.ParametersJSON, before, RecordJson(record->Fields()));
                 e.Replace(index, edited, "Edit " + lo.templateName,
                           fmt::format("record {}", index));
             }

@@ -59,7 +59,38 @@ private:
     }
 };
 
+// Writes into `into` what differs between `before` and `after`, into the same place.
+void Merge(Json& into, const Json& before, const Json& after) {
+    if (before == after) return;
+    if (into.is_object() && before.is_object() && after.is_object()) {
+        for (const auto& [key, value] : after.items()) {
+            const auto was = before.find(key);
+            if (was != before.end() && *was == value) continue;
+            auto at = into.find(key);
+            if (at == into.end() || was == before.end())
+                into[key] = value;
+            else
+                Merge(*at, *was, value);
+        }
+        return;
+    }
+    if (into.is_array() && before.is_array() && after.is_array() && into.size() == before.size() &&
+        before.size() == after.size()) {
+        for (size_t i = 0; i < after.size(); ++i)
+            Merge(into[i], before[i], after[i]);
+        return;
+    }
+    into = after;
+}
+
 }  // namespace
+
+std::string EditedRecordText(const std::string& text, const Json& before, const Json& after) {
+    platform::JsonParseResult parsed = platform::parseJson(text);
+    if (!parsed.ok || !parsed.value.is_object()) return after.dump(4);
+    Merge(parsed.value, before, after);
+    return parsed.value.dump(4);
+}
 
 Json RecordJson(platform::RecordAccess& record) {
     ToJson visitor;

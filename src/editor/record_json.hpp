@@ -14,4 +14,12 @@ platform::Json RecordJson(platform::RecordAccess& record);
 /// RecordJson as indented text.
 std::string RecordText(platform::RecordAccess& record);
 
+/// The text of a record after an edit, changed no more than the edit changed it: `before` and
+/// `after` are RecordJson of the record as read from `text` and as edited; the values that
+/// differ are written into `text`'s own tree (keys it lacks are added at its end), and
+/// everything else stays as `text` had it, keys it left out included. Text that is not an
+/// object gives `after` whole.
+std::string EditedRecordText(const std::string& text, const platform::Json& before,
+                             const platform::Json& after);
+
 }  // namespace Tarvok::Editor

@@ -43,15 +43,15 @@ std::string WithSplinePointPosition(const Tools::LevelEditor::LevelKind& kind,
     if (!kind.makeRecord) return parameters;
     std::unique_ptr<Tools::LevelEditor::KindRecord> record = kind.makeRecord();
     if (!record->Load(parameters).ok) return parameters;
-    platform::JsonParseResult saved = platform::parseJson(record->Save());
-    if (!saved.ok || !saved.value.is_object()) return parameters;
-    auto it = saved.value.find("SplinePoints");
-    if (it == saved.value.end() || !it->is_array() || index >= it->size()) return parameters;
+    const platform::Json before = RecordJson(record->Fields());
+    platform::Json moved = before;
+    auto it = moved.find("SplinePoints");
+    if (it == moved.end() || !it->is_array() || index >= it->size()) return parameters;
     (*it)[index]["position"] = platform::Json{{"x", platform::jsonFloat(position.x)},
                                               {"y", platform::jsonFloat(position.y)},
                                               {"z", platform::jsonFloat(position.z)}};
-    if (!record->LoadJson(saved.value).ok) return parameters;
-    return RecordText(record->Fields());
+    if (!record->LoadJson(moved).ok) return parameters;
+    return EditedRecordText(parameters, before, RecordJson(record->Fields()));
 }
 
 }  // namespace Tarvok::Editor
