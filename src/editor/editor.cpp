@@ -119,10 +119,10 @@ Tools::LevelEditor::LevelEditor* Editor::loader() const {
 }
 
 const LevelKind* Editor::KindOf(const LevelObject& record) const {
-    const platform::Object* tpl = record.Object.get();
+    platform::Object* tpl = record.Object.get();
     if (tpl == nullptr) return nullptr;
     for (const LevelKind& kind : Runner::TrackKinds().kinds())
-        if (kind.findIn(const_cast<platform::Object&>(*tpl))) return &kind;
+        if (kind.findIn(*tpl)) return &kind;
     return nullptr;
 }
 

@@ -51,3 +51,16 @@ if len(old.splitlines()) != len(new.splitlines()) or len(changed) != 2 or \
     sys.exit(f"editor_views: the handle's save changed {changed}; the point is {point}")
 PY
 echo "editor_views: handles OK"
+
+# Clear asks first; confirmed, it removes every object as one edit, which Undo brings back.
+"${run[@]}" "$tarvok" edit "$out/level.json" --assets "$src/assets" \
+    --input "$here/editor_views/clear.txt" --frames 25 >"$out/cleared.log" 2>&1 ||
+    { cat "$out/cleared.log"; exit 1; }
+check "$out/cleared.log" '"objects":0,'
+"${run[@]}" "$tarvok" edit "$out/level.json" --assets "$src/assets" \
+    --input "$here/editor_views/clear.txt" --frames 40 >"$out/undone.log" 2>&1 ||
+    { cat "$out/undone.log"; exit 1; }
+check "$out/undone.log" '"objects":3,'
+check "$out/undone.log" '"redo":"Clear the level"'
+cmp "$out/level.json" "$here/editor_views/problems.json"  # nothing saved
+echo "editor_views: clear OK"
