@@ -121,9 +121,14 @@ Tools::LevelEditor::LevelEditor* Editor::loader() const {
 const LevelKind* Editor::KindOf(const LevelObject& record) const {
     platform::Object* tpl = record.Object.get();
     if (tpl == nullptr) return nullptr;
-    for (const LevelKind& kind : Runner::TrackKinds().kinds())
-        if (kind.findIn(*tpl)) return &kind;
-    return nullptr;
+    auto [it, added] = kindOfTemplate_.try_emplace(tpl, nullptr);
+    if (added)
+        for (const LevelKind& kind : Runner::TrackKinds().kinds())
+            if (kind.findIn(*tpl)) {
+                it->second = &kind;
+                break;
+            }
+    return it->second;
 }
 
 // The records placed as the loader places them (template copy, parameters, active flag,

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/level_editor/level_file.hpp"
@@ -125,6 +126,9 @@ private:
     std::vector<Tools::LevelEditor::LevelFileProblem> problems_;
     std::vector<PaletteEntry> palette_;
     std::vector<platform::Ref<platform::Object>> live_;
+    // The kind each template carries (null: none), found once per template.
+    mutable std::unordered_map<const platform::Object*, const Tools::LevelEditor::LevelKind*>
+        kindOfTemplate_;
     platform::Ref<platform::Object> camera_;
 };
 

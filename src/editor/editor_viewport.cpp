@@ -32,6 +32,15 @@ ImVec2 Im(platform::Vec2 v) {
     return {v.x, v.y};
 }
 
+// The stretch of track the views can show around the view's z: marks and markers outside it
+// are not drawn, so a frame's work follows what is in view, not the level's length.
+constexpr float kBehind = 60.0f;
+constexpr float kAhead = 160.0f;
+
+bool InView(const EditorView& view, float z) {
+    return z >= view.z - kBehind && z <= view.z + kAhead;
+}
+
 bool IsStop(const LevelObject& lo) {
     const platform::Object* tpl = lo.Object.get();
     return tpl && tpl->getComponentInChildren<Runner::SecondAreaController>() != nullptr;
@@ -70,6 +79,7 @@ void EditorUi::DrawViewport() {
         std::optional<size_t> best;
         float bestDistance = kPickPixels;
         for (size_t i = 0; i < objects.size(); ++i) {
+            if (!InView(e.view, objects[i].RootTransfrom.LocalPosition.z)) continue;
             auto s = screenOf(objects[i].RootTransfrom.LocalPosition);
             if (!s) continue;
             const float d = glm::length(*s - at);
@@ -181,7 +191,9 @@ void EditorUi::DrawViewport() {
             if (moved) {
                 std::vector<size_t> inside = io.KeyShift ? e.selection() : std::vector<size_t>{};
                 for (size_t i = 0; i < objects.size(); ++i)
-                    if (auto s = screenOf(objects[i].RootTransfrom.LocalPosition);
+                    if (auto s = InView(e.view, objects[i].RootTransfrom.LocalPosition.z)
+                                     ? screenOf(objects[i].RootTransfrom.LocalPosition)
+                                     : std::nullopt;
                         s && s->x >= lo.x && s->x <= hi.x && s->y >= lo.y && s->y <= hi.y)
                         inside.push_back(i);
                 e.Select(inside);
@@ -204,6 +216,7 @@ void EditorUi::DrawViewport() {
     for (size_t i = 0; i < live.size(); ++i) {
         platform::Vec3 p = live[i].RootTransfrom.LocalPosition;
         if (drag_ == Drag::Objects && e.IsSelected(i)) p += dragDelta_;
+        if (!InView(e.view, p.z)) continue;
         auto s = screenOf(p);
         if (!s) continue;
         if (e.IsSelected(i)) {
@@ -249,7 +262,7 @@ void EditorUi::DrawTrackMarks() {
         if (!label.empty()) draw->AddText({b->x + 6.0f, b->y - 8.0f}, colour, label.c_str());
     };
     // The ruler: a tick every world unit, longer every 5, numbered every 10.
-    const float from = std::floor(e.view.z - 80.0f), to = std::ceil(e.view.z + 120.0f);
+    const float from = std::floor(e.view.z - kBehind), to = std::ceil(e.view.z + kAhead);
     for (float z = std::max(from, -20.0f); z <= to; z += 1.0f) {
         const int zi = static_cast<int>(z);
         const float length = zi % 10 == 0 ? 1.2f : (zi % 5 == 0 ? 0.7f : 0.3f);
@@ -267,6 +280,7 @@ void EditorUi::DrawTrackMarks() {
     for (const LevelObject& lo : e.objects()) {
         const Tools::LevelEditor::LevelKind* kind = e.KindOf(lo);
         const float z = lo.RootTransfrom.LocalPosition.z;
+        if (!InView(e.view, z)) continue;
         if (kind && kind->canEndRun)
             line(z, kFinish, 3.0f, fmt::format("{} z {:g}", kind->name, z));
         else if (IsStop(lo))

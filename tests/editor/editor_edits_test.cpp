@@ -3,6 +3,7 @@
 // records, and saving marks the history.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "editor/editor.hpp"
@@ -10,6 +11,7 @@
 #include "editor_test_game.hpp"
 #include "platform/io/whole_file.hpp"
 #include "platform/scene/object.hpp"
+#include "track/track_kinds.hpp"
 
 namespace {
 
@@ -139,6 +141,24 @@ TEST_F(EditorFixture, ProblemsNameTheRecord) {
     }
     EXPECT_TRUE(whole);
     EXPECT_TRUE(record);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EditorFixture, PaletteOffersEveryKindAndThePlacementStop) {
+    const auto& palette = editor->palette();
+    for (const auto& kind : Tarvok::Runner::TrackKinds().kinds())
+        EXPECT_TRUE(std::any_of(palette.begin(), palette.end(), [&](const auto& entry) {
+            return entry.kind == &kind;
+        })) << kind.name;
+    EXPECT_TRUE(std::any_of(palette.begin(), palette.end(), [](const auto& entry) {
+        return entry.kind == nullptr && entry.templateName == "SecondArea";
+    }));
+    // Every entry places.
+    for (const auto& entry : palette)
+        EXPECT_TRUE(editor->Place(entry.templateName, {0, 0, 10})) << entry.templateName;
 }
 
 }  // namespace
