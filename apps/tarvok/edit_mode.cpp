@@ -2,6 +2,7 @@
 #include "edit_mode.hpp"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "content/game.hpp"
@@ -53,6 +54,13 @@ int RunEdit(const EditOptions& options) {
     config.vsync = !scripted;
     std::string error;
     std::unique_ptr<platform::Window> window = platform::Window::open(config, error);
+    // Without a display SDL falls back to drivers that draw where nobody sees: editing there
+    // makes sense only when asked for by name, or for a picture.
+    if (window && !window->onDisplay() && std::getenv("SDL_VIDEODRIVER") == nullptr &&
+        options.screenshot.empty()) {
+        error = std::string("SDL found only its \"") + window->videoDriver() + "\" video driver";
+        window.reset();
+    }
     if (!window) {
         std::fprintf(stderr, "error: the level editor needs a display: %s\n", error.c_str());
         return 1;
