@@ -226,18 +226,17 @@ void Window::draw() {
 
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
+    ImGuiIO& io = ImGui::GetIO();
     if (toolsFollowEvents && eventMouse_.x >= 0.0f) {
         // The backend has latched this frame's presses; held buttons and the position come
         // from the events, which the system's pointer state does not see when synthetic.
-        ImGuiIO& tio = ImGui::GetIO();
-        tio.MousePos = ImVec2(eventMouse_.x, eventMouse_.y);
+        io.MousePos = ImVec2(eventMouse_.x, eventMouse_.y);
         const uint32_t masks[3] = {SDL_BUTTON_LMASK, SDL_BUTTON_RMASK, SDL_BUTTON_MMASK};
         for (int i = 0; i < 3; ++i)
-            tio.MouseDown[i] = tio.MouseDown[i] || (eventButtons_ & masks[i]) != 0;
+            io.MouseDown[i] = io.MouseDown[i] || (eventButtons_ & masks[i]) != 0;
     }
     // The UI is painted in drawable pixels. Where the window counts in points instead (a
     // browser's CSS pixels on a high-density screen), ImGui is told the pixels too.
-    ImGuiIO& io = ImGui::GetIO();
     if (io.DisplaySize.x > 0.0f && io.DisplaySize.y > 0.0f && io.DisplaySize.x != px.x) {
         const ImVec2 scale(px.x / io.DisplaySize.x, px.y / io.DisplaySize.y);
         io.DisplaySize = ImVec2(px.x, px.y);
