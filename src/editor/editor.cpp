@@ -10,6 +10,7 @@
 #include "cards/second_area_controller.hpp"
 #include "content/game.hpp"
 #include "content/game_scene.hpp"
+#include "core/level_editor/authoring.hpp"
 #include "core/level_editor/level_editor.hpp"
 #include "core/level_editor/level_kind.hpp"
 #include "core/main/core.hpp"
@@ -195,7 +196,11 @@ bool Editor::Place(const std::string& templateName, platform::Vec3 at) {
         std::unique_ptr<Tools::LevelEditor::KindRecord> record = kind->makeRecord();
         if (record->Load(lo.ParametersJSON).ok) lo.ParametersJSON = RecordText(record->Fields());
     }
-    const platform::Vec3 p = grid.Apply({at.x, tpl->node().localPosition().y, at.z});
+    // The template's placement hints give the height it stands at (a ball by its centre).
+    float height = tpl->node().localPosition().y;
+    if (auto* hints = tpl->getComponent<Tools::LevelEditor::LevelObjectAttributes>())
+        height = hints->Height;
+    const platform::Vec3 p = grid.Apply({at.x, height, at.z});
     lo.RootTransfrom.LocalPosition = p;
     lo.RootTransfrom.LocalRotation = tpl->node().localRotation();
     lo.RootTransfrom.LocalScale = tpl->node().localScale();

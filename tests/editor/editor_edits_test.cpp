@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "core/level_editor/authoring.hpp"
 #include "editor/editor.hpp"
 #include "editor/level_writer.hpp"
 #include "editor_test_game.hpp"
 #include "platform/io/whole_file.hpp"
 #include "platform/scene/object.hpp"
+#include "platform/scene/template_library.hpp"
 #include "track/track_kinds.hpp"
 
 namespace {
@@ -44,8 +46,14 @@ TEST_F(EditorFixture, PlacesOnTheGridFromTheTemplatesRecord) {
     EXPECT_NE(editor->objects()[0].ParametersJSON.find("\"valueClamp\": 50.0"), std::string::npos)
         << editor->objects()[0].ParametersJSON;
     EXPECT_TRUE(editor->problems().empty());
+    // A template's placement hints give the height it is placed at.
+    platform::Object* ball = game.engine().templates().find("CrackedBall");
+    ASSERT_NE(ball, nullptr);
+    ball->addComponent<Tarvok::Tools::LevelEditor::LevelObjectAttributes>().Height = 1.2f;
+    ASSERT_TRUE(editor->Place("CrackedBall", {0.0f, 0.0f, 20.0f}));
+    EXPECT_EQ(at(2), platform::Vec3(0.0f, 1.2f, 20.0f));
     // Each record has its live copy where the record says.
-    for (size_t i = 0; i < 2; ++i) {
+    for (size_t i = 0; i < 3; ++i) {
         ASSERT_NE(editor->LiveCopy(i), nullptr);
         EXPECT_EQ(editor->LiveCopy(i)->node().localPosition(), at(i));
     }
