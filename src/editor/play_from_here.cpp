@@ -9,7 +9,6 @@
 
 #include "content/game.hpp"
 #include "content/game_scene.hpp"
-#include "content/level_report.hpp"
 #include "core/main/core.hpp"
 #include "core/main/game_data.hpp"
 #include "core/main/level_manager.hpp"
@@ -19,6 +18,7 @@
 #include "platform/json/json_text.hpp"
 #include "platform/scene/object.hpp"
 #include "platform/scene/scene.hpp"
+#include "run/level_report.hpp"
 
 namespace Tarvok::Editor {
 
@@ -82,7 +82,7 @@ void PlayFromHere::AfterFrame() {
     if (!playing_) return;
     platform::Engine& engine = game_.engine();
     ++frames_;
-    if (frames_ == 1 && autopilot_) Content::PressStart(engine);
+    if (frames_ == 1 && autopilot_) Run::PressStart(engine);
     if (stopRequested_) {
         Finish("Stopped");
         return;
@@ -118,7 +118,7 @@ void PlayFromHere::Finish(const char* result) {
     line["seconds"] =
         sawPlay_ ? std::round((engine.time().time - startTime_) * 1000.0) / 1000.0 : 0.0;
     line["frames"] = sawPlay_ ? engine.time().frameCount - startFrame_ : 0;
-    Content::AddLevelReport(engine, line);
+    Run::AddLevelReport(engine, line);
     const std::string text = platform::dumpJsonLine(line);
     std::printf("%s\n", text.c_str());
     std::fflush(stdout);
