@@ -70,7 +70,7 @@ int RunEdit(const EditOptions& options) {
 
     Tarvok::Editor::Editor editor(g, std::move(level));
     Tarvok::Editor::EditorUi ui(editor);
-    Tarvok::Editor::PlayFromHere play(editor, g, options.run.maxSeconds);
+    Tarvok::Editor::PlayFromHere play(editor, g);
     editor.OpenEditScene();
     window->drawTools = [&] {
         if (play.playing())
@@ -84,22 +84,38 @@ int RunEdit(const EditOptions& options) {
         options.run.frames > 0 ? options.run.frames : (options.screenshot.empty() ? 0 : 1);
     size_t next = 0;
     bool closeWarned = false;
-    for (int64_t frame = 0; frames == 0 || frame < frames; ++frame) {
+    bool closed = false;
+    int64_t frame = 0;
+    // One frame in the window: the script's events due, the window's events, the frame (with
+    // the picture taken on the last one). False once the window is closed.
+    auto step = [&](float seconds) {
         for (; next < script.size() && script[next].frame <= engine.time().frameCount + 1; ++next)
             window->pushSyntheticMouse(script[next].event);
-        if (!window->pollEvents()) {
+        bool open = window->pollEvents();
+        if (!open && editor.level().history.modified() && !closeWarned && !scripted &&
+            !play.playing()) {
             // A close with edits not saved asks once more.
-            if (!editor.level().history.modified() || closeWarned || scripted) break;
             closeWarned = true;
+            open = true;
             editor.status = "The level has unsaved edits: close again to leave without saving";
         }
         if (frame + 1 == frames && !options.screenshot.empty()) window->captureNextFrame();
-        window->runFrame(scripted ? dt : -1.0f);
-        if (ui.playRequested) {
+        window->runFrame(scripted ? seconds : -1.0f);
+        ++frame;
+        closed = closed || !open;
+        return open;
+    };
+    bool open = true;
+    while (open && (frames == 0 || frame < frames)) {
+        open = step(dt);
+        if (open && ui.playRequested) {
             ui.playRequested = false;
-            play.Start();
-        } else if (play.playing()) {
-            play.AfterFrame();
+            Tarvok::Editor::PlayFromHere::Settings settings;
+            settings.frameSeconds = dt;
+            settings.maxSeconds = options.run.maxSeconds;
+            settings.frames = frames > 0 ? frames - frame : 0;
+            play.Play(settings, step);
+            open = !closed;
         }
     }
     int exitCode = 0;
@@ -123,7 +139,6 @@ int RunEdit(const EditOptions& options) {
     line["selection"] = editor.selection();
     line["undo"] = editor.level().history.undoLabel();
     line["redo"] = editor.level().history.redoLabel();
-    line["playing"] = play.playing();
     line["view"] = editor.view.mode == Tarvok::Editor::ViewMode::Top ? "top" : "runner";
     std::printf("%s\n", line.dump().c_str());
     if (editor.level().history.modified() && !scripted)

@@ -19,20 +19,11 @@
 #include "platform/scene/object.hpp"
 #include "platform/scene/scene.hpp"
 #include "run/level_report.hpp"
+#include "run/run_driver.hpp"
 
 namespace Tarvok::Editor {
 
-namespace {
-
-bool InPlay() {
-    const Main::GameData* data = Main::CORE::DATA.get();
-    return data != nullptr && Main::IsInPlay(data->GameState());
-}
-
-}  // namespace
-
-PlayFromHere::PlayFromHere(Editor& editor, Content::Game& game, double maxSeconds)
-    : editor_(editor), game_(game), maxSeconds_(maxSeconds) {
+PlayFromHere::PlayFromHere(Editor& editor, Content::Game& game) : editor_(editor), game_(game) {
     const Content::GameConfig config = game.config();
     const Content::GameOptions options = game.options();
     game.engine().registerScene(kPlaySceneIndex, [this, config, options](platform::Engine& e) {
@@ -63,69 +54,50 @@ std::string PlayFromHere::StartNote() const {
     return fmt::format(
         "Playing from z {:g} as a fresh start: the level's weapon, nothing before "
         "z {:g} counted ({})",
-        fromZ_, fromZ_, autopilot_ ? "autopilot" : "by hand: tap to start");
+        fromZ_, fromZ_, autopilot_ ? "autopilot" : "by hand: drag to steer");
 }
 
-void PlayFromHere::Start() {
+int64_t PlayFromHere::Play(const Settings& settings, const Step& step) {
     fromZ_ = editor_.cursorZ;
     autopilot_ = editor_.playAutopilot;
-    sawPlay_ = false;
-    stopRequested_ = false;
-    frames_ = 0;
+    stopRequested_ = closed_ = false;
     playing_ = true;
-    game_.engine().loadSceneNow(kPlaySceneIndex);
     std::printf("%s\n", StartNote().c_str());
     std::fflush(stdout);
-}
 
-void PlayFromHere::AfterFrame() {
-    if (!playing_) return;
-    platform::Engine& engine = game_.engine();
-    ++frames_;
-    if (frames_ == 1 && autopilot_) Run::PressStart(engine);
-    if (stopRequested_) {
-        Finish("Stopped");
-        return;
-    }
-    const bool inPlay = InPlay();
-    if (inPlay && !sawPlay_) {
-        sawPlay_ = true;
-        startFrame_ = engine.time().frameCount;
-        startTime_ = engine.time().time;
-    }
-    if (sawPlay_ && !inPlay) {
-        const Main::GameData* data = Main::CORE::DATA.get();
-        Finish(data && data->GameState() == Main::GameStates::Win
-                   ? "Win"
-                   : (data && data->GameState() == Main::GameStates::Fail ? "Fail" : "Timeout"));
-        return;
-    }
-    if (sawPlay_ && engine.time().time - startTime_ >= maxSeconds_) Finish("Timeout");
-}
+    Run::RunPlan plan;
+    plan.scene = kPlaySceneIndex;
+    plan.frames = settings.frames;
+    plan.level.frameSeconds = settings.frameSeconds;
+    plan.level.maxSeconds = settings.maxSeconds;
+    plan.level.seed = game_.options().seed;
+    plan.level.skill = game_.options().skill;
+    plan.level.step = [&](platform::Engine&, float seconds) {
+        if (!step(seconds)) closed_ = true;
+    };
+    plan.level.afterFrame = [this](platform::Engine&) { return !stopRequested_ && !closed_; };
+    Run::RunDriver driver(game_, std::move(plan));
+    driver.begin();
+    Run::LevelRun run = driver.playLevel(1);
 
-void PlayFromHere::Stop(const char*) {
-    stopRequested_ = true;
-}
-
-void PlayFromHere::Finish(const char* result) {
-    platform::Engine& engine = game_.engine();
     nlohmann::ordered_json line;
     line["level_file"] = editor_.level().path;
     line["from_z"] = platform::jsonFloat(fromZ_);
     line["start"] = "fresh";
     line["autopilot"] = autopilot_;
-    line["result"] = result;
-    line["seconds"] =
-        sawPlay_ ? std::round((engine.time().time - startTime_) * 1000.0) / 1000.0 : 0.0;
-    line["frames"] = sawPlay_ ? engine.time().frameCount - startFrame_ : 0;
-    Run::AddLevelReport(engine, line);
+    for (auto& [key, value] : run.line.items())
+        line[key] = value;
+    // Left before its end (the way back, the window closed, the frames given spent).
+    if (stopRequested_ || closed_ || driver.budget().spent()) line["result"] = "Stopped";
     const std::string text = platform::dumpJsonLine(line);
     std::printf("%s\n", text.c_str());
     std::fflush(stdout);
     playing_ = false;
     editor_.OpenEditScene();
     editor_.lastRun = text;
-    editor_.status = fmt::format("Played from z {:g}: {}", fromZ_, result);
+    editor_.status =
+        fmt::format("Played from z {:g}: {}", fromZ_, line["result"].get<std::string>());
+    return driver.framesRun();
 }
 
 void PlayFromHere::DrawOverlay() {
@@ -140,7 +112,7 @@ void PlayFromHere::DrawOverlay() {
     ImGui::PopTextWrapPos();
     if (ImGui::Button("Back to the editor (Esc)") ||
         ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false))
-        Stop("Stopped");
+        stopRequested_ = true;
     ImGui::End();
 }
 

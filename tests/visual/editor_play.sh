@@ -15,7 +15,7 @@ window_runner 240 1280x800x24
 cp "$src/assets/levels/Level 7.json" "$out/level.json"
 common=(edit "$out/level.json" --assets "$src/assets" --input "$here/editor_play/play.txt" --fps 30)
 
-# While playing, and after the run.
+# While playing (the picture; the frames run out there), and after the run.
 "${run[@]}" "$tarvok" "${common[@]}" --frames 200 --screenshot "$out/editor_playing.png" \
     >"$out/playing.log" 2>&1 || { cat "$out/playing.log"; exit 1; }
 "${run[@]}" "$tarvok" "${common[@]}" --frames 1500 --screenshot "$out/editor_played.png" \
@@ -29,9 +29,10 @@ out = pathlib.Path(sys.argv[1])
 def lines(name):
     return [json.loads(l) for l in (out / name).read_text().splitlines() if l.startswith("{")]
 problems = []
-playing = lines("playing.log")
-if not playing or playing[-1].get("playing") is not True:
-    problems.append(f"not playing at frame 200: {playing[-1:]}")
+# Cut off at frame 200, still in play: the run says it was stopped, the editor is back.
+cut = [l for l in lines("playing.log") if "from_z" in l]
+if len(cut) != 1 or cut[0]["result"] != "Stopped" or lines("playing.log")[-1].get("objects") != 17:
+    problems.append(f"the cut-off run: {cut}")
 text = (out / "played.log").read_text()
 if "Playing from z 45 as a fresh start" not in text:
     problems.append("the start was not said")
@@ -47,7 +48,7 @@ else:
     if not 100 < r["distance"] < 160:
         problems.append(f"distance {r['distance']}")
 end = lines("played.log")[-1]
-if end.get("playing") is not False or end.get("objects") != 17:
+if end.get("editor") is None or end.get("objects") != 17:
     problems.append(f"not back in the editor: {end}")
 if problems:
     sys.exit("editor_play: " + "; ".join(problems))
