@@ -6,12 +6,13 @@
 
 #include "assets_folder.hpp"
 #include "balance.hpp"
-#include "content/run_limits.hpp"
+#include "edit_mode.hpp"
 #include "headless.hpp"
 #include "kit_mode.hpp"
 #include "level_check.hpp"
 #include "level_schema.hpp"
 #include "replay.hpp"
+#include "run/run_limits.hpp"
 #include "templates_export.hpp"
 #include "window_mode.hpp"
 
@@ -35,10 +36,10 @@ int main(int argc, char** argv) {
     app.add_option("--analytics-url", h.game.analyticsUrl,
                    "Where analytics events are sent (default: game.json's analytics.url)");
     app.add_option("--levels", h.levels, "Levels to play in a row")
-        ->check(CLI::Range(Tarvok::Content::kMinLevels, Tarvok::Content::kMaxLevels));
+        ->check(CLI::Range(Tarvok::Run::kMinLevels, Tarvok::Run::kMaxLevels));
     app.add_option("--seed", h.game.seed, "Random seed");
     app.add_option("--fps", h.fps, "Frames per simulated second")
-        ->check(CLI::Range(Tarvok::Content::kMinFps, Tarvok::Content::kMaxFps));
+        ->check(CLI::Range(Tarvok::Run::kMinFps, Tarvok::Run::kMaxFps));
     app.add_option("--max-seconds", h.maxSeconds, "Game seconds before a level ends as Timeout")
         ->check(CLI::PositiveNumber);
     app.add_option("--frames", h.frames, "Frames to run at most")->check(CLI::NonNegativeNumber);
@@ -61,7 +62,7 @@ int main(int argc, char** argv) {
                  "the input script");
     app.add_option("--screenshot", screenshot, "Render --frames frames and write a PNG");
     app.add_option("--skill", h.game.skill, "How well the autopilot plays, 0 to 1")
-        ->check(CLI::Range(Tarvok::Content::kMinSkill, Tarvok::Content::kMaxSkill));
+        ->check(CLI::Range(Tarvok::Run::kMinSkill, Tarvok::Run::kMaxSkill));
     app.add_option("--scene", h.scene, "Scene to open: the runner (game), or the movement kit's")
         ->check(CLI::IsMember({"game", "kit"}));
     app.add_option("--input", h.inputScript,
@@ -84,6 +85,13 @@ int main(int argc, char** argv) {
     level->require_subcommand(1);
     level->fallthrough();
     check->fallthrough();
+
+    auto* edit = app.add_subcommand(
+        "edit", "Edit a level file in the window (takes --input, --frames, --screenshot, --fps)");
+    tarvok_app::EditOptions editOptions;
+    edit->add_option("file", editOptions.file, "The level file")->required();
+    edit->add_flag("--new", editOptions.create, "Start an empty level in a file not made yet");
+    edit->fallthrough();
 
     auto* templates = app.add_subcommand("templates", "Template file tools");
     auto* exportTemplates = templates->add_subcommand(
@@ -113,7 +121,7 @@ int main(int argc, char** argv) {
     balance->add_option("--assets", b.game.assetsDir, "Assets folder")
         ->check(CLI::ExistingDirectory);
     balance->add_option("--fps", b.fps, "Frames per simulated second")
-        ->check(CLI::Range(Tarvok::Content::kMinFps, Tarvok::Content::kMaxFps));
+        ->check(CLI::Range(Tarvok::Run::kMinFps, Tarvok::Run::kMaxFps));
     balance->add_option("--max-seconds", b.maxSeconds, "Game seconds before a play times out")
         ->check(CLI::PositiveNumber);
     balance->add_option("--debug", b.debug,
@@ -133,7 +141,8 @@ int main(int argc, char** argv) {
         const auto found = tarvok_app::FindAssetsFolder(tarvok_app::ExecutablePath(),
                                                         std::filesystem::current_path(ec).string());
         h.game.assetsDir = found.folder;
-        if (!found.found && (check->parsed() || schema->parsed() || exportTemplates->parsed())) {
+        if (!found.found &&
+            (check->parsed() || schema->parsed() || exportTemplates->parsed() || edit->parsed())) {
             std::fprintf(stderr, "error: no assets folder (looked in");
             for (const std::string& f : found.tried)
                 std::fprintf(stderr, " %s", f.c_str());
@@ -149,6 +158,11 @@ int main(int argc, char** argv) {
             h.game.assetsDir,
             templatesOut.empty() ? h.game.assetsDir + "/templates" : templatesOut);
     if (balance->parsed()) return tarvok_app::RunBalance(b, "/proc/self/exe");
+    if (edit->parsed()) {
+        editOptions.run = h;
+        editOptions.screenshot = screenshot;
+        return tarvok_app::RunEdit(editOptions);
+    }
     if (!h.inputScript.empty()) h.game.autopilot = false;
     if (steerOnly) {
         h.game.autopilot = autopilot = true;
