@@ -17,6 +17,7 @@
 #include "player/player_sm.hpp"
 #include "player/player_states.hpp"
 #include "tools/canvas.hpp"
+#include "track/bouncing_barrier.hpp"
 #include "track/finish_capsule.hpp"
 #include "track/money.hpp"
 #include "track/multiplier_gate.hpp"
@@ -37,10 +38,10 @@ std::pair<float, float> Span(const platform::Object& o, const platform::BoxColli
     return {n.transformPoint(box->center()).x, std::abs(box->size().x * n.lossyScale().x) * 0.5f};
 }
 
-// Gates, obstacles, money and finish capsules within reach of a player at `playerZ` (the lane
-// choice ignores the others, so they are not measured).
-void Gather(const platform::Scene& scene, float playerZ, const LaneChoiceSettings& settings,
-            std::vector<TrackThing>& out) {
+// Gates, obstacles, barriers, money and finish capsules within reach of a player at `playerZ`
+// running at `playerSpeed` (the lane choice ignores the others, so they are not measured).
+void Gather(const platform::Scene& scene, float playerZ, float playerSpeed,
+            const LaneChoiceSettings& settings, std::vector<TrackThing>& out) {
     scene.forEachObjectOfType<MultiplierGate>([&](MultiplierGate* g) {
         if (g->sinking()) return;
         const float z = g->node().position().z;
@@ -55,6 +56,17 @@ void Gather(const platform::Scene& scene, float playerZ, const LaneChoiceSetting
         if (!InReach(z, playerZ, settings)) return;
         auto [x, half] = Span(o->object(), o->getComponent<platform::BoxCollider>(), 0.8f);
         out.push_back({TrackThing::Kind::Obstacle, x, half, z, 0.0f});
+    });
+    // A sliding barrier is an obstacle where it will be when the player gets there, widened by
+    // what it slides in a fraction of a second: the player's speed changes on the way.
+    scene.forEachObjectOfType<Runner::BouncingBarrier>([&](Runner::BouncingBarrier* b) {
+        const float z = b->node().position().z;
+        if (!InReach(z, playerZ, settings)) return;
+        auto [x, half] = Span(b->object(), b->getComponent<platform::BoxCollider>(), 0.7f);
+        const float seconds = std::max(z - playerZ, 0.0f) / std::max(playerSpeed, 1.0f);
+        const float shift = b->XIn(seconds) - b->node().position().x;
+        out.push_back(
+            {TrackThing::Kind::Obstacle, x + shift, half + 0.25f * b->AppliedSpeed(), z, 0.0f});
     });
     scene.forEachObjectOfType<Runner::Money>([&](Runner::Money* m) {
         const float z = m->node().position().z;
@@ -135,7 +147,7 @@ void Autopilot::update() {
     const float playerZ = pn.position().z;
     std::vector<TrackThing>& things = things_;
     things.clear();
-    Gather(scene(), playerZ, settings, things);
+    Gather(scene(), playerZ, player->speed, settings, things);
     const Aim aim{bodyX, offset - clamp, offset + clamp, maxSideSpeed};
     GatherEnemies(scene(), *player, aim, settings, things);
     // Knowing to sweep the finish is part of playing well.

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include "content/code_templates.hpp"
@@ -15,6 +16,7 @@
 #include "platform/scene/dump.hpp"
 #include "platform/scene/object.hpp"
 #include "platform/scene/template_library.hpp"
+#include "track/track_kinds.hpp"
 
 using namespace Tarvok;
 
@@ -43,7 +45,7 @@ TEST(TemplateFiles, LoadedTemplatesEqualTheBuiltOnes) {
     const auto problems = Content::LoadGameTemplates(loaded.e, kAssets);
     for (const std::string& p : problems)
         ADD_FAILURE() << p;
-    size_t compared = 0;
+    std::set<std::string> compared;
     for (const auto& file : files)
         for (const std::string& name : file.templates) {
             platform::Object* a = built.e.templates().find(name);
@@ -53,9 +55,17 @@ TEST(TemplateFiles, LoadedTemplatesEqualTheBuiltOnes) {
             const auto da = platform::dumpObject(*a);
             const auto db = platform::dumpObject(*b);
             EXPECT_TRUE(da == db) << name << " differs:\n" << Differences(da, db);
-            ++compared;
+            compared.insert(name);
         }
-    EXPECT_EQ(loaded.e.templates().names().size(), compared);
+    // What the files hold beyond that is a kind made since, as data only: it carries one.
+    for (const std::string& name : loaded.e.templates().names()) {
+        if (compared.count(name)) continue;
+        platform::Object* tpl = loaded.e.templates().find(name);
+        bool carriesAKind = false;
+        for (const auto& kind : Runner::TrackKinds().kinds())
+            carriesAKind = carriesAKind || kind.findIn(*tpl) != nullptr;
+        EXPECT_TRUE(carriesAKind) << name << " was not built in code and carries no track kind";
+    }
 }
 
 // A file that does not parse is named and gives no templates; the other files still load.

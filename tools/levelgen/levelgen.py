@@ -3,9 +3,9 @@
 
 Every level is written out below as a list of beats: one beat is one thing the player meets
 on the track (a gate, a pair of gates, a wall of obstacles, a line of money, a speed zone, a
-group of enemies, an empty stretch), laid out in order along the track at its own length,
-followed by the finish. Nothing is drawn at random, so running the script again rewrites the
-same files, and a level reads the way it plays.
+group of enemies, a sliding barrier, an empty stretch), laid out in order along the track at
+its own length, followed by the finish. Nothing is drawn at random, so running the script
+again rewrites the same files, and a level reads the way it plays.
 
 The order of the levels is the difficulty curve. The early levels bring in one kind of object
 each; the middle ones combine two or three of them; the late ones ask for all of it at once,
@@ -262,6 +262,20 @@ def Weave(lanes=(-1, 1, -1, 1, -1, 1)):
     """Bills from one side of the track to the other and back, 5 m apart: only a runner who
     steers hard and early catches them all."""
     return Trail(lanes, spacing=5.0)
+
+
+@dataclass
+class Barrier:
+    """A bouncing barrier: it slides `sweep` metres across the track from its lane and back,
+    at `speed` metres a second, and knocks back a runner it meets. It cannot be shot down."""
+    lane: int
+    sweep: float = 4.0
+    speed: float = 2.0
+    length: float = BEAT
+
+    def objects(self, z, clamp):
+        return [placed("BouncingBarrier", LANE_X[self.lane], z,
+                       {"Sweep": float(self.sweep), "Speed": float(self.speed)})]
 
 
 @dataclass
