@@ -1,13 +1,16 @@
-// The template files: loaded, they give the templates the code built, field by field.
+// The template files: the shipped ones load without a problem, and the files written when the
+// templates moved out of the code still give, field by field, the scene the code built
+// (template_migration/: those files, and a hash of each template's dump taken from the code
+// before it was removed).
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 
-#include "content/code_templates.hpp"
 #include "content/game_templates.hpp"
 #include "content/template_files.hpp"
 #include "core/main/core.hpp"
@@ -21,6 +24,7 @@ using namespace Tarvok;
 namespace {
 
 constexpr const char* kAssets = TARVOK_SOURCE_DIR "/assets";
+constexpr const char* kMigration = TARVOK_SOURCE_DIR "/tests/game/template_migration";
 
 struct QuietEngine {
     platform::Engine e;
@@ -28,34 +32,45 @@ struct QuietEngine {
     ~QuietEngine() { Main::CORE::Clear(); }
 };
 
-// The first few places where two dumps differ, as JSON patch paths.
-std::string Differences(const nlohmann::ordered_json& a, const nlohmann::ordered_json& b) {
-    const nlohmann::json patch = nlohmann::json::diff(nlohmann::json(a), nlohmann::json(b));
-    std::string out;
-    for (size_t i = 0; i < patch.size() && i < 8; ++i)
-        out += patch[i].dump() + "\n";
-    return out;
+uint64_t Fnv1a(const std::string& text) {
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : text) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    return h;
 }
 
-TEST(TemplateFiles, LoadedTemplatesEqualTheBuiltOnes) {
-    QuietEngine built, loaded;
-    const auto files = Content::BuildTemplatesInCode(built.e, kAssets);
-    const auto problems = Content::LoadGameTemplates(loaded.e, kAssets);
-    for (const std::string& p : problems)
+TEST(TemplateFiles, TheShippedFilesLoadWithoutAProblem) {
+    QuietEngine q;
+    const auto read = Content::LoadGameTemplates(q.e, kAssets);
+    for (const std::string& p : read.problems)
         ADD_FAILURE() << p;
-    size_t compared = 0;
-    for (const auto& file : files)
-        for (const std::string& name : file.templates) {
-            platform::Object* a = built.e.templates().find(name);
-            platform::Object* b = loaded.e.templates().find(name);
-            ASSERT_NE(a, nullptr) << name;
-            ASSERT_NE(b, nullptr) << name << " is not in " << file.file;
-            const auto da = platform::dumpObject(*a);
-            const auto db = platform::dumpObject(*b);
-            EXPECT_TRUE(da == db) << name << " differs:\n" << Differences(da, db);
-            ++compared;
-        }
-    EXPECT_EQ(loaded.e.templates().names().size(), compared);
+    EXPECT_FALSE(read.files.empty());
+    for (const char* name : {"Player", "Environment", "MultiplierGate", "Finish", "Enemy"})
+        EXPECT_NE(q.e.templates().find(name), nullptr) << name;
+}
+
+TEST(TemplateFiles, TheMigratedFilesGiveTheTemplatesTheCodeBuilt) {
+    std::map<std::string, std::string> expected;  // template -> hash of its dump
+    std::ifstream hashes(std::string(kMigration) + "/dump_hashes.txt");
+    for (std::string line; std::getline(hashes, line);)
+        if (line.size() > 17) expected[line.substr(17)] = line.substr(0, 16);
+    ASSERT_FALSE(expected.empty());
+
+    QuietEngine q;
+    const auto read = Content::LoadGameTemplates(q.e, kAssets, kMigration);
+    for (const std::string& p : read.problems)
+        ADD_FAILURE() << p;
+    EXPECT_EQ(q.e.templates().names().size(), expected.size());
+    for (const auto& [name, hash] : expected) {
+        const platform::Object* t = q.e.templates().find(name);
+        ASSERT_NE(t, nullptr) << name;
+        char text[17];
+        std::snprintf(text, sizeof text, "%016llx",
+                      static_cast<unsigned long long>(Fnv1a(platform::dumpObject(*t).dump())));
+        EXPECT_EQ(text, hash) << name << " is not what the code built";
+    }
 }
 
 // A file that does not parse is named and gives no templates; the other files still load.

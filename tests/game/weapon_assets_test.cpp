@@ -6,7 +6,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "content/player/player_templates.hpp"
+#include "content/game_templates.hpp"
+#include "content/player/player_shape.hpp"
 #include "content/player/weapon_assets.hpp"
 #include "core/main/core.hpp"
 #include "core/main/game_data.hpp"
@@ -41,7 +42,7 @@ struct Fixture {
 /// The shipped player, in play and shooting, after `cells` grid cells were asked for.
 Tools::Runner::PlayerSM& ShootingPlayer(Fixture& f, int cells, float x = 0.0f) {
     f.e.scene().createObject("Game").addComponent<Main::GameData>();
-    Content::RegisterPlayerTemplates(f.e, TARVOK_SOURCE_DIR "/assets");
+    Content::LoadGameTemplates(f.e, TARVOK_SOURCE_DIR "/assets");
     Object& player = f.e.scene().instantiate(*f.e.templates().find("Player"));
     player.node().setPosition({x, 0.0f, 0.0f});
     auto* sm = player.getComponent<Tools::Runner::PlayerSM>();
@@ -88,7 +89,7 @@ int WatchLaunches(Fixture& f, int frames, F&& launched) {
 
 TEST(WeaponAssets, TheShippedTiersRiseAndTheTableCoversEveryCurrencyFromZero) {
     Fixture f;
-    Content::RegisterPlayerTemplates(f.e, TARVOK_SOURCE_DIR "/assets");
+    Content::LoadGameTemplates(f.e, TARVOK_SOURCE_DIR "/assets");
     for (const auto& line : f.e.log().lines())
         EXPECT_NE(line.level, platform::LogLevel::Error) << line.text;
     auto table = f.e.templates().loadAsset<Runner::EvolveTable>("Weapon/EvolveTable");
@@ -138,9 +139,11 @@ TEST(WeaponAssets, BadFilesAreRefusedByNameAndTheWeaponStillHasATier) {
 
     Fixture f;
     fs::path dir = fs::temp_directory_path() / "tarvok_weapon_assets_test";
+    fs::remove_all(dir);
     fs::create_directories(dir / "weapon");
     std::ofstream(dir / "weapon/tiers.json") << "{ not json";
-    Content::RegisterPlayerTemplates(f.e, dir.string());
+    fs::create_directory_symlink(TARVOK_SOURCE_DIR "/assets/templates", dir / "templates");
+    Content::LoadGameTemplates(f.e, dir.string());
     auto fallback = f.e.templates().loadAsset<Runner::EvolveTable>("Weapon/EvolveTable");
     ASSERT_TRUE(fallback);
     ASSERT_EQ(fallback->evolveParameters.size(), 1u);
@@ -173,7 +176,7 @@ TEST(WeaponAssets, EveryConformanceCaseIsAcceptedOrRefusedWithAMessage) {
 TEST(PlayerTemplate, ACopyRunsFiresTheFirstTierAndReportsIt) {
     Fixture f;
     f.e.scene().createObject("Game").addComponent<Main::GameData>();
-    Content::RegisterPlayerTemplates(f.e, TARVOK_SOURCE_DIR "/assets");
+    Content::LoadGameTemplates(f.e, TARVOK_SOURCE_DIR "/assets");
     Object* tpl = f.e.templates().find("Player");
     ASSERT_NE(tpl, nullptr);
     platform::Object& player = f.e.scene().instantiate(*tpl);
@@ -231,7 +234,7 @@ TEST(PlayerTemplate, BulletsLeaveEveryGunSlotStraightAheadAtItsOwnX) {
 // their flight time is up, so none expires in the mold.
 TEST(PlayerTemplate, EveryTiersBulletsLeaveAFullMoldWithMostOfTheirFlightAhead) {
     Fixture probe;
-    Content::RegisterPlayerTemplates(probe.e, TARVOK_SOURCE_DIR "/assets");
+    Content::LoadGameTemplates(probe.e, TARVOK_SOURCE_DIR "/assets");
     auto table = probe.e.templates().loadAsset<Runner::EvolveTable>("Weapon/EvolveTable");
     ASSERT_TRUE(table);
     for (const auto& entry : table->evolveParameters) {
