@@ -90,9 +90,12 @@ public:
                                e.kind == platform::InputEvent::Kind::MouseButton;
             if (mouse) {
                 window.pushSyntheticMouse(e);
+            } else if (e.kind == platform::InputEvent::Kind::FunctionKey) {
+                window.pushSyntheticKey(e);
             } else if (!warned_) {
                 warned_ = true;
-                std::fprintf(stderr, "tarvok: the window plays only the script's mouse events\n");
+                std::fprintf(stderr,
+                             "tarvok: the window plays only the script's mouse events and keys\n");
             }
         }
     }
@@ -142,6 +145,11 @@ int RunWindow(HeadlessOptions options) {
     while (true) {
         feed.pushDue(*window, engine.time().frameCount + 1);
         if (!window->pollEvents()) break;
+        if (window->takeReloadRequest()) {
+            // F5: the templates and the level as the files now say, from the level's start.
+            g.reloadFromDisk();
+            tapped = false;
+        }
         window->runFrame();
         ++frames;
         if (!tapped) {
@@ -187,6 +195,7 @@ int RunScreenshot(const HeadlessOptions& options, const std::string& file) {
     for (int64_t i = 0; i < frames; ++i) {
         feed.pushDue(*window, engine.time().frameCount + 1);
         window->pollEvents();
+        if (window->takeReloadRequest()) g.reloadFromDisk();
         if (i + 1 == frames) window->captureNextFrame();
         window->runFrame(dt);
         // As the headless run: the level starts with a tap after its first frame (for a
