@@ -4,7 +4,7 @@
 namespace Tarvok::Content {
 
 inline constexpr int kPlayerMoldCount = 3;
-inline constexpr int kGridCellsPerMold = 4;
+inline constexpr int kGridCellsPerMold = 2;
 inline constexpr const char* kHoppingBulletLayer = "Hopping Bullet";
 
 }  // namespace Tarvok::Content
