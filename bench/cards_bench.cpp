@@ -9,7 +9,6 @@
 #include "cards/card_sm.hpp"
 #include "cards/card_states.hpp"
 #include "content/game.hpp"
-#include "content/level_report.hpp"
 #include "core/level_editor/level_editor.hpp"
 #include "core/main/core.hpp"
 #include "platform/engine/engine.hpp"
@@ -18,6 +17,7 @@
 #include "platform/scene/template_library.hpp"
 #include "platform/store/settings_store.hpp"
 #include "player/player_sm.hpp"
+#include "run/level_report.hpp"
 #include "weapon/projectile.hpp"
 
 using namespace Tarvok;
@@ -55,7 +55,7 @@ struct CardsOnGrid {
         player = e.scene().findObjectOfType<Tools::Runner::PlayerSM>();
         platform::Object* card = e.templates().find("Card");
         if (player == nullptr || card == nullptr) return;
-        Content::PressStart(e);
+        Run::PressStart(e);
         e.runFrame(kDt);
         player->speed = 0.0f;
         for (int i = 0; i < cards; ++i) {

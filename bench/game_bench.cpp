@@ -16,7 +16,6 @@
 
 #include "alloc_counter.hpp"
 #include "content/game.hpp"
-#include "content/level_report.hpp"
 #include "core/level_editor/level_object.hpp"
 #include "core/main/core.hpp"
 #include "core/main/game_data.hpp"
@@ -27,6 +26,7 @@
 #include "platform/scene/template_library.hpp"
 #include "platform/store/settings_store.hpp"
 #include "player/player_sm.hpp"
+#include "run/level_report.hpp"
 #include "track/cracked_ball_controller.hpp"
 #include "weapon/projectile.hpp"
 
@@ -176,7 +176,7 @@ static void BM_HeadlessLevel(benchmark::State& state) {
         platform::Engine& e = run->game.engine();
         state.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();
-        Content::PressStart(e);
+        Run::PressStart(e);
         const platform::SettingsStore::QueryCount before = e.store().queries();
         const double start = e.time().time;
         while (e.time().time - start < 300.0) {
@@ -239,7 +239,7 @@ static void BM_StressFrame(benchmark::State& state) {
     e.store().setFloat("Fire Rate", 4.0f);  // a well upgraded fire rate
     game.loadGameScene();
     e.runFrame(1.0f / 60.0f);
-    Content::PressStart(e);
+    Run::PressStart(e);
     auto* player = e.scene().findObjectOfType<Tools::Runner::PlayerSM>();
     if (player == nullptr) {
         state.SkipWithError("no player in the game scene");

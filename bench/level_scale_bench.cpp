@@ -16,11 +16,11 @@
 #include <nlohmann/json.hpp>
 
 #include "content/game.hpp"
-#include "content/level_report.hpp"
 #include "core/main/core.hpp"
 #include "core/main/game_data.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/store/settings_store.hpp"
+#include "run/level_report.hpp"
 
 using namespace Tarvok;
 namespace fs = std::filesystem;
@@ -141,7 +141,7 @@ static void BM_LevelScale(benchmark::State& state) {
         e.runFrame(1.0f / 60.0f);
         const auto t1 = std::chrono::steady_clock::now();
         restarts.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-        Content::PressStart(e);
+        Run::PressStart(e);
         for (int i = 0; i < kFrames; ++i) {
             const auto f0 = std::chrono::steady_clock::now();
             e.runFrame(1.0f / 60.0f);

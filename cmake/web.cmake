@@ -53,6 +53,8 @@ target_link_libraries(tarvok_window PUBLIC tarvok_platform "${WEB_LIB}/libimgui.
                       "${WEB_LIB}/libSDL2.a")
 set_source_files_properties(${IMGUI_BACKENDS}/imgui_impl_opengl3.cpp
                             ${IMGUI_BACKENDS}/imgui_impl_sdl.cpp PROPERTIES COMPILE_OPTIONS "-w")
+include(${CMAKE_SOURCE_DIR}/cmake/shaders.cmake)
+tarvok_embed_shaders(tarvok_window)
 
 file(GLOB_RECURSE SOUND_SOURCES CONFIGURE_DEPENDS src/platform/sound/*.cpp)
 add_library(tarvok_sound STATIC ${SOUND_SOURCES})
@@ -61,7 +63,8 @@ target_link_libraries(tarvok_sound PUBLIC tarvok_platform "${WEB_LIB}/libSDL2_mi
 
 file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS
     src/core/*.cpp src/player/*.cpp src/weapon/*.cpp src/track/*.cpp src/cards/*.cpp
-    src/meta/*.cpp src/tools/*.cpp src/content/*.cpp)
+    src/meta/*.cpp src/tools/*.cpp src/content/*.cpp src/autopilot/*.cpp
+    src/run/*.cpp)
 add_library(tarvok_game STATIC ${GAME_SOURCES})
 target_link_libraries(tarvok_game PUBLIC tarvok_platform tarvok_http)
 

@@ -5,10 +5,8 @@
 #include <cstdio>
 
 #include "content/game.hpp"
+#include "content/kit/kit_scene.hpp"
 #include "content/level_folder.hpp"
-#include "content/level_run.hpp"
-#include "core/main/core.hpp"
-#include "core/main/ui_manager.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/input/input.hpp"
 #include "platform/input/input_script.hpp"
@@ -16,10 +14,9 @@
 #include "platform/json/json_text.hpp"
 #include "platform/scene/dump.hpp"
 #include "platform/scene/scene.hpp"
+#include "run/run_driver.hpp"
 
 namespace tarvok_app {
-
-using Tarvok::Main::CORE;
 
 bool ReadInputScript(const std::string& file, platform::Log& log,
                      std::vector<platform::ScriptedInput>& out) {
@@ -40,14 +37,26 @@ bool LoadInputScript(platform::Engine& engine, const std::string& file) {
     return true;
 }
 
+Tarvok::Run::RunPlan HeadlessPlan(const HeadlessOptions& options) {
+    Tarvok::Run::RunPlan plan;
+    plan.debug = options.debug;
+    plan.scene =
+        options.scene == "kit" ? Tarvok::Content::kKitSceneIndex : Tarvok::Content::kGameSceneIndex;
+    plan.frames = options.frames;
+    plan.level.frameSeconds = options.fps > 0.0f ? 1.0f / options.fps : 1.0f / 60.0f;
+    plan.level.maxSeconds = options.maxSeconds;
+    plan.level.seed = options.game.seed;
+    plan.level.skill = options.game.skill;
+    plan.level.afterFrame = options.afterFrame;
+    return plan;
+}
+
 int RunHeadless(const HeadlessOptions& options) {
     Tarvok::Content::GameOptions gameOptions = options.game;
     // A script's fingers and mouse press the HUD's buttons as they would in a window.
     if (!options.inputScript.empty()) gameOptions.uiFromInput = true;
     Tarvok::Content::Game game(gameOptions);
     platform::Engine& engine = game.engine();
-    Tarvok::Content::FrameBudget frames;
-    if (options.frames > 0) frames.left = options.frames;
     if (!options.inputScript.empty() && !LoadInputScript(engine, options.inputScript)) return 2;
     if (options.onReady) options.onReady(engine);
     int exitCode = 0;
@@ -56,22 +65,16 @@ int RunHeadless(const HeadlessOptions& options) {
             std::fprintf(stderr, "error: %s\n", e.c_str());
         if (!errors.empty()) exitCode = 2;
     };
-    // Values are written once, before the game scene reads them; actions run in every level.
-    const Tarvok::Content::DebugCommands debug = Tarvok::Content::SplitDebugCommands(options.debug);
-    report(Tarvok::Content::ApplyDebugCommands(engine, debug.values));
-    game.loadGameScene();
+    Tarvok::Run::RunPlan plan = HeadlessPlan(options);
+    plan.scene = Tarvok::Content::kGameSceneIndex;
+    Tarvok::Run::RunDriver run(game, std::move(plan));
+    run.begin();
+    report(run.takeErrors());
 
-    Tarvok::Content::LevelRunOptions run;
-    run.frameSeconds = options.fps > 0.0f ? 1.0f / options.fps : 1.0f / 60.0f;
-    run.maxSeconds = options.maxSeconds;
-    run.actions = debug.actions;
-    run.seed = options.game.seed;
-    run.skill = options.game.skill;
-    run.afterFrame = options.afterFrame;
     int built = 0;
     int played = 1;
-    for (; played <= options.levels && !frames.spent(); ++played) {
-        Tarvok::Content::LevelRun level = Tarvok::Content::PlayLevel(engine, played, run, frames);
+    for (; played <= options.levels && !run.over(); ++played) {
+        Tarvok::Run::LevelRun level = run.playLevel(played);
         if (!level.line.contains("result")) {
             report(level.errors);
             return 1;
@@ -92,11 +95,9 @@ int RunHeadless(const HeadlessOptions& options) {
         std::printf("%s\n", platform::dumpJsonLine(level.line).c_str());
         std::fflush(stdout);
 
-        if (played < options.levels && !frames.stopped && !level.nextLevelLoaded) {
-            // Next level or retry, as the result panel's button does it.
-            if (auto* ui = CORE::UI.get()) ui->ResetGame();
-            Tarvok::Content::RunFrame(engine, run, frames);
-        }
+        // Next level or retry, as the result panel's button does it.
+        if (played < options.levels && !run.budget().stopped && !level.nextLevelLoaded)
+            run.nextLevel();
     }
     if (options.dump) std::printf("%s\n", platform::dumpScene(engine.scene()).dump(2).c_str());
     if (built == 0 && played > 1) {

@@ -6,6 +6,7 @@
 
 #include "content/game_options.hpp"
 #include "platform/input/input.hpp"
+#include "run/run_driver.hpp"
 
 namespace platform {
 class Engine;
@@ -50,6 +51,10 @@ bool ReadInputScript(const std::string& file, platform::Log& log,
 
 /// Queues the input script `file` on the engine's input; false (with a message) when unreadable.
 bool LoadInputScript(platform::Engine& engine, const std::string& file);
+
+/// The run the options ask for: debug commands, scene, frame budget and the levels' frame time,
+/// limit, seed, skill and frame hook (no start tap: each caller says whether it taps).
+Tarvok::Run::RunPlan HeadlessPlan(const HeadlessOptions& options);
 
 /// Plays levels headless and prints one JSON line per level. Returns the exit code.
 int RunHeadless(const HeadlessOptions& options);

@@ -6,12 +6,12 @@
 #include <nlohmann/json.hpp>
 
 #include "content/game.hpp"
-#include "content/kit/kit_report.hpp"
 #include "content/kit/kit_scene.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/scene/dump.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/ui/ui_finger_bridge.hpp"
+#include "run/kit_report.hpp"
 
 namespace tarvok_app {
 
@@ -21,23 +21,31 @@ int RunKitHeadless(const HeadlessOptions& options) {
     std::vector<platform::ScriptedInput> script;
     if (!options.inputScript.empty() && !ReadInputScript(options.inputScript, engine.log(), script))
         return 2;
-    const float dt = options.fps > 0.0f ? 1.0f / options.fps : 1.0f / 60.0f;
-    const int64_t frames = options.frames > 0 ? options.frames : 600;
-    game.loadScene(Tarvok::Content::kKitSceneIndex);
+    Tarvok::Run::RunPlan plan = HeadlessPlan(options);
+    plan.scene = Tarvok::Content::kKitSceneIndex;
+    plan.frames = options.frames > 0 ? options.frames : 600;
+    Tarvok::Run::RunDriver run(game, std::move(plan));
+    run.begin();
+    int exitCode = 0;
+    for (const std::string& e : run.takeErrors()) {
+        std::fprintf(stderr, "error: %s\n", e.c_str());
+        exitCode = 2;
+    }
     engine.scene().createObject("UI Input").addComponent<platform::UIFingerBridge>();
     engine.input().playScript(std::move(script));
-    for (int64_t i = 0; i < frames; ++i)
-        engine.runFrame(dt);
+    while (run.frame()) {
+    }
+    const int64_t frames = run.framesRun();
 
     nlohmann::ordered_json line;
     line["scene"] = "kit";
     line["frames"] = frames;
     line["seconds"] = std::round(engine.time().time * 1000.0) / 1000.0;
-    Tarvok::Content::AddKitReport(engine, line);
+    Tarvok::Run::AddKitReport(engine, line);
     std::printf("%s\n", line.dump().c_str());
     if (options.dump) std::printf("%s\n", platform::dumpScene(engine.scene()).dump(2).c_str());
     std::fflush(stdout);
-    return 0;
+    return exitCode;
 }
 
 }  // namespace tarvok_app

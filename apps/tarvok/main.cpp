@@ -6,12 +6,12 @@
 
 #include "assets_folder.hpp"
 #include "balance.hpp"
-#include "content/run_limits.hpp"
 #include "headless.hpp"
 #include "kit_mode.hpp"
 #include "level_check.hpp"
 #include "level_schema.hpp"
 #include "replay.hpp"
+#include "run/run_limits.hpp"
 #include "templates_export.hpp"
 #include "window_mode.hpp"
 
@@ -35,10 +35,10 @@ int main(int argc, char** argv) {
     app.add_option("--analytics-url", h.game.analyticsUrl,
                    "Where analytics events are sent (default: game.json's analytics.url)");
     app.add_option("--levels", h.levels, "Levels to play in a row")
-        ->check(CLI::Range(Tarvok::Content::kMinLevels, Tarvok::Content::kMaxLevels));
+        ->check(CLI::Range(Tarvok::Run::kMinLevels, Tarvok::Run::kMaxLevels));
     app.add_option("--seed", h.game.seed, "Random seed");
     app.add_option("--fps", h.fps, "Frames per simulated second")
-        ->check(CLI::Range(Tarvok::Content::kMinFps, Tarvok::Content::kMaxFps));
+        ->check(CLI::Range(Tarvok::Run::kMinFps, Tarvok::Run::kMaxFps));
     app.add_option("--max-seconds", h.maxSeconds, "Game seconds before a level ends as Timeout")
         ->check(CLI::PositiveNumber);
     app.add_option("--frames", h.frames, "Frames to run at most")->check(CLI::NonNegativeNumber);
@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
                  "the input script");
     app.add_option("--screenshot", screenshot, "Render --frames frames and write a PNG");
     app.add_option("--skill", h.game.skill, "How well the autopilot plays, 0 to 1")
-        ->check(CLI::Range(Tarvok::Content::kMinSkill, Tarvok::Content::kMaxSkill));
+        ->check(CLI::Range(Tarvok::Run::kMinSkill, Tarvok::Run::kMaxSkill));
     app.add_option("--scene", h.scene, "Scene to open: the runner (game), or the movement kit's")
         ->check(CLI::IsMember({"game", "kit"}));
     app.add_option("--input", h.inputScript,
@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
     balance->add_option("--assets", b.game.assetsDir, "Assets folder")
         ->check(CLI::ExistingDirectory);
     balance->add_option("--fps", b.fps, "Frames per simulated second")
-        ->check(CLI::Range(Tarvok::Content::kMinFps, Tarvok::Content::kMaxFps));
+        ->check(CLI::Range(Tarvok::Run::kMinFps, Tarvok::Run::kMaxFps));
     balance->add_option("--max-seconds", b.maxSeconds, "Game seconds before a play times out")
         ->check(CLI::PositiveNumber);
     balance->add_option("--debug", b.debug,

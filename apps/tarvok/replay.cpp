@@ -5,8 +5,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "content/replay_file.hpp"
-#include "content/state_hash.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/input/input.hpp"
 #include "platform/input/input_script.hpp"
@@ -16,12 +14,14 @@
 #include "platform/services/time.hpp"
 #include "platform/store/settings_store.hpp"
 #include "platform/store/store_snapshot.hpp"
+#include "run/replay_file.hpp"
+#include "run/state_hash.hpp"
 
 namespace tarvok_app {
 
 namespace fs = std::filesystem;
-using Tarvok::Content::HashText;
-using Tarvok::Content::Recording;
+using Tarvok::Run::HashText;
+using Tarvok::Run::Recording;
 
 std::string HashAssets(const std::string& dir) {
     std::vector<fs::path> files;
@@ -48,7 +48,7 @@ int RunRecorded(HeadlessOptions options, const std::string& file) {
         std::fprintf(stderr, "error: cannot write the recording %s\n", file.c_str());
         return 2;
     }
-    Tarvok::Content::ReplayHeader header;
+    Tarvok::Run::ReplayHeader header;
     header.seed = options.game.seed;
     header.skill = options.game.skill;
     header.fps = options.fps;
@@ -71,28 +71,28 @@ int RunRecorded(HeadlessOptions options, const std::string& file) {
     options.afterFrame = [&](platform::Engine& engine) {
         ++played;
         const uint64_t f = engine.time().frameCount;
-        if (f % Tarvok::Content::kReplayHashEvery == 0)
-            hashes.push_back({f, Tarvok::Content::HashGameState(engine)});
+        if (f % Tarvok::Run::kReplayHashEvery == 0)
+            hashes.push_back({f, Tarvok::Run::HashGameState(engine)});
         return true;
     };
     const int code = RunHeadless(options);
 
-    out << Tarvok::Content::FormatReplayHeader(header) << '\n';
+    out << Tarvok::Run::FormatReplayHeader(header) << '\n';
     size_t h = 0;
     for (const auto& e : events) {
         while (h < hashes.size() && hashes[h].first < e.frame) {
-            out << Tarvok::Content::FormatReplayHash(hashes[h].first, hashes[h].second) << '\n';
+            out << Tarvok::Run::FormatReplayHash(hashes[h].first, hashes[h].second) << '\n';
             ++h;
         }
         out << platform::formatInputScriptLine(e) << '\n';
     }
     for (; h < hashes.size(); ++h)
-        out << Tarvok::Content::FormatReplayHash(hashes[h].first, hashes[h].second) << '\n';
-    Tarvok::Content::ReplayEnd end;
+        out << Tarvok::Run::FormatReplayHash(hashes[h].first, hashes[h].second) << '\n';
+    Tarvok::Run::ReplayEnd end;
     end.hashes = hashes.size();
     end.frames = played;
     end.fps = options.fps;
-    out << Tarvok::Content::FormatReplayEnd(end) << '\n';
+    out << Tarvok::Run::FormatReplayEnd(end) << '\n';
     out.flush();
     if (!out) {
         std::fprintf(stderr, "error: cannot write the recording %s\n", file.c_str());
@@ -109,11 +109,11 @@ int RunReplay(const std::string& file, const std::string& assetsDir) {
     }
     Recording rec;
     std::string why;
-    if (!Tarvok::Content::ReadRecording(*text, file, rec, why)) {
+    if (!Tarvok::Run::ReadRecording(*text, file, rec, why)) {
         std::fprintf(stderr, "error: %s: %s\n", file.c_str(), why.c_str());
         return 2;
     }
-    const Tarvok::Content::ReplayHeader& h = rec.header;
+    const Tarvok::Run::ReplayHeader& h = rec.header;
     HeadlessOptions options;
     options.game.assetsDir = assetsDir;
     options.game.seed = h.seed;
@@ -147,7 +147,7 @@ int RunReplay(const std::string& file, const std::string& assetsDir) {
         const uint64_t f = engine.time().frameCount;
         auto it = rec.hashes.find(f);
         if (it == rec.hashes.end()) return true;
-        if (it->second != HashText(Tarvok::Content::HashGameState(engine))) {
+        if (it->second != HashText(Tarvok::Run::HashGameState(engine))) {
             differs = f;
             return false;
         }

@@ -1,6 +1,6 @@
 #pragma once
 // Recorded runs. `--record FILE` plays headless as usual and writes FILE (its form is in
-// content/replay_file.hpp): the run's options, the stored progress it started from, every
+// run/replay_file.hpp): the run's options, the stored progress it started from, every
 // input event and a hash of the game state every 60 frames. `--replay FILE` plays those events
 // back headless from the same start and compares the hashes.
 #include <string>

@@ -7,33 +7,24 @@
 #include <memory>
 
 #include "content/game.hpp"
-#include "content/game_scene.hpp"
-#include "content/kit/kit_report.hpp"
 #include "content/kit/kit_scene.hpp"
-#include "content/level_report.hpp"
-#include "content/level_run.hpp"
-#include "core/main/core.hpp"
-#include "core/main/game_data.hpp"
 #include "headless.hpp"
 #include "kit_mode.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/sound/sound_device.hpp"
 #include "platform/window/window.hpp"
+#include "run/kit_report.hpp"
+#include "run/level_report.hpp"
 
 namespace tarvok_app {
 
 namespace {
 
-bool applyDebug(platform::Engine& engine, const std::vector<std::string>& commands) {
-    const std::vector<std::string> errors = Tarvok::Content::ApplyDebugCommands(engine, commands);
+/// Prints the debug commands that failed; true when none did.
+bool printErrors(const std::vector<std::string>& errors) {
     for (const std::string& e : errors)
         std::fprintf(stderr, "error: %s\n", e.c_str());
     return errors.empty();
-}
-
-bool inPlay() {
-    const Tarvok::Main::GameData* data = Tarvok::Main::CORE::DATA.get();
-    return data != nullptr && Tarvok::Main::IsInPlay(data->GameState());
 }
 
 platform::WindowConfig windowConfig(const HeadlessOptions& options) {
@@ -69,11 +60,6 @@ struct GameSound {
         if (device) engine.audio().attachOutput(nullptr);
     }
 };
-
-int SceneIndex(const HeadlessOptions& options) {
-    return options.scene == "kit" ? Tarvok::Content::kKitSceneIndex
-                                  : Tarvok::Content::kGameSceneIndex;
-}
 
 /// Plays an input script's mouse events into the window as synthetic SDL events, each just
 /// before the frame it belongs to, so they take the road of real ones.
@@ -135,36 +121,23 @@ int RunWindow(HeadlessOptions options) {
     if (!feed.load(options, engine.log())) return 2;
     window->attach(engine);
     GameSound sound(engine, game.assetsDir);
-    // Values are written before the game scene reads them; actions wait for the level to be
-    // in play (the user's tap, or the autopilot's).
-    const Tarvok::Content::DebugCommands debug = Tarvok::Content::SplitDebugCommands(options.debug);
-    int exitCode = applyDebug(engine, debug.values) ? 0 : 2;
-    g.loadScene(SceneIndex(options));
-    bool tapped = false, acted = debug.actions.empty();
-    int64_t frames = 0;
-    while (true) {
-        feed.pushDue(*window, engine.time().frameCount + 1);
-        if (!window->pollEvents()) break;
-        if (window->takeReloadRequest()) {
-            // F5: the templates and the level as the files now say, from the level's start.
-            g.reloadFromDisk();
-            tapped = false;
-        }
-        window->runFrame();
-        ++frames;
-        if (!tapped) {
-            // The autopilot's start tap once the level is built.
-            tapped = true;
-            if (game.autopilot) Tarvok::Content::PressStart(engine);
-        }
-        if (!acted && inPlay()) {
-            acted = true;
-            if (!applyDebug(engine, debug.actions)) exitCode = 2;
-        }
-        if (options.frames > 0 && frames >= options.frames) break;
+    // Frames at the display's pace; the autopilot taps start once the level is built, and the
+    // actions wait for the level to be in play (the user's tap, or the autopilot's).
+    Tarvok::Run::RunPlan plan = HeadlessPlan(options);
+    plan.tapStart = game.autopilot;
+    plan.level.step = [&window](platform::Engine&, float) { window->runFrame(); };
+    plan.beforeFrame = [&](platform::Engine& e) {
+        feed.pushDue(*window, e.time().frameCount + 1);
+        return window->pollEvents();
+    };
+    Tarvok::Run::RunDriver run(g, std::move(plan));
+    run.begin();
+    while (run.frame()) {
+        // F5: the templates and the level as the files now say, from the level's start.
+        if (window->takeReloadRequest()) run.reloadFromDisk();
     }
     window->detach();
-    return exitCode;
+    return printErrors(run.takeErrors()) ? 0 : 2;
 }
 
 int RunScreenshot(const HeadlessOptions& options, const std::string& file) {
@@ -185,28 +158,25 @@ int RunScreenshot(const HeadlessOptions& options, const std::string& file) {
     if (!feed.load(options, engine.log())) return 2;
     window->attach(engine);
     GameSound sound(engine, game.assetsDir);
-    const Tarvok::Content::DebugCommands debug = Tarvok::Content::SplitDebugCommands(options.debug);
-    int exitCode = applyDebug(engine, debug.values) ? 0 : 2;
-    g.loadScene(SceneIndex(options));
-    // Frames at the fixed frame time of a headless run, so the same options give the same picture.
-    const float dt = options.fps > 0.0f ? 1.0f / options.fps : 1.0f / 60.0f;
-    const int64_t frames = options.frames > 0 ? options.frames : 1;
-    bool acted = debug.actions.empty();
-    for (int64_t i = 0; i < frames; ++i) {
+    // Frames at the fixed frame time of a headless run, so the same options give the same
+    // picture. As headless, the level starts with a tap after its first frame (for a script
+    // too, so its frames mean what they mean headless).
+    Tarvok::Run::RunPlan plan = HeadlessPlan(options);
+    if (plan.frames <= 0) plan.frames = 1;
+    plan.tapStart = game.autopilot || !options.inputScript.empty();
+    plan.level.step = [&window](platform::Engine&, float dt) { window->runFrame(dt); };
+    Tarvok::Run::RunDriver run(g, std::move(plan));
+    run.begin();
+    bool more = true;
+    while (more) {
         feed.pushDue(*window, engine.time().frameCount + 1);
         window->pollEvents();
-        if (window->takeReloadRequest()) g.reloadFromDisk();
-        if (i + 1 == frames) window->captureNextFrame();
-        window->runFrame(dt);
-        // As the headless run: the level starts with a tap after its first frame (for a
-        // script too, so its frames mean what they mean headless).
-        if (i == 0 && (game.autopilot || !options.inputScript.empty()))
-            Tarvok::Content::PressStart(engine);
-        if (!acted && inPlay()) {
-            acted = true;
-            if (!applyDebug(engine, debug.actions)) exitCode = 2;
-        }
+        if (window->takeReloadRequest()) run.reloadFromDisk();
+        if (run.budget().left == 1) window->captureNextFrame();
+        more = run.frame();
     }
+    const int64_t frames = run.framesRun();
+    const int exitCode = printErrors(run.takeErrors()) ? 0 : 2;
     if (!window->writeCapturedPng(file)) {
         std::fprintf(stderr, "tarvok: cannot write %s\n", file.c_str());
         return 1;
@@ -219,12 +189,12 @@ int RunScreenshot(const HeadlessOptions& options, const std::string& file) {
         // What the picture shows, for checks that cannot read it.
         nlohmann::ordered_json line;
         line["scene"] = "kit";
-        Tarvok::Content::AddKitReport(engine, line);
+        Tarvok::Run::AddKitReport(engine, line);
         std::printf("%s\n", line.dump().c_str());
     } else {
         nlohmann::ordered_json line;
         line["scene"] = "game";
-        Tarvok::Content::AddLevelReport(engine, line);
+        Tarvok::Run::AddLevelReport(engine, line);
         std::printf("%s\n", line.dump().c_str());
     }
     window->detach();

@@ -16,8 +16,6 @@
 #include <vector>
 
 #include "content/game.hpp"
-#include "content/level_report.hpp"
-#include "content/level_run.hpp"
 #include "headless.hpp"
 #include "page_options.hpp"
 #include "page_probe.hpp"
@@ -25,6 +23,8 @@
 #include "platform/engine/engine.hpp"
 #include "platform/store/settings_store.hpp"
 #include "platform/window/window.hpp"
+#include "run/level_report.hpp"
+#include "run/level_run.hpp"
 
 namespace {
 
@@ -83,7 +83,7 @@ void playFrame(void* arg) {
     Page& page = *static_cast<Page*>(arg);
     page.window->pollEvents();
     page.window->runFrame();
-    if (!page.firstFrameTold && page.watch) Tarvok::Content::PressStart(*page.engine);
+    if (!page.firstFrameTold && page.watch) Tarvok::Run::PressStart(*page.engine);
     tellFirstFrame(page);
 }
 
@@ -100,7 +100,7 @@ int runPlay(Page& page, const tarvok_web::PageOptions& o) {
     page.window->attach(engine);
     page.engine = &engine;
     page.sound = std::make_unique<tarvok_web::PageSound>(engine, kAssets);
-    for (const std::string& e : Tarvok::Content::ApplyDebugCommands(engine, o.debug))
+    for (const std::string& e : Tarvok::Run::ApplyDebugCommands(engine, o.debug))
         std::fprintf(stderr, "error: %s\n", e.c_str());
     page.game->loadGameScene();
     // main returns; the browser's frames run the game from here on.

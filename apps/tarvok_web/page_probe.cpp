@@ -7,7 +7,6 @@
 
 #include "cards/card_sm.hpp"
 #include "cards/drag_drop.hpp"
-#include "content/level_report.hpp"
 #include "core/main/core.hpp"
 #include "core/main/game_data.hpp"
 #include "core/main/ui_manager.hpp"
@@ -18,6 +17,7 @@
 #include "platform/ui/ui_text.hpp"
 #include "platform/window/window.hpp"
 #include "player/player_sm.hpp"
+#include "run/level_report.hpp"
 
 namespace tarvok_web {
 
@@ -56,7 +56,7 @@ std::string ProbePage(platform::Engine& engine, platform::Window& window) {
         if (auto* t = ui->moneyText.get()) out["money_text"] = t->text;
     }
     nlohmann::ordered_json report;
-    Tarvok::Content::AddLevelReport(engine, report);
+    Tarvok::Run::AddLevelReport(engine, report);
     out["report"] = std::move(report);
     platform::Scene& scene = engine.scene();
     if (auto* player = scene.findObjectOfType<Tarvok::Tools::Runner::PlayerSM>()) {

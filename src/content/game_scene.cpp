@@ -1,7 +1,7 @@
 #include "content/game_scene.hpp"
 
-#include "content/autopilot/autopilot.hpp"
-#include "content/autopilot/meta_pilot.hpp"
+#include "autopilot/autopilot.hpp"
+#include "autopilot/meta_pilot.hpp"
 #include "content/bullet_burst.hpp"
 #include "content/fx_content.hpp"
 #include "content/hud.hpp"
@@ -112,11 +112,11 @@ void BuildGameScene(platform::Engine& e, const GameConfig& config, const GameOpt
         scene.createObject("UI Input").addComponent<platform::UIFingerBridge>();
     // The autopilot plays through the same finger input a user has.
     if (options.autopilot) {
-        auto& pilot = scene.createObject("Autopilot").addComponent<Autopilot>();
+        auto& pilot = scene.createObject("Autopilot").addComponent<Autopilot::Autopilot>();
         pilot.skill = options.skill;
         pilot.seed = options.seed;
         pilot.feedInput = options.autopilotFeedsInput;
-        pilot.object().addComponent<MetaPilot>().seed = options.seed;
+        pilot.object().addComponent<Autopilot::MetaPilot>().seed = options.seed;
         pilot.placesCards = options.autopilotPlacesCards;
     }
 }

@@ -2,7 +2,7 @@
 # The movement kit's scene headless, played through the input script as a user would: the
 # buttons switch the movement type, die and revive, and spawn and remove crowd members; a
 # swipe stays within its clamp and the joystick walks the character, at several frame rates;
-# --dump prints the scene.
+# --dump prints the scene; an unknown --debug command fails the run.
 # Usage: kit_headless.sh <tarvok> <source-dir>
 set -euo pipefail
 tarvok="$1"
@@ -56,4 +56,11 @@ scene = json.dumps(json.loads(text))
 for name in ('PlayerMovementController', 'VariableJoystick', 'CrowdController', 'Ragdoll'):
     if name not in scene: sys.exit('the dump has no ' + name)
 " "$out/dump.log"
+# A --debug command the kit's console does not know is told and fails the run, as in the game
+# scene, instead of being dropped.
+if "$tarvok" --headless --scene kit --assets "$src/assets" --profile :memory: --frames 3 \
+    --debug "Nope/Nothing=1" >"$out/debug.log" 2>&1; then
+    echo "an unknown --debug command passed in the kit" >&2; cat "$out/debug.log"; exit 1
+fi
+grep -q 'error: --debug "Nope/Nothing=1"' "$out/debug.log" || { cat "$out/debug.log"; exit 1; }
 echo "kit headless: swipe, walk, death and crowd as scripted"

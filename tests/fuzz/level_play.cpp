@@ -7,13 +7,13 @@
 #include <string_view>
 
 #include "content/game.hpp"
-#include "content/level_report.hpp"
 #include "core/level_editor/level_file.hpp"
 #include "core/main/core.hpp"
 #include "core/main/game_data.hpp"
 #include "core/main/level_manager.hpp"
 #include "fuzz_support.hpp"
 #include "platform/scene/template_library.hpp"
+#include "run/level_report.hpp"
 
 using namespace Tarvok;
 
@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     game.loadGameScene();
     const float dt = 1.0f / 30.0f;
     e.runFrame(dt);
-    Content::PressStart(e);
+    Run::PressStart(e);
     for (int frame = 0; frame < 90; ++frame)
         e.runFrame(dt);
     if (!Main::CORE::DATA || !Main::CORE::LEVELMANAGER)

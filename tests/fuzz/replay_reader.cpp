@@ -6,17 +6,17 @@
 #include <string>
 #include <string_view>
 
-#include "content/replay_file.hpp"
-#include "content/state_hash.hpp"
+#include "run/replay_file.hpp"
+#include "run/state_hash.hpp"
 #include "short_play.hpp"
 
-using Tarvok::Content::Recording;
+using Tarvok::Run::Recording;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
     Recording rec;
     std::string why;
-    if (!Tarvok::Content::ReadRecording(text, "fuzz.rec", rec, why)) {
+    if (!Tarvok::Run::ReadRecording(text, "fuzz.rec", rec, why)) {
         if (why.empty()) fuzzing::broken("a recording refused without a reason", text);
         return 0;
     }
@@ -24,17 +24,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzzing::broken("an accepted recording holds other hashes than it counts", text);
 
     // The header and end marker as written, around no events: read back the same.
-    const std::string header = Tarvok::Content::FormatReplayHeader(rec.header);
-    Tarvok::Content::ReplayEnd end;
+    const std::string header = Tarvok::Run::FormatReplayHeader(rec.header);
+    Tarvok::Run::ReplayEnd end;
     end.fps = rec.header.fps;
     Recording again;
     std::string whyAgain;
-    if (!Tarvok::Content::ReadRecording(
-            header + "\n" + Tarvok::Content::FormatReplayEnd(end) + "\n", "again.rec", again,
-            whyAgain))
+    if (!Tarvok::Run::ReadRecording(header + "\n" + Tarvok::Run::FormatReplayEnd(end) + "\n",
+                                    "again.rec", again, whyAgain))
         fuzzing::broken("a header does not read back from its own line", header, whyAgain);
-    const Tarvok::Content::ReplayHeader& a = rec.header;
-    const Tarvok::Content::ReplayHeader& b = again.header;
+    const Tarvok::Run::ReplayHeader& a = rec.header;
+    const Tarvok::Run::ReplayHeader& b = again.header;
     if (a.seed != b.seed || a.skill != b.skill || a.fps != b.fps || a.levels != b.levels ||
         a.maxSeconds != b.maxSeconds || a.frames != b.frames || a.autopilot != b.autopilot ||
         a.uiFromInput != b.uiFromInput || a.debug != b.debug || a.assetsHash != b.assetsHash ||
@@ -50,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     play.events = rec.events;
     play.debug = a.debug;
     play.frameSeconds = 1.0f / a.fps;
-    play.afterFrame = [](platform::Engine& e) { (void)Tarvok::Content::HashGameState(e); };
+    play.afterFrame = [](platform::Engine& e) { (void)Tarvok::Run::HashGameState(e); };
     fuzzing::playShort(std::move(play), text);
     return 0;
 }

@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "content/game.hpp"
-#include "content/level_report.hpp"
-#include "content/level_run.hpp"
 #include "core/main/core.hpp"
 #include "core/main/game_data.hpp"
 #include "core/main/level_manager.hpp"
 #include "fuzz_support.hpp"
 #include "platform/input/input.hpp"
 #include "platform/store/store_snapshot.hpp"
+#include "run/level_report.hpp"
+#include "run/level_run.hpp"
 
 namespace fuzzing {
 
@@ -41,12 +41,12 @@ inline void playShort(ShortPlay play, std::string_view input) {
     e.log().setEcho(false);
     platform::restoreStore(e.store(), play.store);
     e.input().playScript(std::move(play.events));
-    const Tarvok::Content::DebugCommands debug = Tarvok::Content::SplitDebugCommands(play.debug);
-    (void)Tarvok::Content::ApplyDebugCommands(e, debug.values);
+    const Tarvok::Run::DebugCommands debug = Tarvok::Run::SplitDebugCommands(play.debug);
+    (void)Tarvok::Run::ApplyDebugCommands(e, debug.values);
     game.loadGameScene();
     e.runFrame(play.frameSeconds);
-    Tarvok::Content::PressStart(e);
-    (void)Tarvok::Content::ApplyDebugCommands(e, debug.actions);
+    Tarvok::Run::PressStart(e);
+    (void)Tarvok::Run::ApplyDebugCommands(e, debug.actions);
     for (int frame = 0; frame < play.frames; ++frame) {
         e.runFrame(play.frameSeconds);
         if (play.afterFrame) play.afterFrame(e);

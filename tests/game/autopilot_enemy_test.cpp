@@ -3,16 +3,16 @@
 // through between two capsules.
 #include <gtest/gtest.h>
 
-#include "content/autopilot/enemy_threat.hpp"
-#include "content/autopilot/lane_choice.hpp"
+#include "autopilot/enemy_threat.hpp"
+#include "autopilot/lane_choice.hpp"
 
 namespace {
 
-using Tarvok::Content::CanKillInTime;
-using Tarvok::Content::ChooseLane;
-using Tarvok::Content::FirePower;
-using Kind = Tarvok::Content::TrackThing::Kind;
-using Tarvok::Content::TrackThing;
+using Tarvok::Autopilot::CanKillInTime;
+using Tarvok::Autopilot::ChooseLane;
+using Tarvok::Autopilot::FirePower;
+using Kind = Tarvok::Autopilot::TrackThing::Kind;
+using Tarvok::Autopilot::TrackThing;
 
 // A weak weapon: 4 shots a second of 1 damage, flying 24 units at 22 u/s.
 const FirePower kSpark{4.0f, 1.0f, 24.2f, 22.0f};
@@ -42,8 +42,10 @@ TEST(EnemyThreat, KillsInTimeOnlyWhatTheWindowAllows) {
 
 TEST(EnemyThreat, ShootingDownCountsTheTimeToBringTheBulletsAcross) {
     // The bullets reach from -2.5 to 2.5; a runner of 5 closing at 10 from 24 ahead.
-    const auto at = [](float bulletX) { return Tarvok::Content::Aim{bulletX, -2.5f, 2.5f, 9.0f}; };
-    using Tarvok::Content::CanShootDown;
+    const auto at = [](float bulletX) {
+        return Tarvok::Autopilot::Aim{bulletX, -2.5f, 2.5f, 9.0f};
+    };
+    using Tarvok::Autopilot::CanShootDown;
     EXPECT_TRUE(CanShootDown(2.0f, 5, 24, 10, at(2.0f), kSpark)) << "lined up already";
     EXPECT_FALSE(CanShootDown(2.0f, 5, 24, 10, at(-2.0f), kSpark)) << "it arrives meanwhile";
     EXPECT_TRUE(CanShootDown(2.0f, 2, 24, 10, at(-2.0f), kSpark)) << "a weak one still falls";
@@ -53,7 +55,7 @@ TEST(EnemyThreat, ShootingDownCountsTheTimeToBringTheBulletsAcross) {
 
 TEST(EnemyThreat, LinesTheBulletsUpOnAKillableEnemyAndAvoidsAStrongOne) {
     // The bullets fly along the body's lane.
-    const Tarvok::Content::LaneChoiceSettings s;
+    const Tarvok::Autopilot::LaneChoiceSettings s;
     std::vector<TrackThing> prey = {{Kind::Enemy, 2.0f, 0.45f, 15, 5}};
     EXPECT_NEAR(ChooseLane(0.0f, 0, 0.3f, -2.5f, 2.5f, prey, s), 2.0f, 0.2f);
     // Too strong: an obstacle in all but name; the player keeps clear of it.

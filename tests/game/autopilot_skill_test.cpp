@@ -4,11 +4,11 @@
 
 #include <vector>
 
-#include "content/autopilot/skill.hpp"
+#include "autopilot/skill.hpp"
 
 namespace {
 
-using Tarvok::Content::AutopilotSkill;
+using Tarvok::Autopilot::AutopilotSkill;
 
 // Steers at 60 frames a second toward a best lane that jumps from -2 to 2 at t = 1 s.
 std::vector<float> Drive(float skill, uint64_t seed, int frames = 240) {

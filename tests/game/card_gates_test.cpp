@@ -7,10 +7,10 @@
 #include <string>
 
 #include "../platform/support/quiet_engine.hpp"
+#include "autopilot/card_gate_targets.hpp"
+#include "autopilot/lane_choice.hpp"
 #include "cards/card_sm.hpp"
 #include "cards/card_states.hpp"
-#include "content/autopilot/card_gate_targets.hpp"
-#include "content/autopilot/lane_choice.hpp"
 #include "content/game_templates.hpp"
 #include "core/main/level_manager.hpp"
 #include "platform/render/skinned_renderer.hpp"
@@ -294,9 +294,9 @@ TEST(CardGateEscape, RunsAtThePlayersSpeedOfThatMoment) {
 }
 
 TEST(CardGateAutopilot, ANewKindBeatsAMiddlingFireRateGateAndAStrongerCardAWeakerOne) {
-    using Tarvok::Content::CardGateWorth;
-    using Tarvok::Content::ChooseLane;
-    using Tarvok::Content::TrackThing;
+    using Tarvok::Autopilot::CardGateWorth;
+    using Tarvok::Autopilot::ChooseLane;
+    using Tarvok::Autopilot::TrackThing;
     using Kind = TrackThing::Kind;
     EXPECT_GT(CardGateWorth(CardType::Critical, 1, false), 20.0f);
     EXPECT_LT(CardGateWorth(CardType::Critical, 1, true), 20.0f);

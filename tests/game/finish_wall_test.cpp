@@ -8,7 +8,6 @@
 #include <string>
 
 #include "content/game.hpp"
-#include "content/level_report.hpp"
 #include "core/level_editor/level_file.hpp"
 #include "core/main/core.hpp"
 #include "core/main/game_data.hpp"
@@ -17,6 +16,7 @@
 #include "platform/scene/template_library.hpp"
 #include "platform/store/settings_store.hpp"
 #include "player/player_sm.hpp"
+#include "run/level_report.hpp"
 #include "track/finish.hpp"
 
 namespace {
@@ -41,7 +41,7 @@ RunEnd RunAt(Tarvok::Content::Game& game, float fps, float x, int cells) {
     auto* player = e.scene().findObjectOfType<Tarvok::Runner::PlayerSM>();
     auto* finish = e.scene().findObjectOfType<Tarvok::Runner::Finish>();
     if (player == nullptr || finish == nullptr) return {GameStates::PreGame, 0.0f};
-    Tarvok::Content::PressStart(e);
+    Tarvok::Run::PressStart(e);
     for (int i = 0; i < cells; ++i)
         player->NewGrid();
     e.runFrame(dt);

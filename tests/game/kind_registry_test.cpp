@@ -8,12 +8,12 @@
 #include <string>
 
 #include "content/game.hpp"
-#include "content/track/stats_fields.hpp"
 #include "core/level_editor/level_object.hpp"
 #include "core/level_editor/level_schema.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/scene/object.hpp"
 #include "platform/scene/template_library.hpp"
+#include "run/stats_fields.hpp"
 #include "track/track_kinds.hpp"
 #include "track/track_stats.hpp"
 
@@ -52,7 +52,7 @@ TEST(KindRegistry, EveryTemplateWithParametersHasARegisteredKindAndEveryKindATem
 
 TEST(KindRegistry, ReportFieldsAreCountersOfTheStatsRecordClaimedOnce) {
     const Tarvok::Runner::TrackStats zero;
-    const auto fields = Tarvok::Content::StatsFields::Of(&zero);
+    const auto fields = Tarvok::Run::StatsFields::Of(&zero);
     std::set<std::string> counters, claimed;
     for (const auto& c : fields.counters())
         counters.insert(c.field);

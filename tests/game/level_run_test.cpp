@@ -5,20 +5,20 @@
 #include <cstdint>
 
 #include "content/game.hpp"
-#include "content/level_run.hpp"
 #include "core/main/core.hpp"
 #include "core/main/ui_manager.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/json/json_text.hpp"
 #include "platform/store/settings_store.hpp"
+#include "run/level_run.hpp"
 
 namespace {
 
 using Tarvok::Content::Game;
 using Tarvok::Content::GameOptions;
-using Tarvok::Content::LevelRunOptions;
-using Tarvok::Content::PlayLevel;
 using Tarvok::Main::CORE;
+using Tarvok::Run::LevelRunOptions;
+using Tarvok::Run::PlayLevel;
 
 GameOptions Options() {
     GameOptions o;
@@ -49,7 +49,7 @@ TEST(LevelRun, TheSameLevelFirstAndTenthGivesTheSameLine) {
         run.frameSeconds = 1.0f / fps;
         run.seed = 7;
         run.maxSeconds = 60.0;
-        Tarvok::Content::FrameBudget frames;
+        Tarvok::Run::FrameBudget frames;
         std::string first, tenth;
         for (int played = 1; played <= 10; ++played) {
             if (played > 1)
@@ -74,16 +74,16 @@ TEST(LevelRun, DebugValuesApplyBeforeTheSceneAndActionsInPlay) {
     Game game(Options());
     platform::Engine& e = game.engine();
     e.log().setEcho(false);
-    auto debug = Tarvok::Content::SplitDebugCommands(
+    auto debug = Tarvok::Run::SplitDebugCommands(
         {"Set Level/LastLevel=4", "Level Manager/FinishGame", "Settings/Money=30"});
     EXPECT_EQ(debug.values,
               (std::vector<std::string>{"Set Level/LastLevel=4", "Settings/Money=30"}));
     EXPECT_EQ(debug.actions, (std::vector<std::string>{"Level Manager/FinishGame"}));
-    EXPECT_TRUE(Tarvok::Content::ApplyDebugCommands(e, debug.values).empty());
+    EXPECT_TRUE(Tarvok::Run::ApplyDebugCommands(e, debug.values).empty());
     game.loadGameScene();
     LevelRunOptions run;
     run.actions = debug.actions;
-    Tarvok::Content::FrameBudget frames;
+    Tarvok::Run::FrameBudget frames;
     auto level = PlayLevel(e, 1, run, frames);
     EXPECT_TRUE(level.errors.empty());
     EXPECT_EQ(level.line["level_number"], 5);
@@ -92,7 +92,7 @@ TEST(LevelRun, DebugValuesApplyBeforeTheSceneAndActionsInPlay) {
     EXPECT_EQ(level.line["money_start"], 30);
     EXPECT_EQ(e.store().getInt("LastLevel"), 5);
     // A command that names nothing is reported, not dropped in silence.
-    EXPECT_EQ(Tarvok::Content::ApplyDebugCommands(e, {"Set Level/Nope=1"}).size(), 1u);
+    EXPECT_EQ(Tarvok::Run::ApplyDebugCommands(e, {"Set Level/Nope=1"}).size(), 1u);
 }
 
 }  // namespace

@@ -6,14 +6,13 @@
 #include <algorithm>
 #include <string>
 
+#include "autopilot/placement_pilot.hpp"
 #include "cards/card_sm.hpp"
 #include "cards/card_states.hpp"
 #include "cards/drag_drop.hpp"
 #include "cards/placement_stats.hpp"
 #include "cards/second_area_controller.hpp"
-#include "content/autopilot/placement_pilot.hpp"
 #include "content/game.hpp"
-#include "content/level_report.hpp"
 #include "content/player/player_shape.hpp"
 #include "core/level_editor/level_editor.hpp"
 #include "core/main/core.hpp"
@@ -33,6 +32,7 @@
 #include "platform/ui/ui_raycaster.hpp"
 #include "player/player_sm.hpp"
 #include "player/player_states.hpp"
+#include "run/level_report.hpp"
 #include "track/bullet_catcher_handle.hpp"
 #include "track/card_gate_controller.hpp"
 #include "track/track_stats.hpp"
@@ -97,7 +97,7 @@ struct Stop {
                                                platform::identityRotation());
         player = e.scene().findObjectOfType<PlayerSM>();
         tutorial = TutorialSM::instance.get();
-        Tarvok::Content::PressStart(e);
+        Tarvok::Run::PressStart(e);
         frames(1);
     }
 
@@ -785,7 +785,7 @@ TEST(Tutorial, AFinishedTutorialIsLeftAlone) {
 }
 
 TEST(PlacementPilot, FillsEmptyCellsWithTheBestCardAndSwapsWhenTheTutorialWaits) {
-    using Tarvok::Content::NextPlacementMove;
+    using Tarvok::Autopilot::NextPlacementMove;
     Stop s(/*tutorialDone=*/true);
     GridController& cell = s.GainCell();
     CardSM& weak = s.Parked(CardType::Bigger, 1);

@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "content/replay_file.hpp"
+#include "run/replay_file.hpp"
 
 namespace {
 
-using Tarvok::Content::ReadRecording;
-using Tarvok::Content::Recording;
+using Tarvok::Run::ReadRecording;
+using Tarvok::Run::Recording;
 
 std::string Header(const std::string& members) {
     return "#!tarvok-replay {" + members + "}\n";
@@ -24,7 +24,7 @@ const std::string kBody =
 const std::string kEnd = "#!tarvok-replay-end {\"hashes\":2,\"frames\":130,\"fps\":60.0}\n";
 
 TEST(ReplayFile, WhatIsWrittenReadsBack) {
-    Tarvok::Content::ReplayHeader h;
+    Tarvok::Run::ReplayHeader h;
     h.seed = 18446744073709551615ull;
     h.skill = 0.5f;
     h.fps = 30.0f;
@@ -38,15 +38,14 @@ TEST(ReplayFile, WhatIsWrittenReadsBack) {
     h.store = {{"Money", platform::StoredValue::Kind::Int, INT32_MIN, 0, ""},
                {"Volume", platform::StoredValue::Kind::Float, 0, 0.25f, ""},
                {"Name", platform::StoredValue::Kind::String, 0, 0, "ä b"}};
-    Tarvok::Content::ReplayEnd end;
+    Tarvok::Run::ReplayEnd end;
     end.hashes = 2;
     end.frames = 130;
     end.fps = 30.0f;
-    const std::string text = Tarvok::Content::FormatReplayHeader(h) + "\n" +
-                             "3 finger-down 1 270 240\n" +
-                             Tarvok::Content::FormatReplayHash(60, 0xaa) + "\n" +
-                             Tarvok::Content::FormatReplayHash(120, 0xbb) + "\n" +
-                             Tarvok::Content::FormatReplayEnd(end) + "\n";
+    const std::string text = Tarvok::Run::FormatReplayHeader(h) + "\n" +
+                             "3 finger-down 1 270 240\n" + Tarvok::Run::FormatReplayHash(60, 0xaa) +
+                             "\n" + Tarvok::Run::FormatReplayHash(120, 0xbb) + "\n" +
+                             Tarvok::Run::FormatReplayEnd(end) + "\n";
     Recording rec;
     std::string why;
     ASSERT_TRUE(ReadRecording(text, "run.rec", rec, why)) << why;

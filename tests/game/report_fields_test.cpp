@@ -8,15 +8,15 @@
 
 #include "../platform/support/quiet_engine.hpp"
 #include "cards/placement_stats.hpp"
-#include "content/level_report.hpp"
-#include "content/track/stats_fields.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/scene/scene.hpp"
+#include "run/level_report.hpp"
+#include "run/stats_fields.hpp"
 #include "track/track_stats.hpp"
 
 namespace {
 
-using Tarvok::Content::StatsFields;
+using Tarvok::Run::StatsFields;
 
 // Gives each counter its own value, 101, 102, ... in field order.
 class Numbering final : public platform::FieldVisitor {
@@ -45,7 +45,7 @@ TEST(ReportFields, EveryStatsCounterIsReportedWithItsOwnValue) {
     stop.visitFields(number);
 
     nlohmann::ordered_json line;
-    Tarvok::Content::AddLevelReport(engine, line);
+    Tarvok::Run::AddLevelReport(engine, line);
     ExpectEveryCounter(line, &track, "TrackStats");
     ExpectEveryCounter(line, &stop, "PlacementStats");
     for (const char* key : {"gates_passed", "obstacle_topples", "pickups"})
@@ -55,7 +55,7 @@ TEST(ReportFields, EveryStatsCounterIsReportedWithItsOwnValue) {
 TEST(ReportFields, ALevelWithoutFiguresReportsEveryCounterAsZero) {
     platform::Engine engine{testing_support::quietConfig()};
     nlohmann::ordered_json line;
-    Tarvok::Content::AddLevelReport(engine, line);
+    Tarvok::Run::AddLevelReport(engine, line);
     const Tarvok::Runner::TrackStats zero;
     ExpectEveryCounter(line, &zero, "TrackStats");
 }

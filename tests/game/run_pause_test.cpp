@@ -6,7 +6,6 @@
 
 #include "content/game.hpp"
 #include "content/hud_feel.hpp"
-#include "content/level_report.hpp"
 #include "core/main/core.hpp"
 #include "core/main/game_data.hpp"
 #include "core/main/level_manager.hpp"
@@ -15,6 +14,7 @@
 #include "platform/scene/object.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/ui/ui_text.hpp"
+#include "run/level_report.hpp"
 
 namespace {
 
@@ -34,7 +34,7 @@ struct RunningLevel : ::testing::Test {
         e.log().setEcho(false);
         game.loadGameScene();
         frames(1);
-        Tarvok::Content::PressStart(e);
+        Tarvok::Run::PressStart(e);
         frames(30);
         ASSERT_TRUE(CORE::DATA && Tarvok::Main::IsInPlay(CORE::DATA->GameState()));
     }

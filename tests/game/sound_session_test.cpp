@@ -8,11 +8,11 @@
 #include <string>
 
 #include "content/game.hpp"
-#include "content/level_run.hpp"
 #include "content/level_theme.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/services/audio.hpp"
 #include "platform/store/settings_store.hpp"
+#include "run/level_run.hpp"
 
 namespace {
 
@@ -80,7 +80,7 @@ TEST(SoundSession, AFastGunIsHeardAtMostAboutEightShotsASecondAtVaryingPitch) {
         e.store().setFloat("Fire Rate", 2.0f);
         e.store().setInt("Fire Rate_Level", 10);
         game.loadGameScene();
-        Tarvok::Content::LevelRunOptions run;
+        Tarvok::Run::LevelRunOptions run;
         run.frameSeconds = 1.0f / fps;
         run.seed = 3;
         run.maxSeconds = 60.0;
@@ -105,8 +105,8 @@ TEST(SoundSession, AFastGunIsHeardAtMostAboutEightShotsASecondAtVaryingPitch) {
             seconds = en.time().unscaledTime;
             return true;
         };
-        Tarvok::Content::FrameBudget frames;
-        Tarvok::Content::PlayLevel(e, 1, run, frames);
+        Tarvok::Run::FrameBudget frames;
+        Tarvok::Run::PlayLevel(e, 1, run, frames);
         ASSERT_GT(seconds, 5.0) << fps;
         EXPECT_GT(requested / seconds, 9.0) << fps << " fps: the gun is not fast in this play";
         // No more than about 8 in any second; the limit does not silence the gun either.

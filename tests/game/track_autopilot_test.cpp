@@ -1,11 +1,10 @@
 // The autopilot: its choice of lane, and whole levels played through the finger input.
 #include <gtest/gtest.h>
 
-#include "content/autopilot/autopilot.hpp"
-#include "content/autopilot/lane_choice.hpp"
+#include "autopilot/autopilot.hpp"
+#include "autopilot/lane_choice.hpp"
 #include "content/game.hpp"
 #include "content/game_templates.hpp"
-#include "content/level_report.hpp"
 #include "core/main/core.hpp"
 #include "core/main/game_data.hpp"
 #include "core/main/level_manager.hpp"
@@ -13,13 +12,14 @@
 #include "platform/engine/engine.hpp"
 #include "platform/scene/scene.hpp"
 #include "player/player_sm.hpp"
+#include "run/level_report.hpp"
 #include "track/track_stats.hpp"
 
 namespace {
 
-using Tarvok::Content::ChooseLane;
-using Kind = Tarvok::Content::TrackThing::Kind;
-using Tarvok::Content::TrackThing;
+using Tarvok::Autopilot::ChooseLane;
+using Kind = Tarvok::Autopilot::TrackThing::Kind;
+using Tarvok::Autopilot::TrackThing;
 
 TEST(LaneChoice, StaysPutWithNothingAheadAndWithinTheClamp) {
     EXPECT_EQ(ChooseLane(1.0f, 0, 0.5f, -3, 3, {}), 1.0f);
@@ -69,10 +69,10 @@ std::vector<PlayedLevel> PlayLevels(int count) {
     std::vector<PlayedLevel> out;
     const float dt = 1.0f / 60.0f;
     for (int i = 0; i < count; ++i) {
-        if (!e.scene().findObjectOfType<Tarvok::Content::Autopilot>())
-            e.scene().createObject("Autopilot").addComponent<Tarvok::Content::Autopilot>();
+        if (!e.scene().findObjectOfType<Tarvok::Autopilot::Autopilot>())
+            e.scene().createObject("Autopilot").addComponent<Tarvok::Autopilot::Autopilot>();
         e.runFrame(dt);
-        Tarvok::Content::PressStart(e);
+        Tarvok::Run::PressStart(e);
         const double start = e.time().time;
         auto* data = Tarvok::Main::CORE::DATA.get();
         while (data && Tarvok::Main::IsInPlay(data->GameState()) && e.time().time - start < 300)

@@ -50,7 +50,14 @@ public:
         invalidate();
     }
     void writeLocalRotation(const Quat& q) {
-        localRotation_ = unitRotation(q);
+        // unitRotation with a store on each side: a unit `q` goes straight from registers
+        // to the node instead of through a copy on the stack.
+        float len2 = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
+        if (nearUnit(len2)) [[likely]] {
+            localRotation_ = q;
+        } else {
+            localRotation_ = normalizedRotation(q, len2);
+        }
         invalidate();
     }
     void writeLocalScale(const Vec3& s) {
@@ -113,9 +120,11 @@ public:
     /// rotation reads as identity.
     static Quat unitRotation(const Quat& q) {
         float len2 = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
-        if (len2 >= 1.0f - 1e-5f && len2 <= 1.0f + 1e-5f) return q;
+        if (nearUnit(len2)) return q;
         return normalizedRotation(q, len2);
     }
+    /// Whether a squared length counts as unit (the rotation is kept as it is).
+    static bool nearUnit(float len2) { return len2 >= 1.0f - 1e-5f && len2 <= 1.0f + 1e-5f; }
 
 private:
     /// Equal to the bit, so that a sign of zero or a NaN's payload still counts as a change.

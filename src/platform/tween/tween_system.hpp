@@ -37,6 +37,7 @@
 #include "platform/scene/ref.hpp"
 #include "platform/tween/ease.hpp"
 #include "platform/tween/target_index.hpp"
+#include "platform/tween/turn_memo.hpp"
 
 namespace platform {
 
@@ -236,7 +237,7 @@ private:
         Ease ease;
         LoopType loopType;
         uint8_t flags;
-        uint8_t axes;  // bit 0 x, 1 y, 2 z: components a move or scale drives
+        uint8_t axes;  // bit 0 x, 1 y, 2 z: components a move or scale drives, axes a turn turns
         void* object;  // what the target resolves to while it lives (none for value tweens)
         uint32_t slot;
         float duration;
@@ -315,6 +316,7 @@ private:
     std::vector<uint32_t> scratch_;
     size_t running_ = 0;
     uint32_t shakeSeed_ = 0x9e3779b9u;
+    TurnMemo turnMemo_;  // the last turn of a rotateBy
     bool advancing_ = false;
 };
 

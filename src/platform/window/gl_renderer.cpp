@@ -14,371 +14,23 @@
 #include "platform/render/renderer.hpp"
 #include "platform/scene/object.hpp"
 #include "platform/window/primitive_mesh.hpp"
+#include "platform/window/shader_sources.hpp"
 
 namespace platform {
 
 namespace {
 
-// Every draw is instanced: each instance brings its placement and its material values.
-// Lighting is worked out per vertex (one directional light, lambert, and an ambient term) and
-// carried across the triangle, so a pixel of a plain shape costs one interpolated colour.
-// Two switches pick the program: EXTRAS (fill, bottom colour, stripes, selected per
-// instance by its flags, worked out per pixel) and TWO_SIDED (faces seen from behind are lit
-// from behind).
-const char* kVertexShader = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 iRow0;          // the model matrix's top three rows, 2..4
-layout(location = 3) in vec4 iRow1;
-layout(location = 4) in vec4 iRow2;
-layout(location = 5) in vec4 iColor;
-layout(location = 6) in vec4 iEmission;      // rgb, and the flags: 1 fill, 2 bottom, 4 stripes
-layout(location = 7) in vec4 iBottom;        // rgb, and the stripes' speed
-layout(location = 8) in float iFillHeight;
-uniform mat4 uViewProjection;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-#ifdef EXTRAS
-out vec3 vLight;
-#ifdef TWO_SIDED
-out vec3 vLightBack;
-#endif
-out float vLocalY;
-out float vWorldZ;
-flat out vec4 vColor;
-flat out vec3 vEmission;
-flat out int vFlags;
-flat out float vFillHeight;
-flat out vec4 vBottom;
-#else
-out vec4 vLit;
-#ifdef TWO_SIDED
-out vec4 vLitBack;
-#endif
-#endif
-void main() {
-    vec4 p = vec4(aPosition, 1.0);
-    vec3 world = vec3(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p));
-    // The normal goes through the inverse transpose of the model's linear part: up to a
-    // factor, the cross products of its columns (turned round for a mirroring matrix).
-    vec3 c0 = vec3(iRow0.x, iRow1.x, iRow2.x);
-    vec3 c1 = vec3(iRow0.y, iRow1.y, iRow2.y);
-    vec3 c2 = vec3(iRow0.z, iRow1.z, iRow2.z);
-    vec3 c12 = cross(c1, c2);
-    vec3 n = c12 * aNormal.x + cross(c2, c0) * aNormal.y + cross(c0, c1) * aNormal.z;
-    n = normalize(dot(c0, c12) < 0.0 ? -n : n);
-    float facing = dot(n, -uLightDirection);
-    vec3 light = uAmbient + uLightColor * max(facing, 0.0);
-#ifdef EXTRAS
-    vLight = light;
-#ifdef TWO_SIDED
-    vLightBack = uAmbient + uLightColor * max(-facing, 0.0);
-#endif
-    vLocalY = aPosition.y;
-    vWorldZ = world.z;
-    vColor = iColor;
-    vEmission = iEmission.rgb;
-    vFlags = int(iEmission.a);
-    vFillHeight = iFillHeight;
-    vBottom = iBottom;
-#else
-    vLit = vec4(iColor.rgb * light + iEmission.rgb, iColor.a);
-#ifdef TWO_SIDED
-    vLitBack = vec4(iColor.rgb * (uAmbient + uLightColor * max(-facing, 0.0)) + iEmission.rgb,
-                    iColor.a);
-#endif
-#endif
-    gl_Position = uViewProjection * vec4(world, 1.0);
-}
-)";
-
-const char* kFragmentShader = R"(
-out vec4 fragColor;
-#ifdef EXTRAS
-in vec3 vLight;
-#ifdef TWO_SIDED
-in vec3 vLightBack;
-#endif
-in float vLocalY;
-in float vWorldZ;
-flat in vec4 vColor;
-flat in vec3 vEmission;
-flat in int vFlags;
-flat in float vFillHeight;
-flat in vec4 vBottom;
-uniform vec2 uHeightRange;   // local y of the shape's bottom and top
-void main() {
-#ifdef TWO_SIDED
-    vec3 light = gl_FrontFacing ? vLight : vLightBack;
-#else
-    vec3 light = vLight;
-#endif
-    vec3 c = shadeExtras(vColor.rgb, light, vFlags, vBottom, vFillHeight, vLocalY,
-                         uHeightRange.x, max(uHeightRange.y - uHeightRange.x, 1e-4), vWorldZ);
-    fragColor = vec4(c + vEmission, vColor.a);
-}
-#else
-in vec4 vLit;
-#ifdef TWO_SIDED
-in vec4 vLitBack;
-#endif
-void main() {
-#ifdef TWO_SIDED
-    fragColor = gl_FrontFacing ? vLit : vLitBack;
-#else
-    fragColor = vLit;
-#endif
-}
-#endif
-)";
-
-// Far shapes, a few pixels across, are traced instead of drawn as meshes: a square turned
-// to the camera covers the shape's outline, and each of its pixels finds where its line of sight
-// first meets the shape (those beside it are left out), lights that point as the mesh's vertices
-// are lit (and shades it with the extras as the mesh shader does) and takes its depth, so that
-// whatever touches or crosses the shape meets it where it would meet the mesh. Two triangles
-// whatever the shape: the software rasterizer pays for each triangle on the calling thread, and
-// the square's corners beside the outline cost less than the dozens of triangles of a mesh.
-// SHAPE picks the shape: 0 a sphere (diameter 1), 1 a capsule (diameter 1, its ends' centres
-// half a unit up and down), 2 a cylinder (diameter 1, from y -1 to 1), 3 a cube (side 1). All in
-// the shape's local units, so a stretched shape is right too. A cube's faces are flat, so its
-// pixels get the light its mesh's vertices would.
-const char* kTracedVertexShader = R"(
-layout(location = 0) in vec3 aPosition;      // a corner of the square, x and y -1 or 1
-layout(location = 2) in vec4 iRow0;
-layout(location = 3) in vec4 iRow1;
-layout(location = 4) in vec4 iRow2;
-layout(location = 5) in vec4 iColor;
-layout(location = 6) in vec4 iEmission;
-layout(location = 7) in vec4 iBottom;
-layout(location = 8) in float iFillHeight;
-uniform mat4 uViewProjection;
-uniform vec3 uEye;
-uniform vec3 uLightDirection;
-out vec3 vLocal;
-flat out vec3 vEye;
-flat out vec3 vToLight;
-flat out vec3 vGramDiagonal;
-flat out vec3 vGramOther;
-flat out vec4 vColor;
-flat out vec3 vEmission;
-#ifdef EXTRAS
-flat out int vFlags;
-flat out vec4 vBottom;
-flat out vec4 vRow2;
-flat out float vFillHeight;
-#endif
-void main() {
-#ifdef EXTRAS
-    vFlags = int(iEmission.a);
-    vBottom = iBottom;
-    vRow2 = iRow2;
-    vFillHeight = iFillHeight;
-#endif
-    vec3 c0 = vec3(iRow0.x, iRow1.x, iRow2.x);
-    vec3 c1 = vec3(iRow0.y, iRow1.y, iRow2.y);
-    vec3 c2 = vec3(iRow0.z, iRow1.z, iRow2.z);
-    vec3 origin = vec3(iRow0.w, iRow1.w, iRow2.w);
-    // The cofactors: the columns of the normals' matrix, and (over the determinant) the rows
-    // of the inverse.
-    vec3 c12 = cross(c1, c2);
-    vec3 c20 = cross(c2, c0);
-    vec3 c01 = cross(c0, c1);
-    float det = dot(c0, c12);
-    vec3 rel = uEye - origin;
-    vec3 eye = vec3(dot(c12, rel), dot(c20, rel), dot(c01, rel)) / det;
-    float distance = length(eye);
-    vec3 toward = eye / distance;
-    vec3 side = normalize(cross(abs(toward.y) < 0.9 ? vec3(0.0, 1.0, 0.0) : vec3(1.0, 0.0, 0.0),
-                                toward));
-    vec3 up = cross(side, toward) * sign(det);  // a mirroring matrix keeps the winding
-#if SHAPE == 0
-    // Around the circle where the lines of sight touch the sphere.
-    const float radius = 0.5;
-    float k = min(radius / distance, 1.0);
-    vec3 local = toward * (radius * k) +
-                 (radius * sqrt(1.0 - k * k)) * (aPosition.x * side + aPosition.y * up);
-#else
-    // Around the box of the shape (a round one's turned about its axis to face the eye), as the
-    // eye sees it on the plane through the centre across the line of sight.
-#if SHAPE == 3
-    vec3 w = vec3(1.0, 0.0, 0.0);
-    vec3 v = vec3(0.0, 0.0, 1.0);
-    const float halfHeight = 0.5;
-#else
-    vec2 across = length(eye.xz) > 1e-6 ? normalize(eye.xz) : vec2(1.0, 0.0);
-    vec3 w = vec3(across.x, 0.0, across.y);
-    vec3 v = vec3(-across.y, 0.0, across.x);
-    const float halfHeight = 1.0;
-#endif
-    vec2 low = vec2(1e30);
-    vec2 high = vec2(-1e30);
-    for (int corner = 0; corner < 8; ++corner) {
-        vec3 c = vec3(0.0, (corner & 4) != 0 ? halfHeight : -halfHeight, 0.0) +
-                 w * ((corner & 1) != 0 ? 0.5 : -0.5) + v * ((corner & 2) != 0 ? 0.5 : -0.5);
-        vec2 seen = vec2(dot(c, side), dot(c, up)) * (distance / (distance - dot(c, toward)));
-        low = min(low, seen);
-        high = max(high, seen);
-    }
-    vec2 at = mix(low, high, aPosition.xy * 0.5 + 0.5);
-    vec3 local = at.x * side + at.y * up;
-#endif
-    vLocal = local;
-    vEye = eye;
-    // The normal at a local point with local normal n is N n with N's columns c12, c20, c01
-    // (turned round for a mirroring matrix): its dot with the light and its length come from
-    // these.
-    vToLight = sign(det) * vec3(dot(c12, -uLightDirection), dot(c20, -uLightDirection),
-                                dot(c01, -uLightDirection));
-    vGramDiagonal = vec3(dot(c12, c12), dot(c20, c20), dot(c01, c01));
-    vGramOther = vec3(dot(c12, c20), dot(c20, c01), dot(c01, c12));
-    vColor = iColor;
-    vEmission = iEmission.rgb;
-    vec3 world = c0 * local.x + c1 * local.y + c2 * local.z + origin;
-    gl_Position = uViewProjection * vec4(world, 1.0);
-}
-)";
-
-const char* kTracedFragmentShader = R"(
-in vec3 vLocal;
-flat in vec3 vEye;
-flat in vec3 vToLight;
-flat in vec3 vGramDiagonal;
-flat in vec3 vGramOther;
-flat in vec4 vColor;
-flat in vec3 vEmission;
-#ifdef EXTRAS
-flat in int vFlags;
-flat in vec4 vBottom;
-flat in vec4 vRow2;
-flat in float vFillHeight;
-#endif
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform float uEyeClipZ;   // the clip z of a point at the camera (its w is 0)
-out vec4 fragColor;
-
-// Where the line of sight eye + ray t (t 1 at this pixel's square point) first meets a sphere
-// of diameter 1 at `centre`, and the way out of the sphere there (from its centre); false where
-// it passes beside it.
-bool meetSphere(vec3 eye, vec3 ray, vec3 centre, out float t, out vec3 normal) {
-    vec3 from = eye - centre;
-    float a = dot(ray, ray);
-    float b = dot(from, ray);
-    float reach = b * b - a * (dot(from, from) - 0.25);
-    t = (-b - sqrt(max(reach, 0.0))) / a;
-    normal = from + ray * t;
-    return reach >= 0.0;
-}
-
-void main() {
-    vec3 ray = vLocal - vEye;
-    float t;
-    vec3 n;
-#if SHAPE == 0
-    if (!meetSphere(vEye, ray, vec3(0.0), t, n)) discard;
-    const float top = 0.5;
-#elif SHAPE == 3
-    // The slabs between each pair of faces: the line is in the box from the last slab it
-    // enters to the first it leaves, and comes in through the face of the last it enters.
-    vec3 inverse = 1.0 / mix(vec3(1e-30), ray, greaterThan(abs(ray), vec3(1e-30)));
-    vec3 enter = (-0.5 * sign(inverse) - vEye) * inverse;
-    vec3 leave = (0.5 * sign(inverse) - vEye) * inverse;
-    t = max(max(enter.x, enter.y), enter.z);
-    if (t > min(min(leave.x, leave.y), leave.z)) discard;
-    n = t == enter.x ? vec3(-sign(ray.x), 0.0, 0.0)
-                     : t == enter.y ? vec3(0.0, -sign(ray.y), 0.0) : vec3(0.0, 0.0, -sign(ray.z));
-    const float top = 0.5;
-#else
-    // The round side first, as if it went on for ever; where the line meets it past an end,
-    // it comes in through that end instead (or not at all).
-#if SHAPE == 1
-    const float end = 0.5;  // the ends' centres
-    const float top = 1.0;
-#else
-    const float end = 1.0;
-    const float top = 1.0;
-#endif
-    vec2 d = ray.xz;
-    float a = max(dot(d, d), 1e-30);
-    float b = dot(vEye.xz, d);
-    float reach = b * b - a * (dot(vEye.xz, vEye.xz) - 0.25);
-    if (reach < 0.0) discard;
-    t = (-b - sqrt(reach)) / a;
-    float y = vEye.y + ray.y * t;
-    if (t > 0.0 && abs(y) <= end) {
-        n = vec3(vEye.x + ray.x * t, 0.0, vEye.z + ray.z * t);
-    } else {
-        float which = (t > 0.0 ? y : vEye.y) < 0.0 ? -1.0 : 1.0;
-#if SHAPE == 1
-        vec3 centre = vec3(0.0, which * end, 0.0);
-        if (!meetSphere(vEye, ray, centre, t, n)) discard;
-#else
-        t = (which - vEye.y) / ray.y;
-        vec3 cap = vEye + ray * t;
-        if (!(dot(cap.xz, cap.xz) <= 0.25)) discard;
-        n = vec3(0.0, which, 0.0);
-#endif
-    }
-#endif
-    if (!(t > 0.0)) discard;
-    vec3 x = vEye + ray * t;
-    // The depth of that point: clip coordinates are affine along the line of sight, from the
-    // camera's (0, 0, uEyeClipZ, 0) at t = 0 to the square point's at t = 1.
-    gl_FragDepth = gl_FragCoord.z + 0.5 * uEyeClipZ * (1.0 - t) / t * gl_FragCoord.w;
-    float length2 = dot(n * n, vGramDiagonal) + 2.0 * dot(n * n.yzx, vGramOther);
-    float facing = dot(n, vToLight) * inversesqrt(max(length2, 1e-30));
-    vec3 light = uAmbient + uLightColor * max(facing, 0.0);
-#ifdef EXTRAS
-    // As the mesh shader does, by the height in the whole shape.
-    vec3 c = shadeExtras(vColor.rgb, light, vFlags, vBottom, vFillHeight, x.y, -top, 2.0 * top,
-                         dot(vRow2, vec4(x, 1.0)));
-    fragColor = vec4(c + vEmission, vColor.a);
-#else
-    fragColor = vec4(vColor.rgb * light + vEmission, vColor.a);
-#endif
-}
-)";
-
-// The shading extras of the shape programs (EXTRAS), which the meshes and the traced shapes share,
-// as each instance's flags pick them: 2 shades from the bottom colour at the shape's bottom
-// (`low`, `height` its local extent) to its own colour halfway up, 1 darkens what lies above
-// `fillHeight` and brightens what lies below, 4 runs stripes along `stripe` at the speed in
-// the bottom colour's alpha. Follows each program's float precision.
-const char* kExtrasShading = R"(
-#ifdef EXTRAS
-uniform float uTime;
-vec3 shadeExtras(vec3 base, vec3 light, int flags, vec4 bottom, float fillHeight, float localY,
-                 float low, float height, float stripe) {
-    if ((flags & 2) != 0) {
-        float t = clamp((localY - low) / height * 2.0, 0.0, 1.0);
-        base = mix(bottom.rgb, base, t);
-    }
-    vec3 c = base * light;
-    if ((flags & 1) != 0) {
-        c = localY > fillHeight ? c * 0.3 : c * 1.15 + vec3(0.06);
-    }
-    if ((flags & 4) != 0) {
-        float s = fract(stripe * 0.5 - uTime * bottom.a);
-        c += vec3(0.22) * step(0.75, s);
-    }
-    return c;
-}
-#endif
-)";
-
-// The sky: one quad from the horizon up, each row coloured from a one-texel-wide strip.
-const char* kSkyVertexShader = R"(
-layout(location = 0) in vec2 aPosition;
-void main() { gl_Position = vec4(aPosition, 1.0, 1.0); }
-)";
-const char* kSkyFragmentShader = R"(
-precision mediump float;
-uniform sampler2D uRows;
-out vec4 fragColor;
-void main() { fragColor = texelFetch(uRows, ivec2(0, int(gl_FragCoord.y)), 0); }
-)";
+// The programs' GLSL is in src/platform/window/shaders/, embedded at build time: the shape
+// programs (mesh.vert and mesh.frag for meshes, traced.vert and traced.frag for far shapes,
+// both fragment stages after extras.glsl) and the sky's (sky.vert, sky.frag). Switches put
+// before each source pick a program's variant: EXTRAS, TWO_SIDED and SHAPE.
+using shaders::kExtrasGlsl;
+using shaders::kMeshFrag;
+using shaders::kMeshVert;
+using shaders::kSkyFrag;
+using shaders::kSkyVert;
+using shaders::kTracedFrag;
+using shaders::kTracedVert;
 
 }  // namespace
 
@@ -592,9 +244,8 @@ bool GlRenderer::create() {
         Program& p = programs_[variant];
         const std::string fragment =
             std::string(traced ? "precision highp float;\n" : "precision mediump float;\n") +
-            kExtrasShading + (traced ? kTracedFragmentShader : kFragmentShader);
-        p.id =
-            link(defines.c_str(), traced ? kTracedVertexShader : kVertexShader, fragment, error_);
+            kExtrasGlsl + (traced ? kTracedFrag : kMeshFrag);
+        p.id = link(defines.c_str(), traced ? kTracedVert : kMeshVert, fragment, error_);
         if (p.id == 0) return false;
         auto at = [&p](const char* name) { return glGetUniformLocation(p.id, name); };
         p.viewProjection = at("uViewProjection");
@@ -606,7 +257,7 @@ bool GlRenderer::create() {
         p.eye = at("uEye");
         p.eyeClipZ = at("uEyeClipZ");
     }
-    skyProgram_ = link("", kSkyVertexShader, kSkyFragmentShader, error_);
+    skyProgram_ = link("", kSkyVert, kSkyFrag, error_);
     if (skyProgram_ == 0) return false;
     glGenVertexArrays(1, &skyVao_);
     glBindVertexArray(skyVao_);
