@@ -6,6 +6,7 @@
 
 #include "assets_folder.hpp"
 #include "balance.hpp"
+#include "edit_mode.hpp"
 #include "headless.hpp"
 #include "kit_mode.hpp"
 #include "level_check.hpp"
@@ -85,6 +86,13 @@ int main(int argc, char** argv) {
     level->fallthrough();
     check->fallthrough();
 
+    auto* edit = app.add_subcommand(
+        "edit", "Edit a level file in the window (takes --input, --frames, --screenshot, --fps)");
+    tarvok_app::EditOptions editOptions;
+    edit->add_option("file", editOptions.file, "The level file")->required();
+    edit->add_flag("--new", editOptions.create, "Start an empty level in a file not made yet");
+    edit->fallthrough();
+
     auto* templates = app.add_subcommand("templates", "Template file tools");
     auto* exportTemplates = templates->add_subcommand(
         "export", "Write the object templates as JSON files (default: <assets>/templates)");
@@ -133,7 +141,8 @@ int main(int argc, char** argv) {
         const auto found = tarvok_app::FindAssetsFolder(tarvok_app::ExecutablePath(),
                                                         std::filesystem::current_path(ec).string());
         h.game.assetsDir = found.folder;
-        if (!found.found && (check->parsed() || schema->parsed() || exportTemplates->parsed())) {
+        if (!found.found &&
+            (check->parsed() || schema->parsed() || exportTemplates->parsed() || edit->parsed())) {
             std::fprintf(stderr, "error: no assets folder (looked in");
             for (const std::string& f : found.tried)
                 std::fprintf(stderr, " %s", f.c_str());
@@ -149,6 +158,11 @@ int main(int argc, char** argv) {
             h.game.assetsDir,
             templatesOut.empty() ? h.game.assetsDir + "/templates" : templatesOut);
     if (balance->parsed()) return tarvok_app::RunBalance(b, "/proc/self/exe");
+    if (edit->parsed()) {
+        editOptions.run = h;
+        editOptions.screenshot = screenshot;
+        return tarvok_app::RunEdit(editOptions);
+    }
     if (!h.inputScript.empty()) h.game.autopilot = false;
     if (steerOnly) {
         h.game.autopilot = autopilot = true;

@@ -30,10 +30,15 @@ std::string ParametersOf(const platform::Json& item) {
 }  // namespace
 
 std::vector<LevelFileProblem> LevelEndProblems(const std::string& path, platform::Engine& engine) {
-    std::vector<LevelFileProblem> out;
     const std::optional<std::string> text = platform::readWholeFile(path);
-    if (!text) return out;
-    platform::JsonParseResult parsed = platform::parseJson(*text);
+    if (!text) return {};
+    return LevelEndProblemsOfText(*text, engine);
+}
+
+std::vector<LevelFileProblem> LevelEndProblemsOfText(std::string_view text,
+                                                     platform::Engine& engine) {
+    std::vector<LevelFileProblem> out;
+    platform::JsonParseResult parsed = platform::parseJson(text);
     if (!parsed.ok || !parsed.value.is_object()) return out;
     auto list = parsed.value.find("levelObjects");
     if (list == parsed.value.end() || !list->is_array()) return out;

@@ -5,6 +5,7 @@
 // that can end the run. The game still ends such runs (the track's end wins them, a zone
 // keeps a least factor), but a level designer should hear of them.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/level_editor/level_file.hpp"
@@ -20,5 +21,8 @@ namespace Tarvok::Content {
 /// level file reader reports it.
 std::vector<Tools::LevelEditor::LevelFileProblem> LevelEndProblems(const std::string& path,
                                                                    platform::Engine& engine);
+/// The same for the text of a level file (the level editor checks its records as it goes).
+std::vector<Tools::LevelEditor::LevelFileProblem> LevelEndProblemsOfText(std::string_view text,
+                                                                         platform::Engine& engine);
 
 }  // namespace Tarvok::Content

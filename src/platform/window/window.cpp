@@ -156,6 +156,14 @@ bool Window::pollEvents() {
     const Vec2 px = pixels();
     while (SDL_PollEvent(&e)) {
         if (imgui_) ImGui_ImplSDL2_ProcessEvent(&e);
+        if (e.type == SDL_MOUSEMOTION) {
+            eventMouse_ = {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};
+        } else if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
+            eventMouse_ = {static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
+            const uint32_t bit = SDL_BUTTON(e.button.button);
+            eventButtons_ =
+                e.type == SDL_MOUSEBUTTONDOWN ? (eventButtons_ | bit) : (eventButtons_ & ~bit);
+        }
         switch (e.type) {
             case SDL_QUIT:
                 open = false;
@@ -231,9 +239,17 @@ void Window::draw() {
 
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
+    ImGuiIO& io = ImGui::GetIO();
+    if (toolsFollowEvents && eventMouse_.x >= 0.0f) {
+        // The backend has latched this frame's presses; held buttons and the position come
+        // from the events, which the system's pointer state does not see when synthetic.
+        io.MousePos = ImVec2(eventMouse_.x, eventMouse_.y);
+        const uint32_t masks[3] = {SDL_BUTTON_LMASK, SDL_BUTTON_RMASK, SDL_BUTTON_MMASK};
+        for (int i = 0; i < 3; ++i)
+            io.MouseDown[i] = io.MouseDown[i] || (eventButtons_ & masks[i]) != 0;
+    }
     // The UI is painted in drawable pixels. Where the window counts in points instead (a
     // browser's CSS pixels on a high-density screen), ImGui is told the pixels too.
-    ImGuiIO& io = ImGui::GetIO();
     if (io.DisplaySize.x > 0.0f && io.DisplaySize.y > 0.0f && io.DisplaySize.x != px.x) {
         const ImVec2 scale(px.x / io.DisplaySize.x, px.y / io.DisplaySize.y);
         io.DisplaySize = ImVec2(px.x, px.y);
@@ -253,6 +269,7 @@ void Window::draw() {
     DebugConsole& console = engine_->debugConsole();
     if (console.isStarted()) drawDebugConsole(console);
     if (inspectorVisible) inspector_.draw(scene, &inspectorVisible);
+    if (drawTools) drawTools();
     ImGui::Render();
     ImDrawData* drawData = ImGui::GetDrawData();
     ImGui_ImplOpenGL3_RenderDrawData(drawData);

@@ -12,6 +12,7 @@
 //
 // A frame is the engine's (engine/frame.cpp); the window delivers its pointer events just
 // before it and draws in its drawing step (Engine::onDraw).
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -98,6 +99,12 @@ public:
     /// Draws the last draw() asked the GL for: the scene's, the labels' and the UI's.
     int lastDrawCalls() const { return lastDrawCalls_; }
     bool inspectorVisible = false;
+    /// Drawn with Dear ImGui after the debug tools, each frame (an application's own tools).
+    std::function<void()> drawTools;
+    /// Dear ImGui takes the mouse's position and held buttons from the events this window
+    /// handled (its own and the synthetic ones of pushSyntheticMouse) rather than from the
+    /// system's pointer, so scripted input reaches the tools as a real mouse does.
+    bool toolsFollowEvents = false;
     /// Seconds the last draw() took (scene and UI, to the end of the GL commands).
     double lastDrawSeconds() const { return lastDrawSeconds_; }
 
@@ -123,6 +130,8 @@ private:
     FramePacing pacing_;
     uint64_t lastCounter_ = 0;
     double lastDrawSeconds_ = 0.0;
+    Vec2 eventMouse_{-1.0f, -1.0f};  // window units, origin top left; negative: none yet
+    uint32_t eventButtons_ = 0;      // SDL button mask
     int lastDrawCalls_ = 0;
 };
 
