@@ -40,70 +40,99 @@ bool LoadInputScript(platform::Engine& engine, const std::string& file) {
     return true;
 }
 
-int RunHeadless(const HeadlessOptions& options) {
+HeadlessRun::HeadlessRun(const HeadlessOptions& options) : options_(options) {
     Tarvok::Content::GameOptions gameOptions = options.game;
     // A script's fingers and mouse press the HUD's buttons as they would in a window.
     if (!options.inputScript.empty()) gameOptions.uiFromInput = true;
-    Tarvok::Content::Game game(gameOptions);
-    platform::Engine& engine = game.engine();
-    Tarvok::Content::FrameBudget frames;
-    if (options.frames > 0) frames.left = options.frames;
-    if (!options.inputScript.empty() && !LoadInputScript(engine, options.inputScript)) return 2;
+    game_ = std::make_unique<Tarvok::Content::Game>(gameOptions);
+    platform::Engine& engine = game_->engine();
+    if (options.frames > 0) frames_.left = options.frames;
+    if (!options.inputScript.empty() && !LoadInputScript(engine, options.inputScript)) {
+        end(2);
+        return;
+    }
     if (options.onReady) options.onReady(engine);
-    int exitCode = 0;
-    auto report = [&exitCode](const std::vector<std::string>& errors) {
-        for (const std::string& e : errors)
-            std::fprintf(stderr, "error: %s\n", e.c_str());
-        if (!errors.empty()) exitCode = 2;
-    };
     // Values are written once, before the game scene reads them; actions run in every level.
     const Tarvok::Content::DebugCommands debug = Tarvok::Content::SplitDebugCommands(options.debug);
     report(Tarvok::Content::ApplyDebugCommands(engine, debug.values));
-    game.loadGameScene();
+    game_->loadGameScene();
 
-    Tarvok::Content::LevelRunOptions run;
-    run.frameSeconds = options.fps > 0.0f ? 1.0f / options.fps : 1.0f / 60.0f;
-    run.maxSeconds = options.maxSeconds;
-    run.actions = debug.actions;
-    run.seed = options.game.seed;
-    run.skill = options.game.skill;
-    run.afterFrame = options.afterFrame;
-    int built = 0;
-    int played = 1;
-    for (; played <= options.levels && !frames.spent(); ++played) {
-        Tarvok::Content::LevelRun level = Tarvok::Content::PlayLevel(engine, played, run, frames);
-        if (!level.line.contains("result")) {
-            report(level.errors);
-            return 1;
+    run_.frameSeconds = options.fps > 0.0f ? 1.0f / options.fps : 1.0f / 60.0f;
+    run_.maxSeconds = options.maxSeconds;
+    run_.actions = debug.actions;
+    run_.seed = options.game.seed;
+    run_.skill = options.game.skill;
+    run_.afterFrame = options.afterFrame;
+}
+
+HeadlessRun::~HeadlessRun() = default;
+
+void HeadlessRun::report(const std::vector<std::string>& errors) {
+    for (const std::string& e : errors)
+        std::fprintf(stderr, "error: %s\n", e.c_str());
+    if (!errors.empty()) exitCode_ = 2;
+}
+
+bool HeadlessRun::end(int code) {
+    exitCode_ = code;
+    over_ = true;
+    level_.reset();
+    return false;
+}
+
+bool HeadlessRun::step() {
+    if (over_) return false;
+    platform::Engine& engine = game_->engine();
+    if (!level_) {
+        if (played_ > options_.levels || frames_.spent()) {
+            if (options_.dump)
+                std::printf("%s\n", platform::dumpScene(engine.scene()).dump(2).c_str());
+            if (built_ == 0 && played_ > 1) {
+                std::fprintf(stderr, "error: no level could be built; see the messages above\n");
+                return end(3);
+            }
+            return end(exitCode_);
         }
+        level_ = std::make_unique<Tarvok::Content::LevelPlay>(engine, played_, run_, frames_);
+    }
+    if (level_->step()) return true;
+
+    const Tarvok::Content::LevelRun level = std::move(level_->result());
+    level_.reset();
+    if (!level.line.contains("result")) {
         report(level.errors);
-        if (level.built) {
-            ++built;
-        } else if (!Tarvok::Content::DescribeMissingLevels(options.game.assetsDir).empty()) {
-            // No level in the folder can be played: every try would meet the same folder.
-            std::fprintf(stderr, "error: no level could be built; see the messages above\n");
-            return 3;
-        } else {
-            // One bad file among good ones: its run ended on an empty track and the next level
-            // follows.
-            std::fprintf(stderr, "error: level %d could not be built; see the messages above\n",
-                         played);
-        }
-        std::printf("%s\n", platform::dumpJsonLine(level.line).c_str());
-        std::fflush(stdout);
-
-        if (played < options.levels && !frames.stopped && !level.nextLevelLoaded) {
-            // Next level or retry, as the result panel's button does it.
-            if (auto* ui = CORE::UI.get()) ui->ResetGame();
-            Tarvok::Content::RunFrame(engine, run, frames);
-        }
+        return end(1);
     }
-    if (options.dump) std::printf("%s\n", platform::dumpScene(engine.scene()).dump(2).c_str());
-    if (built == 0 && played > 1) {
+    report(level.errors);
+    if (level.built) {
+        ++built_;
+    } else if (!Tarvok::Content::DescribeMissingLevels(options_.game.assetsDir).empty()) {
+        // No level in the folder can be played: every try would meet the same folder.
         std::fprintf(stderr, "error: no level could be built; see the messages above\n");
-        return 3;
+        return end(3);
+    } else {
+        // One bad file among good ones: its run ended on an empty track and the next level
+        // follows.
+        std::fprintf(stderr, "error: level %d could not be built; see the messages above\n",
+                     played_);
     }
-    return exitCode;
+    std::printf("%s\n", platform::dumpJsonLine(level.line).c_str());
+    std::fflush(stdout);
+
+    const bool next = played_ < options_.levels && !frames_.stopped && !level.nextLevelLoaded;
+    ++played_;
+    if (!next) return step();
+    // Next level or retry, as the result panel's button does it.
+    if (auto* ui = CORE::UI.get()) ui->ResetGame();
+    Tarvok::Content::RunFrame(engine, run_, frames_);
+    return true;
+}
+
+int RunHeadless(const HeadlessOptions& options) {
+    HeadlessRun run(options);
+    while (run.step()) {
+    }
+    return run.exitCode();
 }
 
 }  // namespace tarvok_app

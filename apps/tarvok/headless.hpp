@@ -1,16 +1,22 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "content/game_options.hpp"
+#include "content/level_run.hpp"
 #include "platform/input/input.hpp"
 
 namespace platform {
 class Engine;
 class Log;
 }  // namespace platform
+
+namespace Tarvok::Content {
+class Game;
+}
 
 namespace tarvok_app {
 
@@ -50,6 +56,37 @@ bool ReadInputScript(const std::string& file, platform::Log& log,
 
 /// Queues the input script `file` on the engine's input; false (with a message) when unreadable.
 bool LoadInputScript(platform::Engine& engine, const std::string& file);
+
+/// Plays levels headless, one frame per step, and prints one JSON line per level. A caller
+/// that must hand control back between frames (a browser's frame loop) steps it; one that need
+/// not calls RunHeadless.
+class HeadlessRun {
+public:
+    /// `options` must outlive the run.
+    explicit HeadlessRun(const HeadlessOptions& options);
+    HeadlessRun(const HeadlessRun&) = delete;
+    HeadlessRun& operator=(const HeadlessRun&) = delete;
+    ~HeadlessRun();
+
+    /// Runs the next frame and returns true, or returns false once the run is over.
+    bool step();
+    /// The run's exit code, once step() has returned false.
+    int exitCode() const { return exitCode_; }
+
+private:
+    bool end(int code);
+    void report(const std::vector<std::string>& errors);
+
+    const HeadlessOptions& options_;
+    std::unique_ptr<Tarvok::Content::Game> game_;
+    Tarvok::Content::LevelRunOptions run_;
+    Tarvok::Content::FrameBudget frames_;
+    std::unique_ptr<Tarvok::Content::LevelPlay> level_;
+    int exitCode_ = 0;
+    bool over_ = false;
+    int built_ = 0;
+    int played_ = 1;
+};
 
 /// Plays levels headless and prints one JSON line per level. Returns the exit code.
 int RunHeadless(const HeadlessOptions& options);
