@@ -74,7 +74,9 @@ target_link_libraries(tarvok PRIVATE tarvok_game tarvok_window tarvok_sound)
 set(WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
 target_link_options(tarvok PRIVATE
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
-    -sASYNCIFY -sASYNCIFY_STACK_SIZE=1048576 -sEXIT_RUNTIME=0 -sENVIRONMENT=web
+    # No ASYNCIFY: every run is stepped from the browser's frame loop and never waits inside a
+    # frame, so nothing is suspended while the page's callbacks call in.
+    -sEXIT_RUNTIME=0 -sENVIRONMENT=web
     # The browser helpers that SDL2's audio calls (names with a "$", kept out of the shell).
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/apps/tarvok_web/library_funcs.json"
     -sEXPORTED_RUNTIME_METHODS=ccall,FS -sEXPORTED_FUNCTIONS=_main,_tarvok_probe -lidbfs.js
