@@ -53,6 +53,9 @@ target_link_libraries(tarvok_window PUBLIC tarvok_platform "${WEB_LIB}/libimgui.
                       "${WEB_LIB}/libSDL2.a")
 set_source_files_properties(${IMGUI_BACKENDS}/imgui_impl_opengl3.cpp
                             ${IMGUI_BACKENDS}/imgui_impl_sdl.cpp PROPERTIES COMPILE_OPTIONS "-w")
+# The GL backend's state queries stay in the program (apps/tarvok_web/imgui_gl_queries.h).
+set_property(SOURCE ${IMGUI_BACKENDS}/imgui_impl_opengl3.cpp APPEND PROPERTY COMPILE_OPTIONS
+             -include "${CMAKE_SOURCE_DIR}/apps/tarvok_web/imgui_gl_queries.h")
 
 file(GLOB_RECURSE SOUND_SOURCES CONFIGURE_DEPENDS src/platform/sound/*.cpp)
 add_library(tarvok_sound STATIC ${SOUND_SOURCES})

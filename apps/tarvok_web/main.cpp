@@ -42,6 +42,9 @@ struct Autopilot {
     double lastDrawn = -1e9;
     /// Whether the frames since the last browser frame drew a picture.
     bool drew = false;
+    /// The time the frames without a picture took, and how many there were.
+    double undrawnMs = 0.0;
+    int64_t undrawnFrames = 0;
 };
 
 /// Everything a page keeps between the browser's frames.
@@ -50,6 +53,7 @@ struct Page {
     std::unique_ptr<Tarvok::Content::Game> game;
     std::unique_ptr<tarvok_web::PageSound> sound;
     std::unique_ptr<Autopilot> autopilot;
+    tarvok_web::FrameCost cost;
     /// The engine being played (the game's, or the autopilot run's), for the probe.
     platform::Engine* engine = nullptr;
     bool firstFrameTold = false;
@@ -91,8 +95,11 @@ void tellFirstFrame(Page& page) {
 
 void playFrame(void* arg) {
     Page& page = *static_cast<Page*>(arg);
+    const double start = emscripten_get_now();
     page.window->pollEvents();
     page.window->runFrame();
+    // Averaged over about a second of frames.
+    page.cost.frameMs += (emscripten_get_now() - start - page.cost.frameMs) / 60.0;
     if (!page.firstFrameTold && page.watch) Tarvok::Content::PressStart(*page.engine);
     tellFirstFrame(page);
 }
@@ -136,17 +143,26 @@ void autopilotFrame(void* arg) {
         // A bound on the work between two pictures, should a level stop drawing.
         const double until = emscripten_get_now() + 250.0;
         a.drew = false;
-        while (going && !a.drew && emscripten_get_now() < until)
+        while (going && !a.drew && emscripten_get_now() < until) {
+            const double start = emscripten_get_now();
             going = a.run->step();
+            if (!a.drew) {
+                a.undrawnMs += emscripten_get_now() - start;
+                ++a.undrawnFrames;
+            }
+        }
     }
     if (going) return;
     emscripten_cancel_main_loop();
     const int code = a.run->exitCode();
+    const double undrawnMs = a.undrawnFrames ? a.undrawnMs / a.undrawnFrames : 0.0;
     page.window->detach();
     page.engine = nullptr;
     page.autopilot.reset();
     std::printf("tarvok: autopilot run ended with code %d\n", code);
     std::fflush(stdout);
+    // What the program's frames cost without a picture, for measure.mjs.
+    EM_ASM({ Module.tarvokUndrawnFrameMs = $0; }, undrawnMs);
     EM_ASM({ Module.tarvokRunEnded($0); }, code);
 }
 
@@ -217,7 +233,9 @@ int refuseReplay(const std::string& file) {
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* tarvok_probe() {
     static std::string text;
-    text = gPage && gPage->engine ? tarvok_web::ProbePage(*gPage->engine, *gPage->window) : "{}";
+    text = gPage && gPage->engine
+               ? tarvok_web::ProbePage(*gPage->engine, *gPage->window, gPage->cost)
+               : "{}";
     return text.c_str();
 }
 

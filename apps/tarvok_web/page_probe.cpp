@@ -48,8 +48,11 @@ bool emptyCell(const platform::Object& o) {
 
 }  // namespace
 
-std::string ProbePage(platform::Engine& engine, platform::Window& window) {
+std::string ProbePage(platform::Engine& engine, platform::Window& window, const FrameCost& cost) {
     nlohmann::ordered_json out;
+    out["frames"] = engine.time().frameCount;
+    out["frame_ms"] = cost.frameMs;
+    out["draw_ms"] = window.lastDrawSeconds() * 1000.0;
     if (const auto* data = CORE::DATA.get()) out["state"] = static_cast<int>(data->GameState());
     if (auto* ui = CORE::UI.get()) {
         if (auto* t = ui->levelText.get()) out["level_text"] = t->text;
