@@ -32,13 +32,13 @@ target_link_libraries(web_deps INTERFACE
     "${WEB_LIB}/libsqlite3.a")
 
 file(GLOB_RECURSE PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp)
-list(FILTER PLATFORM_SOURCES EXCLUDE REGEX "/src/platform/(window|sound|net_curl|net_offline)/")
+list(FILTER PLATFORM_SOURCES EXCLUDE REGEX "/src/platform/(window|sound|net_curl|net_offline|net_web)/")
 add_library(tarvok_platform STATIC ${PLATFORM_SOURCES})
 target_include_directories(tarvok_platform PUBLIC src)
 target_link_libraries(tarvok_platform PUBLIC web_deps)
 
-# No HTTP library in the page (yet): the services run offline, from their stored values.
-file(GLOB HTTP_SOURCES CONFIGURE_DEPENDS src/platform/net_offline/*.cpp)
+# The page's HTTP is the browser's fetch.
+file(GLOB HTTP_SOURCES CONFIGURE_DEPENDS src/platform/net_web/*.cpp)
 add_library(tarvok_http STATIC ${HTTP_SOURCES})
 target_link_libraries(tarvok_http PUBLIC tarvok_platform)
 
@@ -84,9 +84,11 @@ target_link_options(tarvok PRIVATE
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/apps/tarvok_web/library_funcs.json"
     -sEXPORTED_RUNTIME_METHODS=ccall,FS -sEXPORTED_FUNCTIONS=_main,_tarvok_probe -lidbfs.js
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/apps/tarvok_web/profile.js"
+    "SHELL:--js-library ${CMAKE_SOURCE_DIR}/src/platform/net_web/fetch_http_client.js"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
     "SHELL:--preload-file ${WEB_FONT}@${WEB_FONT}")
 set_property(TARGET tarvok APPEND PROPERTY LINK_DEPENDS
-             ${CMAKE_SOURCE_DIR}/apps/tarvok_web/profile.js)
+             ${CMAKE_SOURCE_DIR}/apps/tarvok_web/profile.js
+             ${CMAKE_SOURCE_DIR}/src/platform/net_web/fetch_http_client.js)
 # The page and its script sit beside the program.
 configure_file(apps/tarvok_web/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)

@@ -111,6 +111,8 @@ int runPlay(Page& page, const tarvok_web::PageOptions& o) {
     options.headless = false;
     // Watching: the autopilot plays at the browser's frames, as the desktop window's does.
     options.autopilot = page.watch = o.watch;
+    options.remoteConfigUrl = o.remoteConfigUrl;
+    options.analyticsUrl = o.analyticsUrl;
     page.game = std::make_unique<Tarvok::Content::Game>(options);
     platform::Engine& engine = page.game->engine();
     syncProfileAfterWrites(engine);
@@ -174,6 +176,8 @@ int runAutopilot(Page& page, const tarvok_web::PageOptions& o) {
     h.game.profileDir = kProfile;
     h.game.seed = o.seed;
     h.game.autopilotPlacesCards = !o.steerOnly;
+    h.game.remoteConfigUrl = o.remoteConfigUrl;
+    h.game.analyticsUrl = o.analyticsUrl;
     h.levels = o.levels;
     h.fps = o.fps;
     h.debug = o.debug;
