@@ -25,7 +25,9 @@ int RunLevelCheck(const Tarvok::Content::GameOptions& options,
         auto result = Tarvok::Tools::LevelEditor::LoadLevelFile(file, game.engine());
         for (auto& p : Tarvok::Content::LevelEndProblems(file, game.engine()))
             result.problems.push_back(std::move(p));
-        if (result.ok() && assetProblems > 0) {
+        // Against broken assets a level can be judged neither sound nor broken (without its
+        // templates every object would read as unknown).
+        if (assetProblems > 0) {
             ++bad;
             std::printf("%s: not checked: the assets in %s have %zu problems\n", file.c_str(),
                         opts.assetsDir.c_str(), assetProblems);

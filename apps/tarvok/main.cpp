@@ -12,6 +12,7 @@
 #include "level_check.hpp"
 #include "level_schema.hpp"
 #include "replay.hpp"
+#include "templates_export.hpp"
 #include "window_mode.hpp"
 
 int main(int argc, char** argv) {
@@ -84,6 +85,15 @@ int main(int argc, char** argv) {
     level->fallthrough();
     check->fallthrough();
 
+    auto* templates = app.add_subcommand("templates", "Template file tools");
+    auto* exportTemplates = templates->add_subcommand(
+        "export", "Write the object templates as JSON files (default: <assets>/templates)");
+    std::string templatesOut;
+    exportTemplates->add_option("--out", templatesOut, "Folder to write the files into");
+    exportTemplates->fallthrough();
+    templates->require_subcommand(1);
+    templates->fallthrough();
+
     auto* balance = app.add_subcommand(
         "balance", "Play levels many times in worker processes and write their figures");
     tarvok_app::BalanceOptions b;
@@ -120,7 +130,7 @@ int main(int argc, char** argv) {
         const auto found = tarvok_app::FindAssetsFolder(tarvok_app::ExecutablePath(),
                                                         std::filesystem::current_path(ec).string());
         h.game.assetsDir = found.folder;
-        if (!found.found && (check->parsed() || schema->parsed())) {
+        if (!found.found && (check->parsed() || schema->parsed() || exportTemplates->parsed())) {
             std::fprintf(stderr, "error: no assets folder (looked in");
             for (const std::string& f : found.tried)
                 std::fprintf(stderr, " %s", f.c_str());
@@ -131,6 +141,10 @@ int main(int argc, char** argv) {
     if (noAutopilot) h.game.autopilot = false;
     if (check->parsed()) return tarvok_app::RunLevelCheck(h.game, files);
     if (schema->parsed()) return tarvok_app::RunLevelSchema(h.game);
+    if (exportTemplates->parsed())
+        return tarvok_app::RunTemplatesExport(
+            h.game.assetsDir,
+            templatesOut.empty() ? h.game.assetsDir + "/templates" : templatesOut);
     if (balance->parsed()) return tarvok_app::RunBalance(b, "/proc/self/exe");
     if (!h.inputScript.empty()) h.game.autopilot = false;
     if (steerOnly) {

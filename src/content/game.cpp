@@ -2,14 +2,12 @@
 
 #include <filesystem>
 
-#include "content/environment_templates.hpp"
 #include "content/game_scene.hpp"
+#include "content/game_templates.hpp"
 #include "content/kit/kit_scene.hpp"
 #include "content/level_folder.hpp"
 #include "content/live_services.hpp"
 #include "content/meta/upgrade_assets.hpp"
-#include "content/player/player_templates.hpp"
-#include "content/track/track_templates.hpp"
 #include "core/level_editor/level_file.hpp"
 #include "core/main/core.hpp"
 #include "core/main/game_debug_options.hpp"
@@ -73,9 +71,7 @@ Game::Game(const GameOptions& options) : options_(options) {
     // The game's debug options exist before its first scene, so values given at start-up are
     // written before anything reads them (the game data registers them again as it awakens).
     Main::RegisterGameDebugOptions(e);
-    RegisterEnvironmentTemplates(e);
-    RegisterPlayerTemplates(e, options.assetsDir);
-    RegisterTrackTemplates(e, options.assetsDir);
+    LoadGameTemplates(e, options.assetsDir);
     RegisterLevelAssets(e, options.assetsDir);
     RegisterUpgradeAssets(e, options.assetsDir);
     RegisterUpgradeDebugOptions(e);

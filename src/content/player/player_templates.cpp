@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cards/drag_drop.hpp"
+#include "content/game_layers.hpp"
 #include "content/player/weapon_assets.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/feedback/feedback_player.hpp"
@@ -298,48 +299,10 @@ void BuildPlayer(Engine& e, const std::shared_ptr<const Runner::EvolveTable>& ta
         if (auto* snap = cell->snapAreaCollider.get()) snap->object().setLayer(snapLayer);
 }
 
-std::shared_ptr<Runner::MoldData> FallbackTier() {
-    auto t = std::make_shared<Runner::MoldData>();
-    t->name = "Spark";
-    t->BaseFireRate = 4.0f;
-    t->BaseFireRange = 1.5f;
-    t->ProjectileTemplate = "Bullet Spark";
-    t->HitParticleTemplate = "Hit Spark";
-    t->ProjectileSpeed = 22.0f;
-    t->lawColor = TierColor(0);
-    return t;
-}
-
 }  // namespace
 
-void RegisterPlayerTemplates(Engine& engine, const std::string& assetsDir) {
-    platform::Log& log = engine.log();
-    // Bullets hit track objects, not the player that fires them nor each other.
-    auto& physics = engine.physics();
-    const int bulletLayer = physics.layerIndex("Bullet");
-    physics.setLayersCollide(bulletLayer, physics.layerIndex("Player"), false);
-    physics.setLayersCollide(bulletLayer, bulletLayer, false);
-    // Before its launch a bullet meets only the cards lying on its mold's grid cells, which
-    // sit in the player's tree, on the player's layer: no track object sees it yet.
-    const int hopLayer = physics.layerIndex(kHoppingBulletLayer);
-    const int playerLayer = physics.layerIndex("Player");
-    for (int layer = 0; layer < platform::kLayerCount; ++layer)
-        physics.setLayersCollide(hopLayer, layer, layer == playerLayer);
-
-    const std::string tiersFile = assetsDir + "/weapon/tiers.json";
-    const std::string tableFile = assetsDir + "/weapon/evolve_table.json";
-
-    const std::optional<std::string> tiersText = platform::readWholeFile(tiersFile);
-    std::vector<std::shared_ptr<Runner::MoldData>> tiers;
-    if (!tiersText)
-        log.errorf("{}: cannot be read", tiersFile);
-    else
-        tiers = ParseTiers(*tiersText, tiersFile, log);
-    if (tiers.empty()) {
-        log.errorf("{}: no weapon tier; using the built-in one", tiersFile);
-        tiers.push_back(FallbackTier());
-    }
-
+void BuildPlayerTemplates(Engine& engine,
+                          const std::vector<std::shared_ptr<Runner::MoldData>>& tiers) {
     for (size_t i = 0; i < tiers.size(); ++i) {
         const Runner::MoldData& t = *tiers[i];
         Color c = t.lawColor;
@@ -349,32 +312,14 @@ void RegisterPlayerTemplates(Engine& engine, const std::string& assetsDir) {
         if (!t.HitParticleTemplate.empty() && !engine.templates().find(t.HitParticleTemplate))
             BuildHit(engine, t.HitParticleTemplate, c);
     }
-    for (auto& t : tiers)
-        ResolveTier(*t, engine.templates(), log);
+    BuildPlayer(engine, engine.templates().loadAsset<Runner::EvolveTable>("Weapon/EvolveTable"));
+}
 
-    const std::optional<std::string> tableText = platform::readWholeFile(tableFile);
-    std::shared_ptr<Runner::EvolveTable> table =
-        tableText ? ParseEvolveTable(*tableText, tableFile, tiers, log)
-                  : std::make_shared<Runner::EvolveTable>();
-    if (!tableText) log.errorf("{}: cannot be read", tableFile);
-    if (table->evolveParameters.empty()) {
-        log.errorf("{}: no usable entry; every currency gives the first tier", tableFile);
-        Runner::EvolveParameter all;
-        all.EvolveCurrencyRange = {0.0f, 1e9f};
-        all.MoldData = tiers.front();
-        all.tier = tiers.front()->name;
-        table->evolveParameters.push_back(all);
-        table->SetNextGuns();
-    }
-
-    for (auto& t : tiers) {
-        t->setPath("Weapon/" + t->name);
-        engine.templates().addAsset(t->path(), t);
-    }
-    table->setPath("Weapon/EvolveTable");
-    engine.templates().addAsset(table->path(), table);
-
-    BuildPlayer(engine, table);
+void RegisterPlayerTemplates(Engine& engine, const std::string& assetsDir) {
+    SetUpGameLayers(engine.physics());
+    const auto tiers = RegisterWeaponAssets(engine, assetsDir);
+    BuildPlayerTemplates(engine, tiers);
+    ResolveWeaponTiers(engine, tiers);
 }
 
 }  // namespace Tarvok::Content

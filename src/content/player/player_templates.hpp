@@ -7,7 +7,11 @@
 // Layers:     the player's objects are on "Player", launched bullets on "Bullet"; bullets make
 //             no contacts with "Player" nor with each other. A bullet still hopping across its
 //             mold is on "Hopping Bullet", which meets "Player" only (the cards on the cells).
+#include <memory>
 #include <string>
+#include <vector>
+
+#include "weapon/mold_data.hpp"
 
 namespace platform {
 class Engine;
@@ -21,6 +25,10 @@ inline constexpr int kGridCellsPerMold = 4;
 inline constexpr int kTierModelCount = 4;
 /// The layer of a bullet from its creation to its launch.
 inline constexpr const char* kHoppingBulletLayer = "Hopping Bullet";
+
+/// The bullet and hit templates of the tiers that have none yet, and the player.
+void BuildPlayerTemplates(platform::Engine& engine,
+                          const std::vector<std::shared_ptr<Runner::MoldData>>& tiers);
 
 /// Reads assets/weapon/ under `assetsDir` and registers the templates and assets above.
 void RegisterPlayerTemplates(platform::Engine& engine, const std::string& assetsDir = "assets");

@@ -1,5 +1,7 @@
 #include "content/player/weapon_assets.hpp"
 
+#include "platform/engine/engine.hpp"
+#include "platform/io/whole_file.hpp"
 #include "platform/json/record.hpp"
 #include "platform/scene/template_library.hpp"
 #include "platform/services/log.hpp"
@@ -18,7 +20,66 @@ struct TableFile {
     void visitFields(platform::FieldVisitor& v) { v.field("evolveParameters", evolveParameters); }
 };
 
+std::shared_ptr<Runner::MoldData> FallbackTier() {
+    auto t = std::make_shared<Runner::MoldData>();
+    t->name = "Spark";
+    t->BaseFireRate = 4.0f;
+    t->BaseFireRange = 1.5f;
+    t->ProjectileTemplate = "Bullet Spark";
+    t->HitParticleTemplate = "Hit Spark";
+    t->ProjectileSpeed = 22.0f;
+    t->lawColor = {0.95f, 0.8f, 0.2f, 1};
+    return t;
+}
+
 }  // namespace
+
+std::vector<std::shared_ptr<Runner::MoldData>> RegisterWeaponAssets(platform::Engine& engine,
+                                                                    const std::string& assetsDir) {
+    platform::Log& log = engine.log();
+    const std::string tiersFile = assetsDir + "/weapon/tiers.json";
+    const std::string tableFile = assetsDir + "/weapon/evolve_table.json";
+
+    const std::optional<std::string> tiersText = platform::readWholeFile(tiersFile);
+    std::vector<std::shared_ptr<Runner::MoldData>> tiers;
+    if (!tiersText)
+        log.errorf("{}: cannot be read", tiersFile);
+    else
+        tiers = ParseTiers(*tiersText, tiersFile, log);
+    if (tiers.empty()) {
+        log.errorf("{}: no weapon tier; using the built-in one", tiersFile);
+        tiers.push_back(FallbackTier());
+    }
+
+    const std::optional<std::string> tableText = platform::readWholeFile(tableFile);
+    std::shared_ptr<Runner::EvolveTable> table =
+        tableText ? ParseEvolveTable(*tableText, tableFile, tiers, log)
+                  : std::make_shared<Runner::EvolveTable>();
+    if (!tableText) log.errorf("{}: cannot be read", tableFile);
+    if (table->evolveParameters.empty()) {
+        log.errorf("{}: no usable entry; every currency gives the first tier", tableFile);
+        Runner::EvolveParameter all;
+        all.EvolveCurrencyRange = {0.0f, 1e9f};
+        all.MoldData = tiers.front();
+        all.tier = tiers.front()->name;
+        table->evolveParameters.push_back(all);
+        table->SetNextGuns();
+    }
+
+    for (auto& t : tiers) {
+        t->setPath("Weapon/" + t->name);
+        engine.templates().addAsset(t->path(), t);
+    }
+    table->setPath("Weapon/EvolveTable");
+    engine.templates().addAsset(table->path(), table);
+    return tiers;
+}
+
+void ResolveWeaponTiers(platform::Engine& engine,
+                        const std::vector<std::shared_ptr<Runner::MoldData>>& tiers) {
+    for (auto& t : tiers)
+        ResolveTier(*t, engine.templates(), engine.log());
+}
 
 std::vector<std::shared_ptr<Runner::MoldData>> ParseTiers(std::string_view text,
                                                           std::string_view file,

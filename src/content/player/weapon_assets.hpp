@@ -15,6 +15,7 @@
 #include "weapon/mold_data.hpp"
 
 namespace platform {
+class Engine;
 class Log;
 class TemplateLibrary;
 }  // namespace platform
@@ -31,6 +32,16 @@ std::vector<std::shared_ptr<Runner::MoldData>> ParseTiers(std::string_view text,
 std::shared_ptr<Runner::EvolveTable> ParseEvolveTable(
     std::string_view text, std::string_view file,
     const std::vector<std::shared_ptr<Runner::MoldData>>& tiers, platform::Log& log);
+
+/// The tiers and the evolve table of `<assetsDir>/weapon/`, registered as "Weapon/<tier>" and
+/// "Weapon/EvolveTable". A file that is refused gives one built-in tier, and a table in which every
+/// currency gives the first tier. Returns the tiers in their file's order.
+std::vector<std::shared_ptr<Runner::MoldData>> RegisterWeaponAssets(platform::Engine& engine,
+                                                                    const std::string& assetsDir);
+
+/// ResolveTier for every tier, once the templates are in the library.
+void ResolveWeaponTiers(platform::Engine& engine,
+                        const std::vector<std::shared_ptr<Runner::MoldData>>& tiers);
 
 /// Gives each tier its templates (found by name) and its law material.
 void ResolveTier(Runner::MoldData& tier, const platform::TemplateLibrary& templates,

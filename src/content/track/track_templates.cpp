@@ -6,6 +6,7 @@
 #include "content/track/template_parts.hpp"
 
 #include "content/track/enemy_templates.hpp"
+#include "content/track/item_assets.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/feedback/feedback_player.hpp"
 #include "platform/io/whole_file.hpp"
@@ -320,32 +321,21 @@ void FinishTemplates(Builder& b) {
 
 }  // namespace
 
-void RegisterTrackTemplates(platform::Engine& e, const std::string& assetsDir) {
+void BuildTrackTemplates(platform::Engine& e) {
     Builder b{e};
     Burst(b, "Obstacle Burst", {0.78f, 0.22f, 0.16f, 1});
     GateVariant(b, e.templates().create("Gate Variant 0"), false);
     GateVariant(b, e.templates().create("Gate Variant 1"), true);
-
-    const std::filesystem::path items = std::filesystem::path(assetsDir) / "items";
-    platform::Engine* engine = &e;
-    e.templates().addAssetLoader(
-        "Items",
-        [engine, items](const std::string& path) -> std::shared_ptr<const platform::DataAsset> {
-            const std::string name = path.substr(path.find('/') + 1);
-            const std::filesystem::path file = items / (name + ".json");
-            const std::optional<std::string> text = platform::readWholeFile(file);
-            if (!text) {
-                engine->log().errorf("{}: cannot be read", file.string());
-                return nullptr;
-            }
-            return Runner::ParseItems(*text, file.string(), engine->templates(), engine->log());
-        });
-
     MultiplierGateTemplate(b, e.templates().loadAsset<Runner::Items>("Items/GateVariants"));
     ObstacleTemplate(b);
     MoneyTemplate(b);
     SpeedModifierTemplate(b);
     FinishTemplates(b);
+}
+
+void RegisterTrackTemplates(platform::Engine& e, const std::string& assetsDir) {
+    RegisterItemAssets(e, assetsDir);
+    BuildTrackTemplates(e);
     RegisterBallTemplates(e);
     RegisterSecondAreaTemplates(e);
     RegisterEnemyTemplates(e);

@@ -13,6 +13,9 @@ class Engine;
 
 namespace Tarvok::Content {
 
+/// The track's own templates (without the ball's, the second area's and the enemy's); the
+/// "Items" loader must be registered first.
+void BuildTrackTemplates(platform::Engine& engine);
 /// Registers the templates, and the loader of the "Items" data assets, read from
 /// `<assetsDir>/items/<name>.json`.
 void RegisterTrackTemplates(platform::Engine& engine, const std::string& assetsDir);

@@ -52,6 +52,10 @@ enum class FeedbackKind : int32_t {
     /// `duration`; scaled by intensity.
     ShakeCamera = 14,
 };
+/// Kinds are 0 to 14: a file naming another is refused there, not played as nothing.
+constexpr int32_t enumValueCount(FeedbackKind) {
+    return 15;
+}
 
 struct FeedbackStep {
     FeedbackKind kind = FeedbackKind::PlaySound;

@@ -240,6 +240,8 @@ template <class Derived, class Base = Component>
 class ComponentOf : public Base {
 public:
     using Base::Base;
+    /// The class this one derives from, for tables of types that say what a type is.
+    using ComponentBase = Base;
     std::unique_ptr<Component> clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }
