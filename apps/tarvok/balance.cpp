@@ -180,22 +180,26 @@ int RunBalance(const BalanceOptions& options, const std::string& self) {
             std::snprintf(fpsText, sizeof fpsText, "%g", options.fps);
             std::snprintf(secondsText, sizeof secondsText, "%g", options.maxSeconds);
             std::snprintf(skillText, sizeof skillText, "%g", options.game.skill);
-            const std::vector<std::string> args = {self,
-                                                   "--headless",
-                                                   "--assets",
-                                                   assets.string(),
-                                                   "--profile",
-                                                   w.profile.string(),
-                                                   "--levels",
-                                                   std::to_string(p.count),
-                                                   "--seed",
-                                                   std::to_string(p.seed),
-                                                   "--skill",
-                                                   skillText,
-                                                   "--fps",
-                                                   fpsText,
-                                                   "--max-seconds",
-                                                   secondsText};
+            std::vector<std::string> args = {self,
+                                             "--headless",
+                                             "--assets",
+                                             assets.string(),
+                                             "--profile",
+                                             w.profile.string(),
+                                             "--levels",
+                                             std::to_string(p.count),
+                                             "--seed",
+                                             std::to_string(p.seed),
+                                             "--skill",
+                                             skillText,
+                                             "--fps",
+                                             fpsText,
+                                             "--max-seconds",
+                                             secondsText};
+            for (const std::string& d : options.debug) {
+                args.push_back("--debug");
+                args.push_back(d);
+            }
             if (!makeProfile(w.profile, p.level) || !spawn(args, w)) {
                 p.done = true;
                 p.status = -1;

@@ -12,6 +12,7 @@
 // Plays start from fresh profiles, one per play; with --campaign each run is one profile
 // through all the levels in a row, the autopilot buying upgrades between them.
 #include <string>
+#include <vector>
 
 #include "content/game_options.hpp"
 
@@ -29,6 +30,8 @@ struct BalanceOptions {
     std::string outDir;
     float fps = 60.0f;
     float maxSeconds = 300.0f;
+    /// Debug options handed to every play ("Upgrades/Bullet Level=10"), as `--debug` takes them.
+    std::vector<std::string> debug;
     /// The plotting script; empty for the one in the source tree.
     std::string plotScript;
 };

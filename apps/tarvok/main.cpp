@@ -116,6 +116,9 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(Tarvok::Content::kMinFps, Tarvok::Content::kMaxFps));
     balance->add_option("--max-seconds", b.maxSeconds, "Game seconds before a play times out")
         ->check(CLI::PositiveNumber);
+    balance->add_option("--debug", b.debug,
+                        "A debug option for every play, as the game's --debug takes it "
+                        "(\"Upgrades/Bullet Level=10\"); may be repeated");
     balance->add_option("--plot-script", b.plotScript, "The plotting script")
         ->check(CLI::ExistingFile);
 

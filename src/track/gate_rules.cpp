@@ -7,10 +7,13 @@
 
 namespace Tarvok::Runner::GateRules {
 
-float ValueAfterHit(float value, float damage, float clamp) {
+float ValueAfterHit(float value, float damage, float clamp, float ceiling) {
     if (std::isnan(damage)) return value;
     float c = std::isnan(clamp) ? 0.0f : std::abs(clamp);
-    return std::clamp(value + damage, -c, c);
+    const float hit = std::clamp(value + damage, -c, c);
+    // The ceiling only holds the value back: it never lowers what the gate already shows.
+    const float bound = std::isnan(ceiling) ? value : std::max(ceiling, value);
+    return std::min(hit, bound);
 }
 
 int PlanksKnockedOff(float damage, int planksLeft) {

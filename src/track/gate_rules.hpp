@@ -1,5 +1,6 @@
 #pragma once
 // The arithmetic of a multiplier gate, apart from the scene.
+#include <limits>
 #include <string>
 
 #include "platform/math/types.hpp"
@@ -7,8 +8,13 @@
 namespace Tarvok::Runner::GateRules {
 
 /// The value after a hit once the planks are gone: value + damage, kept within
-/// [-|clamp|, +|clamp|]. A NaN damage leaves the value.
-float ValueAfterHit(float value, float damage, float clamp);
+/// [-|clamp|, +|clamp|] and at most `ceiling` (a ceiling below the value or NaN leaves the value
+/// as the bound). A NaN damage leaves the value.
+float ValueAfterHit(float value, float damage, float clamp,
+                    float ceiling = std::numeric_limits<float>::infinity());
+
+/// How far below a gate beside it that started better a shot gate stays.
+inline constexpr float kPairGap = 1.0f;
 
 /// Planks a hit knocks off: its damage rounded up, at most the planks left; none for a
 /// damage of 0 or less.

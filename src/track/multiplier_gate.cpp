@@ -40,6 +40,7 @@ const char* MultiplierGate::TypeName(PowerType t) {
 }
 
 void MultiplierGate::start() {
+    startValue_ = Data.value;
     SetGateVariant();
     SetPathFollower();
     SetValues();
@@ -187,7 +188,8 @@ void MultiplierGate::OnBulletHit(const platform::Object& other) {
     if (bullet == nullptr) return;
     ++TrackStats::Of(scene()).hits;
     if (Data.HP < 1) {
-        Data.value = GateRules::ValueAfterHit(Data.value, bullet->damage, Data.valueClamp);
+        Data.value =
+            GateRules::ValueAfterHit(Data.value, bullet->damage, Data.valueClamp, HitCeiling());
         if (auto* f = onBulletHitMMF.get()) f->play();
         SetValues();
     }
@@ -204,6 +206,7 @@ void MultiplierGate::OnPlayerHit(const platform::Object& other) {
 }
 
 void MultiplierGate::Pass(PlayerSM& player) {
+    if (!sinking_) CountPairs();
     DisableGates();
     ++TrackStats::Of(scene()).gatesPassed;
     if (auto* f = onPlayerEffectMMF.get()) {
@@ -212,6 +215,38 @@ void MultiplierGate::Pass(PlayerSM& player) {
         f->playText(GateRules::ValueText(Data.value), gain);
     }
     if (Data.Type == PowerType::FIRERATE) player.IncreaseFireRate(Data.value);
+}
+
+std::vector<MultiplierGate*> MultiplierGate::GatesBeside() {
+    platform::BoxCollider* box = Collider.get();
+    platform::Vec3 size = box ? box->size() : platform::Vec3(0.0f);
+    std::vector<MultiplierGate*> beside;
+    for (platform::Collider* c : engine().physics().overlapBox(
+             node().position(), GateRules::NeighbourHalfExtents(size), node().rotation())) {
+        auto* gate = c->object().getComponentInParent<MultiplierGate>(true);
+        if (gate == nullptr || gate == this || gate->sinking_) continue;
+        if (std::find(beside.begin(), beside.end(), gate) == beside.end()) beside.push_back(gate);
+    }
+    return beside;
+}
+
+float MultiplierGate::HitCeiling() {
+    float ceiling = std::numeric_limits<float>::infinity();
+    for (MultiplierGate* other : GatesBeside())
+        if (other->startValue_ > startValue_)
+            ceiling = std::min(ceiling, other->Data.value - GateRules::kPairGap);
+    return std::max(ceiling, Data.value);
+}
+
+void MultiplierGate::CountPairs() {
+    TrackStats& stats = TrackStats::Of(scene());
+    for (MultiplierGate* other : GatesBeside()) {
+        ++stats.gatePairs;
+        const float before = startValue_ - other->startValue_;
+        const float now = Data.value - other->Data.value;
+        if ((before > 0.0f && now < 0.0f) || (before < 0.0f && now > 0.0f))
+            ++stats.gatePairsFlipped;
+    }
 }
 
 void MultiplierGate::DisableGates() {

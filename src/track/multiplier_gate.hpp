@@ -2,8 +2,10 @@
 // A multiplier gate across the track. Bullets knock its planks off first, then move its value
 // within the clamp (green above 0, red otherwise). Running through a FIRERATE gate hands its
 // value to the player's fire-rate bonus; the gate and every gate standing within a box around
-// it then sink 3 units over 0.3 s and stop reacting. The visual model is one of the variants
-// of GateVariants, chosen by the remote configuration.
+// it then sink 3 units over 0.3 s and stop reacting. Gates in that box stand beside each other
+// as a choice: a gate shot up never climbs level with a gate beside it that started better, so
+// a strong gun improves the worse side without turning it into the better one. The visual
+// model is one of the variants of GateVariants, chosen by the remote configuration.
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,6 +84,10 @@ public:
     /// that is already sinking or has sunk the routine does nothing.
     platform::Routine DisableGate();
     bool sinking() const { return sinking_; }
+    /// The value when the gate started, before any hit.
+    float startValue() const { return startValue_; }
+    /// The other gates standing beside this one (the ones that sink with it), not sunk yet.
+    std::vector<MultiplierGate*> GatesBeside();
 
     // Contact handling (a trigger contact began).
     void OnBulletHit(const platform::Object& other);
@@ -107,7 +113,15 @@ private:
     void DisableGates();
     void Pass(PlayerSM& player);
 
+    /// The highest value a hit may leave: one below the lowest gate beside this one that started
+    /// better, or the value itself when that is already higher; no bound without such a gate.
+    float HitCeiling();
+    /// Counts, for the run report, this gate with each gate beside it as a pair met, and those
+    /// whose order the hits reversed.
+    void CountPairs();
+
     bool sinking_ = false;
+    float startValue_ = 0.0f;
 };
 
 }  // namespace Tarvok::Runner

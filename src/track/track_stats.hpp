@@ -19,6 +19,11 @@ public:
     int32_t pickups = 0;
     /// Gates passed by the player (contacts that granted).
     int32_t gatesPassed = 0;
+    /// Pairs of gates met: the gate the player passed with each gate standing beside it (the
+    /// ones that sink with it), and those of them whose order of value the hits had reversed
+    /// by then (the one that started lower now higher, or the other way round).
+    int32_t gatePairs = 0;
+    int32_t gatePairsFlipped = 0;
     /// Cracked balls broken, cards they dropped, pieces that credited evolution currency, and
     /// collectible grids handed to the player.
     int32_t ballsBroken = 0;
@@ -43,6 +48,8 @@ public:
         v.field("obstacleTopples", obstacleTopples);
         v.field("pickups", pickups);
         v.field("gatesPassed", gatesPassed);
+        v.field("gatePairs", gatePairs);
+        v.field("gatePairsFlipped", gatePairsFlipped);
         v.field("ballsBroken", ballsBroken);
         v.field("cardsDropped", cardsDropped);
         v.field("piecesCredited", piecesCredited);

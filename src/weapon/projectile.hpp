@@ -23,9 +23,9 @@ int ChooseRicochetTarget(std::span<const float> candidateZ, float bulletZ);
 inline constexpr float kCellHopSeconds = 0.15f;
 inline constexpr float kLeaveHopSeconds = 0.1f;
 
-/// Seconds a bullet spends hopping across `openCells` open cells before its launch. A full
-/// mold of four cells holds it 0.7 s: every tier's flight time is at least twice that, so
-/// its bullets leave with most of their flight ahead.
+/// Seconds a bullet spends hopping across `openCells` open cells before its launch (0.7 s for
+/// four cells). Every tier's flight time is at least twice what a full mold holds it, so its
+/// bullets leave with most of their flight ahead.
 inline float HopDuration(int openCells) {
     return kCellHopSeconds * static_cast<float>(openCells) + kLeaveHopSeconds;
 }

@@ -2,8 +2,8 @@
 # `tarvok balance` on two levels: every play reported, per-level figures, and a plot. Then, on
 # three levels (two that pay, one whose weapon tier rises inside it) and an Income upgrade of
 # one cheap level: the earnings before the wheel, tier rises, a campaign's money carried from
-# level to level with its purchases and the level that maxed the upgrade, and the target
-# figures of tools/balance/targets.py.
+# level to level with its purchases and the level that maxed the upgrade, the target figures
+# of tools/balance/targets.py, and debug options handed to every play.
 set -euo pipefail
 tarvok="$1"
 src="$2"
@@ -54,6 +54,9 @@ PY
 "$tarvok" balance --levels 1-3 --campaign --runs 2 --skill 1 --jobs 2 --assets "$work/assets" \
     --out "$work/campaign" 2>"$work/err.txt" || { cat "$work/err.txt"; exit 1; }
 grep -q "purchases: the autopilot's meta pilot" "$work/err.txt" || { cat "$work/err.txt"; exit 1; }
+"$tarvok" balance --levels 1 --runs 2 --skill 1 --jobs 2 --assets "$work/assets" \
+    --debug "Upgrades/Fire Rate Level=10" --debug "Upgrades/Bullet Level=10" \
+    --out "$work/bought" 2>"$work/err.txt" || { cat "$work/err.txt"; exit 1; }
 python3 - "$work" "$src/tools/balance/targets.py" <<'PY'
 import csv, json, os, subprocess, sys
 work, targets = sys.argv[1], sys.argv[2]
@@ -73,7 +76,10 @@ for lv, r in levels.items():
     assert float(r["earnings_p10"]) <= float(r["earnings_median"]) <= float(r["earnings_p90"])
     assert r["gun_slots_median"] == "1" and r["second_gun_slot_plays"] == "0", r
 assert float(levels[1]["earnings_median"]) > 0 and float(levels[2]["earnings_median"]) > 0
-assert [levels[lv]["tier_rise_plays"] for lv in (1, 2, 3)] == ["0", "0", "3"], levels
+for lv, r in levels.items():
+    rose = sum(p["tier"] > p["tier_start"] for p in fresh if p["level_number"] == lv)
+    assert r["tier_rise_plays"] == str(rose), (r, rose)
+assert levels[3]["tier_rise_plays"] == "3", levels
 assert float(levels[3]["tier_rise_mean"]) >= 1
 
 # Campaigns: every level of each run reported on one profile; the money goes on from one level
@@ -108,5 +114,15 @@ for figure in ["| mean earnings before the wheel, skill 1 / skill 0 | ",
                "| campaign at skill 1: upgrades maxed (earliest over the runs) | Income at level 2",
                "| levels where a second gun slot is reached at skill 1 | 0: - |"]:
     assert figure in out, (figure, out)
+# The debug options reach every play: each starts with Bullet bought out, and meets gate pairs.
+bullet = json.load(open(os.path.join(work, "assets", "upgrades", "Bullet.json")))
+bought = plays("bought")
+assert len(bought) == 2, bought
+for p in bought:
+    assert p["evolve_start"] == bullet["defaultUpgradeData"][-1]["Value"], p
+    assert p["gate_pairs"] > 0 and 0 <= p["gate_pairs_flipped"] <= p["gate_pairs"], p
+out = subprocess.run([sys.executable, targets, "bought1=" + os.path.join(work, "bought")],
+                     check=True, capture_output=True, text=True).stdout
+assert "| skill 1, Fire Rate and Bullet bought out: gate pairs kept" in out, out
 print("balance: OK")
 PY

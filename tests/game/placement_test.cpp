@@ -14,6 +14,7 @@
 #include "content/autopilot/placement_pilot.hpp"
 #include "content/game.hpp"
 #include "content/level_report.hpp"
+#include "content/player/player_templates.hpp"
 #include "core/level_editor/level_editor.hpp"
 #include "core/main/core.hpp"
 #include "core/main/ui_manager.hpp"
@@ -347,7 +348,7 @@ TEST(CardGateOnAFullWeapon, ItsCardGoesToTheStopAheadOrBursts) {
             s.player->GetGrid(s.e.scene().createObject("Pickup").node());
         s.frames(1);
         const int cells = s.CountCells();
-        ASSERT_GE(cells, 9);
+        ASSERT_EQ(cells, Tarvok::Content::kPlayerMoldCount * Tarvok::Content::kGridCellsPerMold);
         if (!stopAhead) s.e.scene().destroy(s.area->object());
         const float z = s.player->node().position().z + 3.0f;
         ASSERT_LT(z, kStopZ - 3.0f);

@@ -489,6 +489,42 @@ TEST_F(GateScene, PassingGrantsTheValueAndSinksTheNeighbours) {
     EXPECT_GE(left.GateContainer->node().localPosition().y, -3.0f);  // sinks once, 3 units
 }
 
+// Two gates side by side are a choice: the worse one, shot, climbs only to one below the
+// better (which keeps climbing when shot), and a gate elsewhere stays free. Passing one
+// counts the pair for the report, and as reversed only when the order did turn.
+TEST_F(GateScene, AShotGateStaysBelowTheBetterGateBesideIt) {
+    auto& worse = gate(-1.5f, R"({"value": -4, "valueClamp": 40})");
+    auto& better = gate(1.5f, R"({"value": 10, "valueClamp": 40})");
+    auto& alone = gate(12.0f, R"({"value": -4, "valueClamp": 40})");
+    step();
+    for (int i = 0; i < 10; ++i) {
+        worse.OnBulletHit(bullet(5));
+        alone.OnBulletHit(bullet(5));
+    }
+    EXPECT_EQ(worse.Data.value, 9.0f);
+    EXPECT_EQ(text(worse), "+9");
+    EXPECT_EQ(alone.Data.value, 40.0f);
+    better.OnBulletHit(bullet(5));
+    EXPECT_EQ(better.Data.value, 15.0f);  // the better side is never held back
+    worse.OnBulletHit(bullet(5));
+    EXPECT_EQ(worse.Data.value, 14.0f);
+
+    worse.OnPlayerHit(player->object());
+    worse.OnPlayerHit(*cell);  // a second contact of the same pass counts nothing more
+    EXPECT_EQ(stats().gatePairs, 1);
+    EXPECT_EQ(stats().gatePairsFlipped, 0);
+
+    auto& low = gate(-1.5f, R"({"value": 2, "valueClamp": 40})");
+    auto& high = gate(1.5f, R"({"value": 6, "valueClamp": 40})");
+    low.object().node().setPosition({-1.5f, 0, 40});
+    high.object().node().setPosition({1.5f, 0, 40});
+    step();
+    low.Data.value = 8;  // turned by something other than hits
+    high.OnPlayerHit(player->object());
+    EXPECT_EQ(stats().gatePairs, 2);
+    EXPECT_EQ(stats().gatePairsFlipped, 1);
+}
+
 TEST_F(GateScene, OtherTypesSinkButGrantNothing) {
     auto& g = gate(0, R"({"Type": 1, "value": 9, "valueClamp": 10})");
     step();

@@ -26,6 +26,23 @@ TEST(GateRules, HitsMoveTheValueWithinTheClamp) {
     EXPECT_EQ(GateRules::ValueAfterHit(4, std::nanf(""), 10), 4);
 }
 
+// A ceiling holds a hit back but never lowers what the gate already shows.
+TEST(GateRules, ACeilingHoldsTheValueBackWithoutLoweringIt) {
+    const struct {
+        float value, damage, ceiling, after;
+    } cases[] = {
+        {-4, 5, 9, 1},       // far below: the hit counts in full
+        {7, 5, 9, 9},        // stops at the ceiling
+        {9, 5, 9, 9},        // at it: stays
+        {9.5f, 5, 9, 9.5f},  // above it already: kept, not lowered
+        {4, -20, 9, -10},    // lowering is bounded by the clamp only
+        {4, 5, std::nanf(""), 4},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GateRules::ValueAfterHit(c.value, c.damage, 10.0f, c.ceiling), c.after)
+            << c.value << " + " << c.damage << " under " << c.ceiling;
+}
+
 TEST(GateRules, ValueTextAndColour) {
     EXPECT_EQ(GateRules::ValueText(2.6f), "+3");
     EXPECT_EQ(GateRules::ValueText(-1.4f), "-1");

@@ -6,8 +6,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "content/meta/upgrade_assets.hpp"
 #include "content/player/player_templates.hpp"
 #include "content/player/weapon_assets.hpp"
+#include "content/track/track_templates.hpp"
 #include "core/main/core.hpp"
 #include "core/main/game_data.hpp"
 #include "platform/engine/engine.hpp"
@@ -18,6 +20,8 @@
 #include "player/player_report.hpp"
 #include "player/player_sm.hpp"
 #include "player/player_states.hpp"
+#include "track/ball_rules.hpp"
+#include "track/cracked_ball_controller.hpp"
 #include "weapon/evolver.hpp"
 #include "weapon/mold_controller.hpp"
 #include "weapon/projectile.hpp"
@@ -118,6 +122,37 @@ TEST(WeaponAssets, TheShippedTiersRiseAndTheTableCoversEveryCurrencyFromZero) {
     EXPECT_LE(entries[0].MoldData->BaseFireRate, 5.0f);
 }
 
+// The weapon grows in play: the pieces of one shipped ball lift a fresh weapon out of the first
+// tier, and the Bullet upgrade bought out starts a level below the last tier, within a ball of
+// it, so the bar still has a tier to fill towards; the last tier's range is one the bar can fill.
+TEST(WeaponAssets, OneBallLiftsAFreshWeaponAndBulletBoughtOutLeavesATierAbove) {
+    Fixture f;
+    Content::RegisterPlayerTemplates(f.e, TARVOK_SOURCE_DIR "/assets");
+    Content::RegisterTrackTemplates(f.e, TARVOK_SOURCE_DIR "/assets");
+    auto table = f.e.templates().loadAsset<Runner::EvolveTable>("Weapon/EvolveTable");
+    ASSERT_TRUE(table);
+    platform::Object* ball = f.e.templates().find("CrackedBall");
+    ASSERT_NE(ball, nullptr);
+    const float perBall =
+        static_cast<float>(ball->getComponent<Runner::CrackedBallController>()->pieces.size()) *
+        Runner::BallRules::kPieceValue;
+
+    const std::string file = TARVOK_SOURCE_DIR "/assets/upgrades/Bullet.json";
+    const auto text = platform::readWholeFile(file);
+    ASSERT_TRUE(text);
+    auto bullet = Content::ParseUpgradeData(*text, file, f.e.log());
+    ASSERT_TRUE(bullet);
+    const float boughtOut = bullet->defaultUpgradeData.back().Value;
+
+    const auto& entries = table->evolveParameters;
+    auto tierOf = [&](float currency) { return table->GetCurrentGun(currency, f.e.log()); };
+    EXPECT_NE(tierOf(perBall), entries.front().MoldData.get());
+    EXPECT_NE(tierOf(boughtOut), entries.back().MoldData.get());
+    EXPECT_EQ(tierOf(boughtOut + perBall), entries.back().MoldData.get());
+    EXPECT_LT(entries.back().EvolveCurrencyRange.y - entries.back().EvolveCurrencyRange.x,
+              10.0f * perBall);
+}
+
 TEST(WeaponAssets, BadFilesAreRefusedByNameAndTheWeaponStillHasATier) {
     platform::Log log;
     log.setEcho(false);
@@ -208,6 +243,11 @@ TEST(PlayerTemplate, ACopyRunsFiresTheFirstTierAndReportsIt) {
     sm->NewGrid();
     r = Runner::FillPlayerReport(f.e.scene());
     EXPECT_EQ(r.grid_cells, 2);
+    EXPECT_EQ(r.gun_slots, 1);
+    sm->NewGrid();  // the first slot is full: the third cell comes with a second gun slot
+    r = Runner::FillPlayerReport(f.e.scene());
+    EXPECT_EQ(r.grid_cells, 3);
+    EXPECT_EQ(r.gun_slots, 2);
 }
 
 // The shipped molds: every bullet leaves its gun slot at the slot's own x and flies straight

@@ -6,6 +6,9 @@ Usage: targets.py [--plot OUT.png] NAME=DIR ...
 NAME is one of:
   skill0, skill05, skill1       runs on fresh profiles (`tarvok balance`) at skills 0, 0.5, 1
   campaign03, campaign1         campaigns (`tarvok balance --campaign`) at skills 0.3 and 1
+  bought05, bought1             runs on fresh profiles at skills 0.5 and 1 with Fire Rate and
+                                Bullet bought out (`--debug "Upgrades/Fire Rate Level=10"
+                                --debug "Upgrades/Bullet Level=10"`)
 Any may be left out; figures that need a missing run are left out too.
 
 Figures:
@@ -20,6 +23,9 @@ Figures:
   levels with a tier rise               at skill 0.5: levels where the tier rose inside the level
                                         in at least half the plays
   levels with a second gun slot         at skill 1: levels where any play reached two slots
+  gate pairs kept                       of the pairs of gates met (the gate passed with each
+                                        gate beside it), those whose order of value the shooting
+                                        had not reversed by then
   upgrade maxed at level                in the campaign, the level whose start screen bought
                                         the upgrade's last level
 """
@@ -31,7 +37,9 @@ import sys
 from collections import defaultdict
 
 NAMES = {"skill0": "skill 0", "skill05": "skill 0.5", "skill1": "skill 1",
-         "campaign03": "campaign at skill 0.3", "campaign1": "campaign at skill 1"}
+         "campaign03": "campaign at skill 0.3", "campaign1": "campaign at skill 1",
+         "bought05": "skill 0.5, Fire Rate and Bullet bought out",
+         "bought1": "skill 1, Fire Rate and Bullet bought out"}
 
 
 def percentile(values, p):
@@ -238,6 +246,23 @@ def main(argv):
         two = [lv for lv, ps in levels.items() if any(p.get("gun_slots", 0) >= 2 for p in ps)]
         summary.append(("levels where a second gun slot is reached at skill 1",
                         f"{len(two)}: {', '.join(map(str, two)) or '-'}"))
+
+    for n in ("bought05", "bought1"):
+        if n not in runs:
+            continue
+        levels = by_level(runs[n])
+        rising = [lv for lv, ps in levels.items()
+                  if 2 * sum(1 for p in ps if (figures(p)[2] or 0) > 0) >= len(ps)]
+        summary.append((f"{NAMES[n]}: levels with a tier rise inside the level (half the plays)",
+                        f"{len(rising)} of {len(levels)}"))
+    for n in ("skill0", "skill05", "skill1", "bought05", "bought1"):
+        ps = [p for p in runs.get(n, []) if "gate_pairs" in p]
+        met = sum(p["gate_pairs"] for p in ps)
+        if not met:
+            continue
+        flipped = sum(p["gate_pairs_flipped"] for p in ps)
+        summary.append((f"{NAMES[n]}: gate pairs kept (met - reversed) / met",
+                        f"({met} - {flipped}) / {met} = {100 * (met - flipped) / met:.1f} %"))
 
     upgrade_levels = upgrade_levels_of(assets)
     camps = {n: campaign_figures(runs[n], upgrade_levels)

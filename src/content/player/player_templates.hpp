@@ -21,7 +21,7 @@ namespace Tarvok::Content {
 
 /// Player layout numbers the templates are built with.
 inline constexpr int kPlayerMoldCount = 3;
-inline constexpr int kGridCellsPerMold = 4;
+inline constexpr int kGridCellsPerMold = 2;
 inline constexpr int kTierModelCount = 4;
 /// The layer of a bullet from its creation to its launch.
 inline constexpr const char* kHoppingBulletLayer = "Hopping Bullet";
