@@ -25,6 +25,18 @@ async function reload(page) {
                             'the HUD after the reload');
 }
 
+/// Waits until the control `at(probe)` shows and stays where it is over two probes (what
+/// slides in is pressed where it comes to rest), and `also(probe)` holds; resolves to the probe.
+async function atRest(page, at, what, timeoutMs, also = () => true) {
+    let last = null;
+    return web.waitForProbe(page, (p) => {
+        const here = at(p);
+        const rested = here && last && here[0] === last[0] && here[1] === last[1] && also(p);
+        last = here;
+        return rested;
+    }, what, timeoutMs);
+}
+
 test('a settings toggle keeps its state over a reload', async () => {
     const { page, errors, context } = await web.openPhone(browser);
     await page.goto(server.url);
@@ -34,9 +46,9 @@ test('a settings toggle keeps its state over a reload', async () => {
     assert.equal(closed.controls.SoundToggle.on, true, 'sound is on in a fresh profile');
     await finger.tap(closed.controls.SettingsButton.at);
     // The toggles slide out from under the settings button.
-    const open = await web.waitForProbe(
-        page, (p) => p.controls.SoundToggle.at[1] > p.controls.SettingsButton.at[1] + 20,
-        'the settings panel open', 5000);
+    const open = await atRest(page, (p) => p.controls.SoundToggle?.at, 'the settings panel open',
+                              5000, (p) => p.controls.SoundToggle.at[1] >
+                                           p.controls.SettingsButton.at[1] + 20);
     await finger.tap(open.controls.SoundToggle.at);
     await web.waitForProbe(page, (p) => p.controls.SoundToggle.on === false, 'sound off', 5000);
 
@@ -55,8 +67,8 @@ test('the wheel pays what the HUD shows and the money buys an upgrade, both kept
     const finger = await web.touch(page);
     await web.waitForProbe(page, (p) => p.state === 0, 'the start screen');
     await finger.tap([270, 880]);  // "Tap to start"; the first level is won without steering
-    const wheel = await web.waitForProbe(page, (p) => p.controls?.ClaimButton,
-                                         'the wheel after the win', 120000);
+    const wheel = await atRest(page, (p) => p.controls?.ClaimButton?.at, 'the wheel after the win',
+                               120000);
     await finger.tap(wheel.controls.ClaimButton.at);
     // The claim loads the next level, whose start screen shows the money paid.
     const next = await web.waitForProbe(page, (p) => p.level_text === 'Level 2' && p.state === 0,
