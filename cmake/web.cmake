@@ -32,13 +32,13 @@ target_link_libraries(web_deps INTERFACE
     "${WEB_LIB}/libsqlite3.a")
 
 file(GLOB_RECURSE PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp)
-list(FILTER PLATFORM_SOURCES EXCLUDE REGEX "/src/platform/(window|sound|net_curl|net_offline)/")
+list(FILTER PLATFORM_SOURCES EXCLUDE REGEX "/src/platform/(window|sound|net_curl|net_offline|net_web)/")
 add_library(tarvok_platform STATIC ${PLATFORM_SOURCES})
 target_include_directories(tarvok_platform PUBLIC src)
 target_link_libraries(tarvok_platform PUBLIC web_deps)
 
-# No HTTP library in the page (yet): the services run offline, from their stored values.
-file(GLOB HTTP_SOURCES CONFIGURE_DEPENDS src/platform/net_offline/*.cpp)
+# The page's HTTP is the browser's fetch.
+file(GLOB HTTP_SOURCES CONFIGURE_DEPENDS src/platform/net_web/*.cpp)
 add_library(tarvok_http STATIC ${HTTP_SOURCES})
 target_link_libraries(tarvok_http PUBLIC tarvok_platform)
 
@@ -55,6 +55,9 @@ set_source_files_properties(${IMGUI_BACKENDS}/imgui_impl_opengl3.cpp
                             ${IMGUI_BACKENDS}/imgui_impl_sdl.cpp PROPERTIES COMPILE_OPTIONS "-w")
 include(${CMAKE_SOURCE_DIR}/cmake/shaders.cmake)
 tarvok_embed_shaders(tarvok_window)
+# The GL backend's state queries stay in the program (apps/tarvok_web/imgui_gl_queries.h).
+set_property(SOURCE ${IMGUI_BACKENDS}/imgui_impl_opengl3.cpp APPEND PROPERTY COMPILE_OPTIONS
+             -include "${CMAKE_SOURCE_DIR}/apps/tarvok_web/imgui_gl_queries.h")
 
 file(GLOB_RECURSE SOUND_SOURCES CONFIGURE_DEPENDS src/platform/sound/*.cpp)
 add_library(tarvok_sound STATIC ${SOUND_SOURCES})
@@ -77,14 +80,18 @@ target_link_libraries(tarvok PRIVATE tarvok_game tarvok_window tarvok_sound)
 set(WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
 target_link_options(tarvok PRIVATE
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
-    -sASYNCIFY -sASYNCIFY_STACK_SIZE=1048576 -sEXIT_RUNTIME=0 -sENVIRONMENT=web
+    # No ASYNCIFY: every run is stepped from the browser's frame loop and never waits inside a
+    # frame, so nothing is suspended while the page's callbacks call in.
+    -sEXIT_RUNTIME=0 -sENVIRONMENT=web
     # The browser helpers that SDL2's audio calls (names with a "$", kept out of the shell).
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/apps/tarvok_web/library_funcs.json"
     -sEXPORTED_RUNTIME_METHODS=ccall,FS -sEXPORTED_FUNCTIONS=_main,_tarvok_probe -lidbfs.js
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/apps/tarvok_web/profile.js"
+    "SHELL:--js-library ${CMAKE_SOURCE_DIR}/src/platform/net_web/fetch_http_client.js"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
     "SHELL:--preload-file ${WEB_FONT}@${WEB_FONT}")
 set_property(TARGET tarvok APPEND PROPERTY LINK_DEPENDS
-             ${CMAKE_SOURCE_DIR}/apps/tarvok_web/profile.js)
+             ${CMAKE_SOURCE_DIR}/apps/tarvok_web/profile.js
+             ${CMAKE_SOURCE_DIR}/src/platform/net_web/fetch_http_client.js)
 # The page and its script sit beside the program.
 configure_file(apps/tarvok_web/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)

@@ -51,60 +51,91 @@ Tarvok::Run::RunPlan HeadlessPlan(const HeadlessOptions& options) {
     return plan;
 }
 
-int RunHeadless(const HeadlessOptions& options) {
+HeadlessRun::HeadlessRun(const HeadlessOptions& options) : options_(options) {
     Tarvok::Content::GameOptions gameOptions = options.game;
     // A script's fingers and mouse press the HUD's buttons as they would in a window.
     if (!options.inputScript.empty()) gameOptions.uiFromInput = true;
-    Tarvok::Content::Game game(gameOptions);
-    platform::Engine& engine = game.engine();
-    if (!options.inputScript.empty() && !LoadInputScript(engine, options.inputScript)) return 2;
+    game_ = std::make_unique<Tarvok::Content::Game>(gameOptions);
+    platform::Engine& engine = game_->engine();
+    if (!options.inputScript.empty() && !LoadInputScript(engine, options.inputScript)) {
+        end(2);
+        return;
+    }
     if (options.onReady) options.onReady(engine);
-    int exitCode = 0;
-    auto report = [&exitCode](const std::vector<std::string>& errors) {
-        for (const std::string& e : errors)
-            std::fprintf(stderr, "error: %s\n", e.c_str());
-        if (!errors.empty()) exitCode = 2;
-    };
     Tarvok::Run::RunPlan plan = HeadlessPlan(options);
     plan.scene = Tarvok::Content::kGameSceneIndex;
-    Tarvok::Run::RunDriver run(game, std::move(plan));
-    run.begin();
-    report(run.takeErrors());
+    run_ = std::make_unique<Tarvok::Run::RunDriver>(*game_, std::move(plan));
+    run_->begin();
+    report(run_->takeErrors());
+}
 
-    int built = 0;
-    int played = 1;
-    for (; played <= options.levels && !run.over(); ++played) {
-        Tarvok::Run::LevelRun level = run.playLevel(played);
-        if (!level.line.contains("result")) {
-            report(level.errors);
-            return 1;
-        }
-        report(level.errors);
-        if (level.built) {
-            ++built;
-        } else if (!Tarvok::Content::DescribeMissingLevels(options.game.assetsDir).empty()) {
-            // No level in the folder can be played: every try would meet the same folder.
-            std::fprintf(stderr, "error: no level could be built; see the messages above\n");
-            return 3;
-        } else {
-            // One bad file among good ones: its run ended on an empty track and the next level
-            // follows.
-            std::fprintf(stderr, "error: level %d could not be built; see the messages above\n",
-                         played);
-        }
-        std::printf("%s\n", platform::dumpJsonLine(level.line).c_str());
-        std::fflush(stdout);
+HeadlessRun::~HeadlessRun() = default;
 
-        // Next level or retry, as the result panel's button does it.
-        if (played < options.levels && !run.budget().stopped && !level.nextLevelLoaded)
-            run.nextLevel();
-    }
-    if (options.dump) std::printf("%s\n", platform::dumpScene(engine.scene()).dump(2).c_str());
-    if (built == 0 && played > 1) {
+void HeadlessRun::report(const std::vector<std::string>& errors) {
+    for (const std::string& e : errors)
+        std::fprintf(stderr, "error: %s\n", e.c_str());
+    if (!errors.empty()) exitCode_ = 2;
+}
+
+bool HeadlessRun::end(int code) {
+    exitCode_ = code;
+    over_ = true;
+    return false;
+}
+
+bool HeadlessRun::endRun() {
+    if (options_.dump)
+        std::printf("%s\n", platform::dumpScene(game_->engine().scene()).dump(2).c_str());
+    if (built_ == 0 && played_ > 1) {
         std::fprintf(stderr, "error: no level could be built; see the messages above\n");
-        return 3;
+        return end(3);
     }
-    return exitCode;
+    return end(exitCode_);
+}
+
+bool HeadlessRun::step() {
+    if (over_) return false;
+    if (!inLevel_) {
+        if (played_ > options_.levels || run_->over()) return endRun();
+        run_->startLevel(played_);
+        inLevel_ = true;
+    }
+    if (run_->stepLevel()) return true;
+    inLevel_ = false;
+
+    const Tarvok::Run::LevelRun level = run_->takeLevel();
+    if (!level.line.contains("result")) {
+        report(level.errors);
+        return end(1);
+    }
+    report(level.errors);
+    if (level.built) {
+        ++built_;
+    } else if (!Tarvok::Content::DescribeMissingLevels(options_.game.assetsDir).empty()) {
+        // No level in the folder can be played: every try would meet the same folder.
+        std::fprintf(stderr, "error: no level could be built; see the messages above\n");
+        return end(3);
+    } else {
+        // One bad file among good ones: its run ended on an empty track and the next level
+        // follows.
+        std::fprintf(stderr, "error: level %d could not be built; see the messages above\n",
+                     played_);
+    }
+    std::printf("%s\n", platform::dumpJsonLine(level.line).c_str());
+    std::fflush(stdout);
+
+    // Next level or retry, as the result panel's button does it.
+    if (played_ < options_.levels && !run_->budget().stopped && !level.nextLevelLoaded)
+        run_->nextLevel();
+    ++played_;
+    return true;
+}
+
+int RunHeadless(const HeadlessOptions& options) {
+    HeadlessRun run(options);
+    while (run.step()) {
+    }
+    return run.exitCode();
 }
 
 }  // namespace tarvok_app

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,10 @@ namespace platform {
 class Engine;
 class Log;
 }  // namespace platform
+
+namespace Tarvok::Content {
+class Game;
+}
 
 namespace tarvok_app {
 
@@ -55,6 +60,37 @@ bool LoadInputScript(platform::Engine& engine, const std::string& file);
 /// The run the options ask for: debug commands, scene, frame budget and the levels' frame time,
 /// limit, seed, skill and frame hook (no start tap: each caller says whether it taps).
 Tarvok::Run::RunPlan HeadlessPlan(const HeadlessOptions& options);
+
+/// Plays levels headless, one frame per step, and prints one JSON line per level. A caller
+/// that must hand control back between frames (a browser's frame loop) steps it; one that need
+/// not calls RunHeadless.
+class HeadlessRun {
+public:
+    /// `options` must outlive the run.
+    explicit HeadlessRun(const HeadlessOptions& options);
+    HeadlessRun(const HeadlessRun&) = delete;
+    HeadlessRun& operator=(const HeadlessRun&) = delete;
+    ~HeadlessRun();
+
+    /// Runs the next frame and returns true, or returns false once the run is over.
+    bool step();
+    /// The run's exit code, once step() has returned false.
+    int exitCode() const { return exitCode_; }
+
+private:
+    bool end(int code);
+    bool endRun();
+    void report(const std::vector<std::string>& errors);
+
+    const HeadlessOptions& options_;
+    std::unique_ptr<Tarvok::Content::Game> game_;
+    std::unique_ptr<Tarvok::Run::RunDriver> run_;
+    int exitCode_ = 0;
+    bool over_ = false;
+    bool inLevel_ = false;
+    int built_ = 0;
+    int played_ = 1;
+};
 
 /// Plays levels headless and prints one JSON line per level. Returns the exit code.
 int RunHeadless(const HeadlessOptions& options);

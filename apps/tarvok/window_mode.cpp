@@ -179,6 +179,7 @@ int RunScreenshot(const HeadlessOptions& options, const std::string& file) {
     const int exitCode = printErrors(run.takeErrors()) ? 0 : 2;
     if (!window->writeCapturedPng(file)) {
         std::fprintf(stderr, "tarvok: cannot write %s\n", file.c_str());
+        window->detach();  // the game goes first, and the window must not reach into it
         return 1;
     }
     const platform::Vec2 px = window->pixels();

@@ -58,6 +58,9 @@ PageOptions ReadPageOptions(const std::vector<std::string>& arguments) {
         } else if (key == "debug") {
             ok = !value.empty();
             if (ok) o.debug.emplace_back(value);
+        } else if (key == "remote-config" || key == "analytics-url") {
+            ok = value.starts_with("http://") || value.starts_with("https://");
+            if (ok) (key == "remote-config" ? o.remoteConfigUrl : o.analyticsUrl) = value;
         } else if (key == "fps") {
             float f = 0.0f;
             ok = readFloat(std::string(value), f) && f >= 1.0f && f <= 1000.0f;

@@ -1,6 +1,7 @@
 #pragma once
 // What the page's address asks for: `index.html?autopilot&levels=N&seed=S&fps=F`
-// (and `&debug=Category/Option=value`, URL-encoded, as often as wanted). The page
+// (and `&debug=Category/Option=value`, URL-encoded, as often as wanted; `&remote-config=URL`,
+// `&analytics-url=URL`). The page
 // hands its query to the program as arguments, one "key" or "key=value" each.
 #include <cstdint>
 #include <string>
@@ -27,6 +28,10 @@ struct PageOptions {
     /// Debug console commands, as the desktop's --debug takes them ("Category/Option=value"
     /// before the game starts, "Category/Action" once in play; only values when watching).
     std::vector<std::string> debug;
+    /// The remote configuration's server and where analytics go (http or https URLs, as the
+    /// desktop's --remote-config and --analytics-url); empty: the game's own settings.
+    std::string remoteConfigUrl;
+    std::string analyticsUrl;
     /// A recording made on the desktop (`tarvok --record`) asked to be played back; the page
     /// refuses it with the reason (main.cpp). Empty for none.
     std::string replay;

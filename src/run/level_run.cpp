@@ -59,64 +59,100 @@ void RunFrame(platform::Engine& engine, const LevelRunOptions& options, FrameBud
     if (options.afterFrame && !options.afterFrame(engine)) frames.stopped = true;
 }
 
-LevelRun PlayLevel(platform::Engine& engine, int ordinal, const LevelRunOptions& options,
-                   FrameBudget& frames) {
-    LevelRun run;
-    nlohmann::ordered_json& line = run.line;
-    line["level"] = ordinal;
-    // One frame so that every component has started and the level is built.
-    RunFrame(engine, options, frames);
+LevelPlay::LevelPlay(platform::Engine& engine, int ordinal, const LevelRunOptions& options,
+                     FrameBudget& frames)
+    : engine_(engine), options_(options), frames_(frames) {
+    run_.line["level"] = ordinal;
+}
+
+LevelPlay::~LevelPlay() = default;
+
+bool LevelPlay::step() {
+    switch (phase_) {
+        case Phase::Build:
+            // One frame so that every component has started and the level is built.
+            RunFrame(engine_, options_, frames_);
+            // Without the game's data the level cannot be played: over, with no result.
+            phase_ = begin() ? Phase::Play : Phase::Over;
+            return true;
+        case Phase::Play: {
+            const Main::GameData* data = CORE::DATA.get();
+            if (!frames_.spent() && data != nullptr && Main::IsInPlay(data->GameState()) &&
+                engine_.time().time - startTime_ < options_.maxSeconds) {
+                RunFrame(engine_, options_, frames_);
+                return true;
+            }
+            endPlay();
+            return step();
+        }
+        case Phase::Wheel:
+            if (wheel_ && wheel_->wantsFrame() && !frames_.spent()) {
+                RunFrame(engine_, options_, frames_);
+                return true;
+            }
+            finish();
+            return false;
+        case Phase::Over:
+            break;
+    }
+    return false;
+}
+
+bool LevelPlay::begin() {
+    nlohmann::ordered_json& line = run_.line;
     Main::GameData* data = CORE::DATA.get();
     Main::LevelManager* lm = CORE::LEVELMANAGER.get();
     if (data == nullptr || lm == nullptr) {
-        run.errors.push_back("the game scene has no game data or level manager");
-        return run;
+        run_.errors.push_back("the game scene has no game data or level manager");
+        return false;
     }
     line["level_number"] = Main::SaturatingAdd(data->LastLevel(), 1);
-    line["seed"] = options.seed;
-    line["skill"] = options.skill;
-    run.built = lm->LevelBuilt();
-    const int64_t firstEvent = engine.analytics().lastSequence();
-    const int32_t moneyStart = data->Money();
-    const std::vector<Autopilot::UpgradePurchase> purchases = PurchasesMade(engine);
-    if (options.beforeStart) options.beforeStart(engine);
-    PressStart(engine);
-    run.errors = ApplyDebugCommands(engine, options.actions);
+    line["seed"] = options_.seed;
+    line["skill"] = options_.skill;
+    run_.built = lm->LevelBuilt();
+    firstEvent_ = engine_.analytics().lastSequence();
+    moneyStart_ = data->Money();
+    purchases_ = PurchasesMade(engine_);
+    if (options_.beforeStart) options_.beforeStart(engine_);
+    PressStart(engine_);
+    run_.errors = ApplyDebugCommands(engine_, options_.actions);
     // The tier the level starts from (the bought bullet upgrade), so a rise inside the level
     // shows against the "tier" it ends on.
-    const int32_t tierStart = Runner::FillPlayerReport(engine.scene()).tier;
-    const double startTime = engine.time().time;
-    const uint64_t startFrame = engine.time().frameCount;
-    while (!frames.spent()) {
-        data = CORE::DATA.get();
-        if (data == nullptr || !Main::IsInPlay(data->GameState())) break;
-        if (engine.time().time - startTime >= options.maxSeconds) break;
-        RunFrame(engine, options, frames);
-    }
-    data = CORE::DATA.get();
-    lm = CORE::LEVELMANAGER.get();
+    tierStart_ = Runner::FillPlayerReport(engine_.scene()).tier;
+    startTime_ = engine_.time().time;
+    startFrame_ = engine_.time().frameCount;
+    return true;
+}
+
+void LevelPlay::endPlay() {
+    nlohmann::ordered_json& line = run_.line;
+    const Main::GameData* data = CORE::DATA.get();
+    const Main::LevelManager* lm = CORE::LEVELMANAGER.get();
     line["index"] = lm ? lm->currentLevelIndex : -1;
     line["result"] = data ? resultName(data->GameState()) : "Timeout";
-    line["seconds"] = std::round((engine.time().time - startTime) * 1000.0) / 1000.0;
-    line["frames"] = engine.time().frameCount - startFrame;
-    line["money_start"] = moneyStart;
-    line["money_end"] = data ? data->Money() : moneyStart;
-    AddLevelReport(engine, line);
-    line["tier_start"] = tierStart;
+    line["seconds"] = std::round((engine_.time().time - startTime_) * 1000.0) / 1000.0;
+    line["frames"] = engine_.time().frameCount - startFrame_;
+    line["money_start"] = moneyStart_;
+    line["money_end"] = data ? data->Money() : moneyStart_;
+    AddLevelReport(engine_, line);
+    line["tier_start"] = tierStart_;
     // A win offers the wheel, whose choice saves the money and loads the next level.
-    std::optional<Tools::SpinWheel::WheelChoice> wheel;
     if (data && data->GameState() == GameStates::Win)
-        wheel = PlayWheelToChoice(engine, [&] {
-            if (frames.spent()) return false;
-            RunFrame(engine, options, frames);
-            return true;
-        });
+        wheel_ = std::make_unique<WheelToChoice>(engine_);
+    phase_ = Phase::Wheel;
+}
+
+void LevelPlay::finish() {
+    phase_ = Phase::Over;
+    nlohmann::ordered_json& line = run_.line;
+    std::optional<Tools::SpinWheel::WheelChoice> wheel;
+    if (wheel_) wheel = wheel_->choice();
     if (wheel) line["money_end"] = wheel->money;
-    run.nextLevelLoaded = wheel.has_value();
-    AddMetaReport(line, purchases, wheel);
+    run_.nextLevelLoaded = wheel.has_value();
+    AddMetaReport(line, purchases_, wheel);
     nlohmann::ordered_json events = nlohmann::ordered_json::array();
-    int64_t lastEvent = firstEvent;
-    for (const auto& ev : engine.analytics().recordedSince(firstEvent)) {
+    int64_t lastEvent = firstEvent_;
+    for (const auto& ev : engine_.analytics().recordedSince(firstEvent_)) {
         events.push_back(
             {{"event", std::string(platform::analyticsEventName(ev.kind))}, {"level", ev.level}});
         lastEvent = ev.sequence;
@@ -124,8 +160,15 @@ LevelRun PlayLevel(platform::Engine& engine, int ordinal, const LevelRunOptions&
     line["analytics"] = std::move(events);
     // Copied into the report line, the events are handed on, so the table does not grow over a
     // long run; when they are being sent, only the server's acknowledgement removes them.
-    if (!engine.analyticsSending()) engine.analytics().handOn(lastEvent);
-    return run;
+    if (!engine_.analyticsSending()) engine_.analytics().handOn(lastEvent);
+}
+
+LevelRun PlayLevel(platform::Engine& engine, int ordinal, const LevelRunOptions& options,
+                   FrameBudget& frames) {
+    LevelPlay play(engine, ordinal, options, frames);
+    while (play.step()) {
+    }
+    return std::move(play.result());
 }
 
 }  // namespace Tarvok::Run

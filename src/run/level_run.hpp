@@ -2,10 +2,13 @@
 // One level of a headless run: from the game scene just loaded to its report line.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "run/meta_report.hpp"
 
 namespace platform {
 class Engine;
@@ -55,10 +58,47 @@ struct LevelRun {
 /// One frame of a run, with the frame hook.
 void RunFrame(platform::Engine& engine, const LevelRunOptions& options, FrameBudget& frames);
 
-/// Plays the level of the game scene loaded last: a first frame builds it (the autopilot buys
-/// its upgrades on the start screen), a tap on the start control starts it, the actions run,
-/// then frames go on until the level is no longer in play, `maxSeconds` have passed or the frame
-/// budget is spent. A win then plays the bonus wheel to its choice, which loads the next level.
+/// Plays the level of the game scene loaded last, one frame per step: a first frame builds it
+/// (the autopilot buys its upgrades on the start screen), a tap on the start control starts
+/// it, the actions run, then frames go on until the level is no longer in play, `maxSeconds`
+/// have passed or the frame budget is spent. A win then plays the bonus wheel to its choice,
+/// which loads the next level. A caller that must hand control back between frames (a
+/// browser's frame loop) steps it; one that need not calls PlayLevel.
+class LevelPlay {
+public:
+    /// `options` and `frames` must outlive the play.
+    LevelPlay(platform::Engine& engine, int ordinal, const LevelRunOptions& options,
+              FrameBudget& frames);
+    LevelPlay(const LevelPlay&) = delete;
+    LevelPlay& operator=(const LevelPlay&) = delete;
+    ~LevelPlay();
+
+    /// Runs the level's next frame and returns true, or returns false without one once the
+    /// level is over and its report is in result().
+    bool step();
+    LevelRun& result() { return run_; }
+
+private:
+    enum class Phase { Build, Play, Wheel, Over };
+    bool begin();
+    void endPlay();
+    void finish();
+
+    platform::Engine& engine_;
+    const LevelRunOptions& options_;
+    FrameBudget& frames_;
+    Phase phase_ = Phase::Build;
+    LevelRun run_;
+    int64_t firstEvent_ = 0;
+    int32_t moneyStart_ = 0;
+    int32_t tierStart_ = 0;
+    std::vector<Autopilot::UpgradePurchase> purchases_;
+    double startTime_ = 0.0;
+    uint64_t startFrame_ = 0;
+    std::unique_ptr<WheelToChoice> wheel_;
+};
+
+/// Plays a level through LevelPlay to its end.
 LevelRun PlayLevel(platform::Engine& engine, int ordinal, const LevelRunOptions& options,
                    FrameBudget& frames);
 

@@ -18,29 +18,40 @@ std::vector<Autopilot::UpgradePurchase> PurchasesMade(platform::Engine& engine) 
     return pilot ? pilot->purchases() : std::vector<Autopilot::UpgradePurchase>{};
 }
 
+WheelToChoice::WheelToChoice(platform::Engine& engine, float maxSeconds)
+    : engine_(engine),
+      maxSeconds_(maxSeconds),
+      choice_(std::make_shared<std::optional<WheelChoice>>()) {
+    SpinWheel* wheel = engine.scene().findObjectOfType<SpinWheel>(true);
+    if (wheel == nullptr) return;
+    hasWheel_ = true;
+    wheel->OnChoice.add([choice = choice_](const WheelChoice& c) { *choice = c; },
+                        platform::Ref<SpinWheel>(wheel));
+    loads_ = engine.sceneLoadCount();
+    start_ = engine.time().time;
+}
+
+bool WheelToChoice::wantsFrame() {
+    if (!hasWheel_ || choice_->has_value() || engine_.sceneLoadCount() != loads_) return false;
+    // Declining gets one frame; a wheel still open after it stays so.
+    if (declined_) return false;
+    if (engine_.time().time - start_ >= maxSeconds_) {
+        // Nobody chose: "No thanks", as a player putting the phone down would not, but a run
+        // must go on.
+        declined_ = true;
+        if (platform::Object* o = engine_.scene().find("DeclineButton"))
+            if (auto* r = o->getComponent<platform::RectNode>())
+                platform::clickUI(engine_.scene(), r->screenRect().center());
+    }
+    return true;
+}
+
 std::optional<WheelChoice> PlayWheelToChoice(platform::Engine& engine,
                                              const std::function<bool()>& frame, float maxSeconds) {
-    SpinWheel* wheel = engine.scene().findObjectOfType<SpinWheel>(true);
-    if (wheel == nullptr) return std::nullopt;
-    auto choice = std::make_shared<std::optional<WheelChoice>>();
-    wheel->OnChoice.add([choice](const WheelChoice& c) { *choice = c; },
-                        platform::Ref<SpinWheel>(wheel));
-    const int loads = engine.sceneLoadCount();
-    const double start = engine.time().time;
-    bool declined = false;
-    while (!choice->has_value() && engine.sceneLoadCount() == loads) {
-        if (!declined && engine.time().time - start >= maxSeconds) {
-            // Nobody chose: "No thanks", as a player putting the phone down would not, but a
-            // run must go on.
-            declined = true;
-            if (platform::Object* o = engine.scene().find("DeclineButton"))
-                if (auto* r = o->getComponent<platform::RectNode>())
-                    platform::clickUI(engine.scene(), r->screenRect().center());
-        }
+    WheelToChoice wheel(engine, maxSeconds);
+    while (wheel.wantsFrame())
         if (!frame()) break;
-        if (declined && !choice->has_value() && engine.sceneLoadCount() == loads) break;
-    }
-    return *choice;
+    return wheel.choice();
 }
 
 void AddMetaReport(nlohmann::ordered_json& line,

@@ -66,9 +66,26 @@ void RunDriver::reloadFromDisk() {
 }
 
 LevelRun RunDriver::playLevel(int ordinal) {
-    const int64_t before = frames_.left;
-    LevelRun run = PlayLevel(engine_, ordinal, plan_.level, frames_);
-    framesRun_ += before - frames_.left;
+    startLevel(ordinal);
+    while (stepLevel()) {
+    }
+    return takeLevel();
+}
+
+void RunDriver::startLevel(int ordinal) {
+    levelFramesBefore_ = frames_.left;
+    level_ = std::make_unique<LevelPlay>(engine_, ordinal, plan_.level, frames_);
+}
+
+bool RunDriver::stepLevel() {
+    return level_ && level_->step();
+}
+
+LevelRun RunDriver::takeLevel() {
+    if (!level_) return {};
+    LevelRun run = std::move(level_->result());
+    level_.reset();
+    framesRun_ += levelFramesBefore_ - frames_.left;
     // The tap and the actions are the level's own.
     tapped_ = acted_ = true;
     return run;

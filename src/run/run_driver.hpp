@@ -5,6 +5,7 @@
 // The driver returns to its caller at the end of a level or of the run; it never exits.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,11 @@ public:
 
     /// Plays the level the scene holds to its end (see PlayLevel) and returns its report line.
     LevelRun playLevel(int ordinal);
+    /// The same, one frame per call, for a caller that hands control back between frames (a
+    /// browser's frame loop): startLevel, then stepLevel until it returns false, then takeLevel.
+    void startLevel(int ordinal);
+    bool stepLevel();
+    LevelRun takeLevel();
     /// After a level that did not load the next one itself: the result panel's button (next
     /// level or retry), and the frame that builds it.
     void nextLevel();
@@ -82,6 +88,8 @@ private:
     bool acted_ = false;
     bool closed_ = false;
     std::vector<std::string> errors_;
+    std::unique_ptr<LevelPlay> level_;
+    int64_t levelFramesBefore_ = 0;
 
     void addErrors(std::vector<std::string> errors);
 };

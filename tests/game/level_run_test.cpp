@@ -68,6 +68,38 @@ TEST(LevelRun, TheSameLevelFirstAndTenthGivesTheSameLine) {
     }
 }
 
+// A level stepped from a browser's frame loop: each step that goes on runs exactly one frame
+// (a frame loop cannot wait inside one), the ending step runs none, and the won level with its
+// wheel (left alone, so it declines by itself) ends on the line it gives played straight through.
+TEST(LevelRun, ASteppedLevelRunsOneFramePerStepToTheSameLine) {
+    std::string lines[2];
+    for (bool stepped : {false, true}) {
+        Game game(Options());
+        platform::Engine& e = game.engine();
+        e.log().setEcho(false);
+        game.loadGameScene();
+        LevelRunOptions run;
+        run.maxSeconds = 60.0;
+        Tarvok::Run::FrameBudget frames;
+        if (!stepped) {
+            lines[0] = platform::dumpJsonLine(PlayLevel(e, 1, run, frames).line);
+            continue;
+        }
+        Tarvok::Run::LevelPlay play(e, 1, run, frames);
+        uint64_t count = e.time().frameCount;
+        while (play.step()) {
+            ASSERT_EQ(e.time().frameCount, count + 1);
+            count = e.time().frameCount;
+        }
+        EXPECT_EQ(e.time().frameCount, count);
+        EXPECT_FALSE(play.step());
+        lines[1] = platform::dumpJsonLine(play.result().line);
+    }
+    EXPECT_EQ(lines[1], lines[0]);
+    EXPECT_NE(lines[0].find("\"result\":\"Win\""), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("\"choice\":\"declined\""), std::string::npos) << lines[0];
+}
+
 // A value written with --debug before the scene starts picks the first level; an action waits
 // for the level to be in play. Applied after the start tap, the value only reached the next run.
 TEST(LevelRun, DebugValuesApplyBeforeTheSceneAndActionsInPlay) {

@@ -80,6 +80,7 @@ test('what the address asks for and the page cannot do is told on the console', 
         ['?replay=run.txt', /run\.txt: the page does not play back recordings made on the desktop/],
         ['?autopilot&levels=abc&frames=5', /"levels=abc" is not a valid value/],
         ['?autopilot&colour=red&frames=5', /unknown parameter "colour=red"/],
+        ['?autopilot&remote-config=ftp%3A%2F%2Fx&frames=5', /"remote-config=ftp:\/\/x" is not a valid value/],
     ];
     for (const [query, message] of cases) {
         const { page, console, context } = await web.openPhone(browser);

@@ -1,4 +1,4 @@
-// Builds without an HTTP library (the web build until its fetch client lands): no network.
+// Builds without an HTTP library: no network.
 #include "platform/net/offline_http_client.hpp"
 
 namespace platform {
