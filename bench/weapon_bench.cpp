@@ -4,7 +4,8 @@
 
 #include <vector>
 
-#include "content/player/player_templates.hpp"
+#include "content/game_templates.hpp"
+#include "content/player/player_shape.hpp"
 #include "core/main/core.hpp"
 #include "core/main/game_data.hpp"
 #include "platform/engine/engine.hpp"
@@ -75,8 +76,8 @@ BENCHMARK(BM_RicochetInScene)->Arg(100)->Arg(1000);
 static void BM_FiringFrame(benchmark::State& state) {
     platform::Engine e(quiet());
     e.scene().createObject("Game").addComponent<Main::GameData>();
-    e.store().setFloat("Bullet", 1e5f);   // the top tier
-    Content::RegisterPlayerTemplates(e);  // assets/ of the working directory (else built in)
+    e.store().setFloat("Bullet", 1e5f);  // the top tier
+    Content::LoadGameTemplates(e, TARVOK_SOURCE_DIR "/assets");
     platform::Object& player = e.scene().instantiate(*e.templates().find("Player"));
     auto* sm = player.getComponent<Tools::Runner::PlayerSM>();
     e.runFrame(1.0f / 60.0f);

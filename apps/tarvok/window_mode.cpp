@@ -76,9 +76,12 @@ public:
                                e.kind == platform::InputEvent::Kind::MouseButton;
             if (mouse) {
                 window.pushSyntheticMouse(e);
+            } else if (e.kind == platform::InputEvent::Kind::FunctionKey) {
+                window.pushSyntheticKey(e);
             } else if (!warned_) {
                 warned_ = true;
-                std::fprintf(stderr, "tarvok: the window plays only the script's mouse events\n");
+                std::fprintf(stderr,
+                             "tarvok: the window plays only the script's mouse events and keys\n");
             }
         }
     }
@@ -130,6 +133,8 @@ int RunWindow(HeadlessOptions options) {
     Tarvok::Run::RunDriver run(g, std::move(plan));
     run.begin();
     while (run.frame()) {
+        // F5: the templates and the level as the files now say, from the level's start.
+        if (window->takeReloadRequest()) run.reloadFromDisk();
     }
     window->detach();
     return printErrors(run.takeErrors()) ? 0 : 2;
@@ -166,6 +171,7 @@ int RunScreenshot(const HeadlessOptions& options, const std::string& file) {
     while (more) {
         feed.pushDue(*window, engine.time().frameCount + 1);
         window->pollEvents();
+        if (window->takeReloadRequest()) run.reloadFromDisk();
         if (run.budget().left == 1) window->captureNextFrame();
         more = run.frame();
     }

@@ -17,6 +17,7 @@
 #include "player/player_sm.hpp"
 #include "player/player_states.hpp"
 #include "tools/canvas.hpp"
+#include "track/bouncing_barrier.hpp"
 #include "track/finish_capsule.hpp"
 #include "track/money.hpp"
 #include "track/multiplier_gate.hpp"
@@ -37,10 +38,10 @@ std::pair<float, float> Span(const platform::Object& o, const platform::BoxColli
     return {n.transformPoint(box->center()).x, std::abs(box->size().x * n.lossyScale().x) * 0.5f};
 }
 
-// Gates, obstacles, money and finish capsules within reach of a player at `playerZ` (the lane
-// choice ignores the others, so they are not measured).
-void Gather(const platform::Scene& scene, float playerZ, const LaneChoiceSettings& settings,
-            std::vector<TrackThing>& out) {
+// Gates, obstacles, barriers, money and finish capsules within reach of a player at `playerZ`
+// running at `playerSpeed` (the lane choice ignores the others, so they are not measured).
+void Gather(const platform::Scene& scene, float playerZ, float playerSpeed,
+            const LaneChoiceSettings& settings, std::vector<TrackThing>& out) {
     scene.forEachObjectOfType<MultiplierGate>([&](MultiplierGate* g) {
         if (g->sinking()) return;
         const float z = g->node().position().z;
@@ -56,6 +57,17 @@ void Gather(const platform::Scene& scene, float playerZ, const LaneChoiceSetting
         auto [x, half] = Span(o->object(), o->getComponent<platform::BoxCollider>(), 0.8f);
         out.push_back({TrackThing::Kind::Obstacle, x, half, z, 0.0f});
     });
+    // A sliding barrier is an obstacle where it will be when the player gets there, widened by
+    // what it slides in a fraction of a second: the player's speed changes on the way.
+    scene.forEachObjectOfType<Runner::BouncingBarrier>([&](Runner::BouncingBarrier* b) {
+        const float z = b->node().position().z;
+        if (!InReach(z, playerZ, settings)) return;
+        auto [x, half] = Span(b->object(), b->getComponent<platform::BoxCollider>(), 0.7f);
+        const float seconds = std::max(z - playerZ, 0.0f) / std::max(playerSpeed, 1.0f);
+        const float shift = b->XIn(seconds) - b->node().position().x;
+        out.push_back(
+            {TrackThing::Kind::Obstacle, x + shift, half + 0.25f * b->AppliedSpeed(), z, 0.0f});
+    });
     scene.forEachObjectOfType<Runner::Money>([&](Runner::Money* m) {
         const float z = m->node().position().z;
         if (!InReach(z, playerZ, settings)) return;
@@ -67,7 +79,7 @@ void Gather(const platform::Scene& scene, float playerZ, const LaneChoiceSetting
         const float z = c->node().position().z;
         if (!InReach(z, playerZ, settings)) return;
         auto [x, half] = Span(c->object(), c->getComponent<platform::BoxCollider>(), 1.0f);
-        out.push_back({TrackThing::Kind::Target, x, half, z, 0.0f});
+        out.push_back({TrackThing::Kind::Target, x, half, z, c->HP});
     });
     GatherBallTargets(scene, playerZ, settings, out);
     GatherCardGates(scene, playerZ, settings, out);
@@ -135,10 +147,13 @@ void Autopilot::update() {
     const float playerZ = pn.position().z;
     std::vector<TrackThing>& things = things_;
     things.clear();
-    Gather(scene(), playerZ, settings, things);
+    Gather(scene(), playerZ, player->speed, settings, things);
     const Aim aim{bodyX, offset - clamp, offset + clamp, maxSideSpeed};
     GatherEnemies(scene(), *player, aim, settings, things);
-    target_ = ChooseLane(bodyX, playerZ, half, offset - clamp, offset + clamp, things, settings);
+    // Knowing to sweep the finish is part of playing well.
+    LaneChoiceSettings choice = settings;
+    choice.harvest = skill_.skill();
+    target_ = ChooseLane(bodyX, playerZ, half, offset - clamp, offset + clamp, things, choice);
     target_ = skill_.steer(target_, offset - clamp, offset + clamp, engine().time().time);
     const float worldX = bodyX;
 

@@ -10,6 +10,11 @@ namespace Tarvok::Autopilot {
 
 namespace {
 
+// Capsules nearer than this are left alone by the sweep: there is no time to break them.
+constexpr float kHarvestFrom = 12.0f;
+// Hit points at which a capsule counts half as worth sweeping to as a fresh one.
+constexpr float kHarvestHP = 40.0f;
+
 // A thing within reach, with what does not depend on the lane worked out once.
 struct Near {
     const TrackThing* thing;
@@ -74,6 +79,10 @@ float ScoreLane(float x, float playerX, float playerHalfWidth, const std::pmr::v
                 // early, so lanes whose targets are weak or already broken go further.
                 if (gap < t.halfWidth) score += 0.5f * w;
                 if (touches) score -= 0.02f * std::max(t.value, 0.0f) * w;
+                // Far enough ahead, a weak capsule is worth lining up with: the bullets break it
+                // before the body gets there, and each one broken pays.
+                if (s.harvest > 0.0f && gap < t.halfWidth && dz > kHarvestFrom)
+                    score += s.harvest * 6.0f * w / (1.0f + std::max(t.value, 0.0f) / kHarvestHP);
                 if (dz < s.closeRange) {
                     // Rounded targets are narrower low down: only a body centred on one is
                     // sure to meet it.

@@ -30,6 +30,10 @@ struct LaneChoiceSettings {
     float falloff = 8.0f;
     /// Obstacles nearer than this also block the way across to a lane.
     float closeRange = 5.0f;
+    /// How much it goes for the weakest finish capsule still far enough ahead to be shot down
+    /// before it is reached, 0 to 1: a player who knows that every capsule pays sweeps the
+    /// bullets across the rows instead of boring down one column.
+    float harvest = 0.0f;
 };
 
 /// Things still count until they are this far behind the player (their depth and its).

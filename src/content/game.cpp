@@ -97,4 +97,14 @@ void Game::loadScene(int buildIndex) {
     engine_->loadSceneNow(buildIndex);
 }
 
+void Game::reloadFromDisk() {
+    platform::Engine& e = *engine_;
+    // The live copies go with the scene below; until then references to the old templates
+    // read as empty, as any to a destroyed object.
+    e.templates().clear();
+    e.templates().forgetLoadedAssets();
+    LoadGameTemplates(e, options_.assetsDir);
+    e.loadSceneNow(e.activeScene() >= 0 ? e.activeScene() : kGameSceneIndex);
+}
+
 }  // namespace Tarvok::Content

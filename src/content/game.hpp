@@ -25,6 +25,10 @@ public:
     void loadGameScene();
     /// Loads the scene of `buildIndex` at once (the game's, or the movement kit's).
     void loadScene(int buildIndex);
+    /// Reads the templates and the data assets (levels, weapon tiers, item lists, ...) from
+    /// disk again and loads the active scene afresh: the level restarts as the files now say.
+    /// Problems in the files are logged as at start.
+    void reloadFromDisk();
 
 private:
     GameOptions options_;

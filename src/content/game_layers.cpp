@@ -1,7 +1,7 @@
 #include "content/game_layers.hpp"
 
 #include "cards/drag_drop.hpp"
-#include "content/player/player_templates.hpp"
+#include "content/player/player_shape.hpp"
 #include "platform/physics/physics_world.hpp"
 
 namespace Tarvok::Content {

@@ -7,7 +7,8 @@
 // component is left out, a file that cannot be parsed gives no templates (whatever looks
 // for one of them then finds none, as for a level naming an unknown template).
 #include <string>
-#include <vector>
+
+#include "content/template_files.hpp"
 
 namespace platform {
 class Engine;
@@ -15,7 +16,10 @@ class Engine;
 
 namespace Tarvok::Content {
 
-/// Loads them into the engine's library. Returns the problems (also logged).
-std::vector<std::string> LoadGameTemplates(platform::Engine& engine, const std::string& assetsDir);
+/// Loads them into the engine's library. Returns the files read and the problems (also
+/// logged).
+/// `templatesFolder` replaces `<assetsDir>/templates` when given.
+TemplateFilesRead LoadGameTemplates(platform::Engine& engine, const std::string& assetsDir,
+                                    const std::string& templatesFolder = {});
 
 }  // namespace Tarvok::Content

@@ -10,21 +10,14 @@
 #include "platform/engine/engine_component_types.hpp"
 #include "player/player_sm.hpp"
 #include "track/bullet_catcher_handle.hpp"
-#include "track/card_gate_controller.hpp"
-#include "track/collectible_grid.hpp"
+#include "track/capsule_payout.hpp"
 #include "track/collidible_object.hpp"
-#include "track/cracked_ball_controller.hpp"
-#include "track/enemy_controller.hpp"
 #include "track/enviroment.hpp"
-#include "track/finish.hpp"
 #include "track/finish_capsule.hpp"
 #include "track/gate.hpp"
 #include "track/health_bar_helper.hpp"
-#include "track/money.hpp"
-#include "track/multiplier_gate.hpp"
-#include "track/obstacle.hpp"
-#include "track/speed_modifier.hpp"
 #include "track/track_end.hpp"
+#include "track/track_kinds.hpp"
 #include "weapon/evolver.hpp"
 #include "weapon/filling_view.hpp"
 #include "weapon/grid_controller.hpp"
@@ -47,24 +40,18 @@ platform::ComponentTypes TemplateComponentTypes() {
     t.add<Runner::FillingView>();
     t.add<Runner::Projectile>();
     t.add<Runner::HitEffect>();
-    // The track's objects.
+    // The track's objects: the kinds placed in levels as they registered, and their parts.
+    for (const Tools::LevelEditor::LevelKind& kind : Runner::TrackKinds().kinds())
+        kind.addType(t);
     t.add<Runner::Enviroment>();
     t.add<Runner::TrackEnd>();
     t.add<LevelTheme>();
     t.add<Runner::Gate>();
-    t.add<Runner::MultiplierGate>();
     t.add<Runner::CollidibleObject>();
-    t.add<Runner::Obstacle>();
-    t.add<Runner::Money>();
-    t.add<Runner::SpeedModifier>();
-    t.add<Runner::Finish>();
     t.add<Runner::FinishCapsule>();
-    t.add<Runner::CrackedBallController>();
-    t.add<Runner::CollectibleGrid>();
-    t.add<Runner::CardGateController>();
+    t.add<Runner::CapsulePayout>();
     t.add<Runner::BulletCatcherHandle>();
     t.add<Runner::HealthBarHelper>();
-    t.add<Runner::EnemyController>();
     t.add<EnemyRig>();
     t.add<Drift>();
     t.add<ProgressBarHelper>();

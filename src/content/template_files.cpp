@@ -23,8 +23,7 @@ TemplateFilesRead ReadTemplateFiles(platform::Engine& engine, const std::string&
     std::vector<fs::path> paths;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-        if (it->path().extension() == ".json" && it->is_regular_file(ec))
-            paths.push_back(it->path());
+        if (it->path().extension() == ".json" && !it->is_directory(ec)) paths.push_back(it->path());
     if (ec) out.problems.push_back(fmt::format("{}: cannot be listed ({})", folder, ec.message()));
     std::sort(paths.begin(), paths.end());
 

@@ -60,6 +60,11 @@ bool RunDriver::frame() {
     return !over();
 }
 
+void RunDriver::reloadFromDisk() {
+    game_.reloadFromDisk();
+    tapped_ = false;
+}
+
 LevelRun RunDriver::playLevel(int ordinal) {
     const int64_t before = frames_.left;
     LevelRun run = PlayLevel(engine_, ordinal, plan_.level, frames_);

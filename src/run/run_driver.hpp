@@ -57,6 +57,9 @@ public:
     /// level or retry), and the frame that builds it.
     void nextLevel();
 
+    /// Reads the templates and the level from disk again and loads the scene afresh
+    /// (Game::reloadFromDisk); the start is tapped again after its first frame, as at begin().
+    void reloadFromDisk();
     /// The budget is spent, a frame hook stopped the run, or the frame source closed.
     bool over() const { return closed_ || frames_.spent(); }
     /// Frames left; `stopped` when a hook ended the run.

@@ -79,6 +79,7 @@ void Finish::LayoutCapsules() {
                                                                        Data.InitialPosition, i, j));
                 if (auto* capsule = c.getComponent<FinishCapsule>()) {
                     capsule->HP = static_cast<float>(hp);
+                    capsule->Row = i;
                     capsule->UpdateText();
                 }
             }

@@ -48,6 +48,7 @@ void FinishCapsule::visitFields(platform::FieldVisitor& v) {
     v.field("Money", Money);
     v.field("hpText", hpText);
     v.field("HP", HP);
+    v.field("Row", Row);
 }
 
 }  // namespace Tarvok::Runner

@@ -1,5 +1,6 @@
 #include "track/track_kinds.hpp"
 
+#include "track/bouncing_barrier.hpp"
 #include "track/card_gate_controller.hpp"
 #include "track/collectible_grid.hpp"
 #include "track/cracked_ball_controller.hpp"
@@ -33,6 +34,7 @@ KindRegistry Build() {
     r.Add(LevelKindOf<Money>("Money", {.reportFields = {"pickups"}}));
     r.Add(LevelKindOf<SpeedModifier>("SpeedModifier"));
     r.Add(LevelKindOf<Finish>("Finish", {.canEndRun = true, .reportFields = {"capsulesBroken"}}));
+    r.Add(LevelKindOf<BouncingBarrier>("BouncingBarrier", {.reportFields = {"barrierHits"}}));
     return r;
 }
 

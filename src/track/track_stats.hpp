@@ -36,6 +36,8 @@ public:
     int32_t enemiesKilled = 0;
     /// Knock-backs given by enemies (each touching body or grid cell counts).
     int32_t enemyTopples = 0;
+    /// Knock-backs given by bouncing barriers.
+    int32_t barrierHits = 0;
 
     /// The scene's stats object, made when there is none.
     static TrackStats& Of(platform::Scene& scene);
@@ -57,6 +59,7 @@ public:
         v.field("cardGatesPassed", cardGatesPassed);
         v.field("enemiesKilled", enemiesKilled);
         v.field("enemyTopples", enemyTopples);
+        v.field("barrierHits", barrierHits);
     }
 };
 

@@ -114,6 +114,12 @@ for figure in ["| mean earnings before the wheel, skill 1 / skill 0 | ",
                "| campaign at skill 1: upgrades maxed (earliest over the runs) | Income at level 2",
                "| levels where a second gun slot is reached at skill 1 | 0: - |"]:
     assert figure in out, (figure, out)
+# After level 1 nothing is bought yet and the Income upgrade costs 1: it is within reach.
+reach = [l for l in out.splitlines()
+         if l.startswith("| campaign at skill 1: levels after which no upgrade was affordable")]
+assert len(reach) == 1, out
+listed = reach[0].split("|")[2].strip()
+assert listed == "none" or not listed.startswith("1 ("), reach
 # The debug options reach every play: each starts with Bullet bought out, and meets gate pairs.
 bullet = json.load(open(os.path.join(work, "assets", "upgrades", "Bullet.json")))
 bought = plays("bought")

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "../platform/support/quiet_engine.hpp"
-#include "content/track/track_templates.hpp"
+#include "content/game_templates.hpp"
 #include "platform/engine/engine.hpp"
 
 namespace fuzzing {
@@ -24,7 +24,7 @@ inline std::string assetsDir() {
 inline platform::Engine& trackEngine() {
     static std::unique_ptr<platform::Engine> engine = [] {
         auto e = std::make_unique<platform::Engine>(testing_support::quietConfig());
-        Tarvok::Content::RegisterTrackTemplates(*e, assetsDir());
+        Tarvok::Content::LoadGameTemplates(*e, assetsDir());
         return e;
     }();
     engine->log().clear();

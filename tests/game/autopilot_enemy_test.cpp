@@ -79,3 +79,29 @@ TEST(LaneChoice, NeverThreadsTheGapBetweenFinishCapsules) {
 }
 
 }  // namespace
+
+// At the finish a player who knows that every capsule pays lines up with a weak one still far
+// ahead in another column, rather than boring on down its own; one that is about to be reached
+// is not worth the swerve, and a player without that knowledge keeps its column.
+TEST(LaneChoice, ASkilledPlayerSweepsTheFinishForCapsulesItCanBreakInTime) {
+    // The middle column's next capsule is a strong one; the left column's a weak one.
+    const auto rows = [](float weakZ) {
+        return std::vector<TrackThing>{{Kind::Target, 0.0f, 0.8f, 20.0f, 120.0f},
+                                       {Kind::Target, -2.0f, 0.8f, weakZ, 10.0f},
+                                       {Kind::Target, 2.0f, 0.8f, 20.0f, 120.0f}};
+    };
+    struct Case {
+        float harvest, weakZ, lane;
+    } cases[] = {
+        {1.0f, 16.0f, -2.0f},  // far enough ahead: sweep to it
+        {0.0f, 16.0f, 0.0f},   // no such knowledge: stay
+        {1.0f, 8.0f, 0.0f},    // too near to break in time: stay
+    };
+    for (const Case& c : cases) {
+        Tarvok::Autopilot::LaneChoiceSettings s;
+        s.harvest = c.harvest;
+        // Lined up: within the capsule's half width of its column.
+        EXPECT_NEAR(ChooseLane(0.0f, 0, 0.3f, -2.6f, 2.6f, rows(c.weakZ), s), c.lane, 0.8f)
+            << "harvest " << c.harvest << ", weak capsule at " << c.weakZ;
+    }
+}

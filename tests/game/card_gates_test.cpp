@@ -11,8 +11,7 @@
 #include "autopilot/lane_choice.hpp"
 #include "cards/card_sm.hpp"
 #include "cards/card_states.hpp"
-#include "content/player/player_templates.hpp"
-#include "content/track/track_templates.hpp"
+#include "content/game_templates.hpp"
 #include "core/main/level_manager.hpp"
 #include "platform/render/skinned_renderer.hpp"
 #include "platform/spline/spline_follower.hpp"
@@ -37,7 +36,7 @@ struct GateTrack : WeaponScene {
               o.maxGridCount = 3;
               return o;
           }()) {
-        Tarvok::Content::RegisterTrackTemplates(e, TARVOK_SOURCE_DIR "/assets");
+        Tarvok::Content::LoadGameTemplates(e, TARVOK_SOURCE_DIR "/assets");
         frames(1, 0.02f);
     }
     CardGateController& CardGate(float x, float z, const std::string& json) {
@@ -333,8 +332,7 @@ TEST(CardGateShipped, AGateCardOnTheWeaponChangesItsBullets) {
     lm.addComponent<Tarvok::Main::LevelManager>().LevelListType =
         Tarvok::Main::LevelListTypes::DataAssetList;
     lm.setActive(true);
-    Tarvok::Content::RegisterPlayerTemplates(e, TARVOK_SOURCE_DIR "/assets");
-    Tarvok::Content::RegisterTrackTemplates(e, TARVOK_SOURCE_DIR "/assets");
+    Tarvok::Content::LoadGameTemplates(e, TARVOK_SOURCE_DIR "/assets");
     auto* player = scene.instantiate(*e.templates().find("Player")).getComponent<PlayerSM>();
     Object& g = scene.instantiate(*e.templates().find("CardGate"), Vec3(0, 0, 30),
                                   platform::identityRotation());

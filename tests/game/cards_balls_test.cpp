@@ -8,7 +8,7 @@
 #include "cards/card_rules.hpp"
 #include "cards/card_sm.hpp"
 #include "cards/card_states.hpp"
-#include "content/track/ball_templates.hpp"
+#include "content/game_templates.hpp"
 #include "meta/progress_bar_helper.hpp"
 #include "platform/services/random.hpp"
 #include "platform/spline/spline_follower.hpp"
@@ -29,7 +29,7 @@ namespace {
 
 struct CardScene : WeaponScene {
     explicit CardScene(const Options& o = {}) : WeaponScene(o) {
-        Tarvok::Content::RegisterBallTemplates(e);
+        Tarvok::Content::LoadGameTemplates(e, TARVOK_SOURCE_DIR "/assets");
         frames(1, 0.02f);
     }
     CardSM& Card(CardType type, float value, Vec3 at = {0, 1.2f, 50}) {

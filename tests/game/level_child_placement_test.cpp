@@ -7,7 +7,7 @@
 #include <string>
 
 #include "../platform/support/quiet_engine.hpp"
-#include "content/track/track_templates.hpp"
+#include "content/game_templates.hpp"
 #include "core/level_editor/level_file.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/scene/object.hpp"
@@ -25,7 +25,7 @@ bool Near(const platform::Vec3& a, const platform::Vec3& b) {
 
 TEST(LevelChildPlacement, NoShippedLevelMovesATemplatePartOffItsPlace) {
     platform::Engine engine(testing_support::quietConfig());
-    Tarvok::Content::RegisterTrackTemplates(engine, kAssets);
+    Tarvok::Content::LoadGameTemplates(engine, kAssets);
     int levels = 0;
     for (int n = 0;; ++n) {
         const std::string file = kAssets + "/levels/Level " + std::to_string(n) + ".json";

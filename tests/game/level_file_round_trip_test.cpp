@@ -5,7 +5,7 @@
 #include <string>
 
 #include "../platform/support/quiet_engine.hpp"
-#include "content/track/track_templates.hpp"
+#include "content/game_templates.hpp"
 #include "core/level_editor/level_file.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/scene/template_library.hpp"
@@ -55,7 +55,7 @@ TEST(LevelFileRoundTrip, SavedLevelsReadAndSaveToTheSameBytes) {
 
 TEST(LevelFileRoundTrip, ShippedLevelsAreFixedPointsOfASave) {
     RoundTrip t;
-    Tarvok::Content::RegisterTrackTemplates(t.engine, std::string(TARVOK_SOURCE_DIR) + "/assets");
+    Tarvok::Content::LoadGameTemplates(t.engine, std::string(TARVOK_SOURCE_DIR) + "/assets");
     const std::string dir = std::string(TARVOK_SOURCE_DIR) + "/assets/levels";
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {

@@ -75,9 +75,9 @@ TEST(LevelRun, DebugValuesApplyBeforeTheSceneAndActionsInPlay) {
     platform::Engine& e = game.engine();
     e.log().setEcho(false);
     auto debug = Tarvok::Run::SplitDebugCommands(
-        {"Set Level/LastLevel=4", "Level Manager/FinishGame", "Settings/Money=30"});
+        {"Set Level/LastLevel=4", "Level Manager/FinishGame", "Settings/Money=5"});
     EXPECT_EQ(debug.values,
-              (std::vector<std::string>{"Set Level/LastLevel=4", "Settings/Money=30"}));
+              (std::vector<std::string>{"Set Level/LastLevel=4", "Settings/Money=5"}));
     EXPECT_EQ(debug.actions, (std::vector<std::string>{"Level Manager/FinishGame"}));
     EXPECT_TRUE(Tarvok::Run::ApplyDebugCommands(e, debug.values).empty());
     game.loadGameScene();
@@ -89,7 +89,7 @@ TEST(LevelRun, DebugValuesApplyBeforeTheSceneAndActionsInPlay) {
     EXPECT_EQ(level.line["level_number"], 5);
     EXPECT_EQ(level.line["index"], 4);
     EXPECT_EQ(level.line["result"], "Win");
-    EXPECT_EQ(level.line["money_start"], 30);
+    EXPECT_EQ(level.line["money_start"], 5);  // less than any upgrade: nothing bought
     EXPECT_EQ(e.store().getInt("LastLevel"), 5);
     // A command that names nothing is reported, not dropped in silence.
     EXPECT_EQ(Tarvok::Run::ApplyDebugCommands(e, {"Set Level/Nope=1"}).size(), 1u);

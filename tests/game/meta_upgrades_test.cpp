@@ -443,7 +443,7 @@ std::string ReadFile(const std::filesystem::path& p) {
 }
 }  // namespace
 
-TEST(UpgradeAssets, ShippedUpgradesHaveTenLevelsIconsAndTheirOwnRemoteKeys) {
+TEST(UpgradeAssets, ShippedUpgradesHaveAtLeastTenLevelsIconsAndTheirOwnRemoteKeys) {
     platform::Log log;
     log.setEcho(false);
     std::set<std::string> keys;

@@ -13,7 +13,7 @@
 #include "cards/placement_stats.hpp"
 #include "cards/second_area_controller.hpp"
 #include "content/game.hpp"
-#include "content/player/player_templates.hpp"
+#include "content/player/player_shape.hpp"
 #include "core/level_editor/level_editor.hpp"
 #include "core/main/core.hpp"
 #include "core/main/ui_manager.hpp"

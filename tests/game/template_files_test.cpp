@@ -1,13 +1,15 @@
-// The template files: loaded, they give the templates the code built, field by field.
+// The template files: the shipped ones load without a problem, and the files written from the
+// templates the code built, when they moved out of the code (template_migration/), still read
+// back field by field to what the code built.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
-#include "content/code_templates.hpp"
 #include "content/game_templates.hpp"
 #include "content/template_files.hpp"
 #include "core/main/core.hpp"
@@ -21,6 +23,7 @@ using namespace Tarvok;
 namespace {
 
 constexpr const char* kAssets = TARVOK_SOURCE_DIR "/assets";
+constexpr const char* kMigration = TARVOK_SOURCE_DIR "/tests/game/template_migration";
 
 struct QuietEngine {
     platform::Engine e;
@@ -28,34 +31,34 @@ struct QuietEngine {
     ~QuietEngine() { Main::CORE::Clear(); }
 };
 
-// The first few places where two dumps differ, as JSON patch paths.
-std::string Differences(const nlohmann::ordered_json& a, const nlohmann::ordered_json& b) {
-    const nlohmann::json patch = nlohmann::json::diff(nlohmann::json(a), nlohmann::json(b));
-    std::string out;
-    for (size_t i = 0; i < patch.size() && i < 8; ++i)
-        out += patch[i].dump() + "\n";
-    return out;
+TEST(TemplateFiles, TheShippedFilesLoadWithoutAProblem) {
+    QuietEngine q;
+    const auto read = Content::LoadGameTemplates(q.e, kAssets);
+    for (const std::string& p : read.problems)
+        ADD_FAILURE() << p;
+    EXPECT_FALSE(read.files.empty());
+    for (const char* name : {"Player", "Environment", "MultiplierGate", "Finish", "Enemy"})
+        EXPECT_NE(q.e.templates().find(name), nullptr) << name;
 }
 
-TEST(TemplateFiles, LoadedTemplatesEqualTheBuiltOnes) {
-    QuietEngine built, loaded;
-    const auto files = Content::BuildTemplatesInCode(built.e, kAssets);
-    const auto problems = Content::LoadGameTemplates(loaded.e, kAssets);
-    for (const std::string& p : problems)
+// The files hold every field a template's components had as the code built them that differs
+// from a fresh component's: read back and written again through the same field lists, they
+// come out as they are, so the loaded templates have the fields the built ones had. (Fields
+// added to a component since keep their defaults and are not written.)
+TEST(TemplateFiles, TheMigratedFilesReadBackToWhatTheCodeBuilt) {
+    QuietEngine q;
+    const auto read = Content::LoadGameTemplates(q.e, kAssets, kMigration);
+    for (const std::string& p : read.problems)
         ADD_FAILURE() << p;
-    size_t compared = 0;
-    for (const auto& file : files)
-        for (const std::string& name : file.templates) {
-            platform::Object* a = built.e.templates().find(name);
-            platform::Object* b = loaded.e.templates().find(name);
-            ASSERT_NE(a, nullptr) << name;
-            ASSERT_NE(b, nullptr) << name << " is not in " << file.file;
-            const auto da = platform::dumpObject(*a);
-            const auto db = platform::dumpObject(*b);
-            EXPECT_TRUE(da == db) << name << " differs:\n" << Differences(da, db);
-            ++compared;
-        }
-    EXPECT_EQ(loaded.e.templates().names().size(), compared);
+    ASSERT_FALSE(read.files.empty());
+    for (const auto& file : read.files) {
+        std::vector<std::string> problems;
+        const std::string text = Content::TemplateFileText(q.e, file, problems);
+        EXPECT_TRUE(problems.empty()) << file.file;
+        std::ifstream in(std::string(kMigration) + "/" + file.file, std::ios::binary);
+        const std::string built{std::istreambuf_iterator<char>(in), {}};
+        EXPECT_TRUE(text == built) << file.file << " does not read back as the code built it";
+    }
 }
 
 // A file that does not parse is named and gives no templates; the other files still load.

@@ -4,8 +4,7 @@
 #include "autopilot/autopilot.hpp"
 #include "autopilot/lane_choice.hpp"
 #include "content/game.hpp"
-#include "content/player/player_templates.hpp"
-#include "content/track/track_templates.hpp"
+#include "content/game_templates.hpp"
 #include "core/main/core.hpp"
 #include "core/main/game_data.hpp"
 #include "core/main/level_manager.hpp"
@@ -65,8 +64,7 @@ std::vector<PlayedLevel> PlayLevels(int count) {
     Tarvok::Content::Game game(o);
     platform::Engine& e = game.engine();
     e.log().setEcho(false);
-    Tarvok::Content::RegisterPlayerTemplates(e, o.assetsDir);
-    Tarvok::Content::RegisterTrackTemplates(e, o.assetsDir);
+    Tarvok::Content::LoadGameTemplates(e, o.assetsDir);
     game.loadGameScene();
     std::vector<PlayedLevel> out;
     const float dt = 1.0f / 60.0f;

@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "../platform/support/quiet_engine.hpp"
+#include "content/game_templates.hpp"
 #include "content/track/enemy_rig.hpp"
-#include "content/track/enemy_templates.hpp"
 #include "core/main/core.hpp"
 #include "core/main/game_data.hpp"
 #include "core/main/level_manager.hpp"
@@ -50,7 +50,7 @@ struct EnemyScene {
     explicit EnemyScene(float fps = 60.0f, int32_t lastLevel = 0)
         : engine(testing_support::quietConfig()), dt(1.0f / fps) {
         engine.store().setInt("LastLevel", lastLevel);
-        Tarvok::Content::RegisterEnemyTemplates(engine);
+        Tarvok::Content::LoadGameTemplates(engine, TARVOK_SOURCE_DIR "/assets");
         data = &scene.createObject("GameData").addComponent<Tarvok::Main::GameData>();
         data->MoneyPerEnemy = 10;
         Object& lm = scene.createObject("LevelManager");

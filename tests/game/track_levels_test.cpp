@@ -5,12 +5,13 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "../platform/support/quiet_engine.hpp"
-#include "content/track/track_templates.hpp"
+#include "content/game_templates.hpp"
 #include "core/level_editor/level_file.hpp"
 #include "core/main/core.hpp"
 #include "core/main/game_data.hpp"
@@ -97,7 +98,7 @@ Summary Summarise(const Tarvok::Tools::LevelEditor::LevelData& level) {
 // of the levels guards its finish with tougher capsules than the first third.
 TEST(TrackLevels, ShippedLevelsLoadCleanlyUseEveryKindAndGetHarder) {
     platform::Engine engine(testing_support::quietConfig());
-    Tarvok::Content::RegisterTrackTemplates(engine, kAssets);
+    Tarvok::Content::LoadGameTemplates(engine, kAssets);
     auto variants = engine.templates().loadAsset<Tarvok::Runner::Items>("Items/GateVariants");
     ASSERT_TRUE(variants);
     EXPECT_EQ(variants->List.size(), 2u);
@@ -132,8 +133,16 @@ TEST(TrackLevels, ShippedLevelsLoadCleanlyUseEveryKindAndGetHarder) {
         all.slowZones += s.slowZones;
         all.escaping += s.escaping;
     }
-    for (const auto& kind : Tarvok::Runner::TrackKinds().kinds())
+    // A kind that no shipped level places yet: the level descriptions take it up next, and
+    // the entry goes when they do.
+    const std::set<std::string> notShippedYet = {"BouncingBarrier"};
+    for (const auto& kind : Tarvok::Runner::TrackKinds().kinds()) {
+        if (notShippedYet.count(kind.name)) {
+            EXPECT_EQ(all.placedKinds[kind.name], 0) << kind.name << " is shipped: drop its entry";
+            continue;
+        }
         EXPECT_GT(all.placedKinds[kind.name], 0) << "no level has a " << kind.name;
+    }
     for (const char* tpl : {"CrackedBall", "CrackedBall Empty"})
         EXPECT_GT(all.kinds[tpl], 0) << "no level has a " << tpl;
     for (int t = 0; t < 3; ++t)
@@ -166,7 +175,7 @@ TEST(TrackLevels, ShippedLevelsLoadCleanlyUseEveryKindAndGetHarder) {
 TEST(TrackLevels, EveryGateVariantFlashesItsOwnPanel) {
     for (int variant : {0, 1}) {
         platform::Engine engine(testing_support::quietConfig());
-        Tarvok::Content::RegisterTrackTemplates(engine, kAssets);
+        Tarvok::Content::LoadGameTemplates(engine, kAssets);
         engine.remoteConfig().loadText("{\"GateVariant\": " + std::to_string(variant) + "}");
         engine.scene().createObject("GameData").addComponent<Tarvok::Main::GameData>();
         platform::Object* tpl = engine.templates().find("MultiplierGate");
@@ -195,7 +204,7 @@ TEST(TrackLevels, EveryGateVariantFlashesItsOwnPanel) {
 // it stood edge-on: no value to read and a panel too thin to shoot.
 TEST(TrackLevels, ASlidingGateKeepsFacingTheRunner) {
     platform::Engine engine(testing_support::quietConfig());
-    Tarvok::Content::RegisterTrackTemplates(engine, kAssets);
+    Tarvok::Content::LoadGameTemplates(engine, kAssets);
     engine.scene().createObject("GameData").addComponent<Tarvok::Main::GameData>();
     platform::Object* tpl = engine.templates().find("MultiplierGate");
     ASSERT_NE(tpl, nullptr);
@@ -217,7 +226,7 @@ TEST(TrackLevels, ASlidingGateKeepsFacingTheRunner) {
 // "HP"), each under its object's index in the file.
 TEST(TrackLevels, CheckReportsUnnamedTypesAndUnknownKeys) {
     platform::Engine engine(testing_support::quietConfig());
-    Tarvok::Content::RegisterTrackTemplates(engine, kAssets);
+    Tarvok::Content::LoadGameTemplates(engine, kAssets);
     auto r = Tarvok::Tools::LevelEditor::ParseLevel(R"({"levelObjects": [
         {"Object": "MultiplierGate", "ParametersJSON": {"Type": 2, "value": 3}},
         {"Object": "MultiplierGate", "ParametersJSON": {"Type": 7, "value": 3}},
@@ -240,7 +249,7 @@ TEST(TrackLevels, CheckReportsUnnamedTypesAndUnknownKeys) {
 // check prints one readable line.
 TEST(TrackLevels, CheckNamesTheFirstUnknownKeysAndCountsTheRest) {
     platform::Engine engine(testing_support::quietConfig());
-    Tarvok::Content::RegisterTrackTemplates(engine, kAssets);
+    Tarvok::Content::LoadGameTemplates(engine, kAssets);
     const struct {
         int keys;
         const char* tail;
@@ -291,7 +300,7 @@ namespace {
 // length is not. The level check must refuse its record, naming the object.
 TEST(TrackLevels, MovingGateWithAPathTooLongForFloatsIsRefused) {
     platform::Engine engine(testing_support::quietConfig());
-    Tarvok::Content::RegisterTrackTemplates(engine, kAssets);
+    Tarvok::Content::LoadGameTemplates(engine, kAssets);
     auto level = [](const char* far) {
         const std::string point =
             R"({"position": {"x": X, "y": 0, "z": 0}, "tangent": {"x": X, "y": 0, "z": 0},

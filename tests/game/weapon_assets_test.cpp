@@ -6,10 +6,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "content/game_templates.hpp"
 #include "content/meta/upgrade_assets.hpp"
-#include "content/player/player_templates.hpp"
+#include "content/player/player_shape.hpp"
 #include "content/player/weapon_assets.hpp"
-#include "content/track/track_templates.hpp"
 #include "core/main/core.hpp"
 #include "core/main/game_data.hpp"
 #include "platform/engine/engine.hpp"
@@ -45,7 +45,7 @@ struct Fixture {
 /// The shipped player, in play and shooting, after `cells` grid cells were asked for.
 Tools::Runner::PlayerSM& ShootingPlayer(Fixture& f, int cells, float x = 0.0f) {
     f.e.scene().createObject("Game").addComponent<Main::GameData>();
-    Content::RegisterPlayerTemplates(f.e, TARVOK_SOURCE_DIR "/assets");
+    Content::LoadGameTemplates(f.e, TARVOK_SOURCE_DIR "/assets");
     Object& player = f.e.scene().instantiate(*f.e.templates().find("Player"));
     player.node().setPosition({x, 0.0f, 0.0f});
     auto* sm = player.getComponent<Tools::Runner::PlayerSM>();
@@ -92,7 +92,7 @@ int WatchLaunches(Fixture& f, int frames, F&& launched) {
 
 TEST(WeaponAssets, TheShippedTiersRiseAndTheTableCoversEveryCurrencyFromZero) {
     Fixture f;
-    Content::RegisterPlayerTemplates(f.e, TARVOK_SOURCE_DIR "/assets");
+    Content::LoadGameTemplates(f.e, TARVOK_SOURCE_DIR "/assets");
     for (const auto& line : f.e.log().lines())
         EXPECT_NE(line.level, platform::LogLevel::Error) << line.text;
     auto table = f.e.templates().loadAsset<Runner::EvolveTable>("Weapon/EvolveTable");
@@ -127,8 +127,7 @@ TEST(WeaponAssets, TheShippedTiersRiseAndTheTableCoversEveryCurrencyFromZero) {
 // it, so the bar still has a tier to fill towards; the last tier's range is one the bar can fill.
 TEST(WeaponAssets, OneBallLiftsAFreshWeaponAndBulletBoughtOutLeavesATierAbove) {
     Fixture f;
-    Content::RegisterPlayerTemplates(f.e, TARVOK_SOURCE_DIR "/assets");
-    Content::RegisterTrackTemplates(f.e, TARVOK_SOURCE_DIR "/assets");
+    Content::LoadGameTemplates(f.e, TARVOK_SOURCE_DIR "/assets");
     auto table = f.e.templates().loadAsset<Runner::EvolveTable>("Weapon/EvolveTable");
     ASSERT_TRUE(table);
     platform::Object* ball = f.e.templates().find("CrackedBall");
@@ -173,9 +172,11 @@ TEST(WeaponAssets, BadFilesAreRefusedByNameAndTheWeaponStillHasATier) {
 
     Fixture f;
     fs::path dir = fs::temp_directory_path() / "tarvok_weapon_assets_test";
+    fs::remove_all(dir);
     fs::create_directories(dir / "weapon");
     std::ofstream(dir / "weapon/tiers.json") << "{ not json";
-    Content::RegisterPlayerTemplates(f.e, dir.string());
+    fs::create_directory_symlink(TARVOK_SOURCE_DIR "/assets/templates", dir / "templates");
+    Content::LoadGameTemplates(f.e, dir.string());
     auto fallback = f.e.templates().loadAsset<Runner::EvolveTable>("Weapon/EvolveTable");
     ASSERT_TRUE(fallback);
     ASSERT_EQ(fallback->evolveParameters.size(), 1u);
@@ -208,7 +209,7 @@ TEST(WeaponAssets, EveryConformanceCaseIsAcceptedOrRefusedWithAMessage) {
 TEST(PlayerTemplate, ACopyRunsFiresTheFirstTierAndReportsIt) {
     Fixture f;
     f.e.scene().createObject("Game").addComponent<Main::GameData>();
-    Content::RegisterPlayerTemplates(f.e, TARVOK_SOURCE_DIR "/assets");
+    Content::LoadGameTemplates(f.e, TARVOK_SOURCE_DIR "/assets");
     Object* tpl = f.e.templates().find("Player");
     ASSERT_NE(tpl, nullptr);
     platform::Object& player = f.e.scene().instantiate(*tpl);
@@ -271,7 +272,7 @@ TEST(PlayerTemplate, BulletsLeaveEveryGunSlotStraightAheadAtItsOwnX) {
 // their flight time is up, so none expires in the mold.
 TEST(PlayerTemplate, EveryTiersBulletsLeaveAFullMoldWithMostOfTheirFlightAhead) {
     Fixture probe;
-    Content::RegisterPlayerTemplates(probe.e, TARVOK_SOURCE_DIR "/assets");
+    Content::LoadGameTemplates(probe.e, TARVOK_SOURCE_DIR "/assets");
     auto table = probe.e.templates().loadAsset<Runner::EvolveTable>("Weapon/EvolveTable");
     ASSERT_TRUE(table);
     for (const auto& entry : table->evolveParameters) {

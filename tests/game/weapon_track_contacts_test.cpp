@@ -6,8 +6,7 @@
 #include <string>
 
 #include "../platform/support/quiet_engine.hpp"
-#include "content/player/player_templates.hpp"
-#include "content/track/track_templates.hpp"
+#include "content/game_templates.hpp"
 #include "core/main/core.hpp"
 #include "core/main/game_data.hpp"
 #include "core/main/level_manager.hpp"
@@ -42,8 +41,7 @@ struct ShippedScene {
         lm.setActive(false);
         lm.addComponent<Main::LevelManager>().LevelListType = Main::LevelListTypes::DataAssetList;
         lm.setActive(true);
-        Content::RegisterPlayerTemplates(e, TARVOK_SOURCE_DIR "/assets");
-        Content::RegisterTrackTemplates(e, TARVOK_SOURCE_DIR "/assets");
+        Content::LoadGameTemplates(e, TARVOK_SOURCE_DIR "/assets");
         player = scene.instantiate(*e.templates().find("Player")).getComponent<PlayerSM>();
         frames(1);
         data->SetGameState(Main::GameStates::OnGame);

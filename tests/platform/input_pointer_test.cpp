@@ -187,4 +187,20 @@ TEST(InputScript, ParsesInFrameOrderAndReportsBadLines) {
     EXPECT_TRUE(log.contains("taps.txt:10: bad arguments"));
 }
 
+// Function keys are for the window (F5 reloads); each reads back as written, others are refused.
+TEST(InputScript, FunctionKeysReadAndWriteBack) {
+    Log log;
+    log.setEcho(false);
+    auto s =
+        parseInputScript("7 key F5\n8 key F13\n8 key G5\n8 key F\n9 key F12\n", "keys.txt", log);
+    ASSERT_EQ(s.size(), 2u);
+    EXPECT_EQ(s[0].event.kind, InputEvent::Kind::FunctionKey);
+    EXPECT_EQ(s[0].event.id, 5);
+    EXPECT_EQ(formatInputScriptLine(s[0]), "7 key F5");
+    EXPECT_EQ(formatInputScriptLine(s[1]), "9 key F12");
+    for (const char* line :
+         {"keys.txt:2: bad arguments", "keys.txt:3: bad arguments", "keys.txt:4: bad arguments"})
+        EXPECT_TRUE(log.contains(line)) << line;
+}
+
 }  // namespace

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Play from here under Xvfb: Level 7 in the editor, a click on empty track past its first gates
-# puts the cursor at z 45, "Play from here" plays from there with the autopilot as a fresh
-# start; the run ends with its report line and the editor is back, showing it.
+# Play from here under Xvfb: a level of gates, bills and a ball (editor_play/level.json, a copy
+# of an early shipped level, kept here so the shipped levels may change) in the editor; a click
+# on empty track past its first gates puts the cursor at z 45, "Play from here" plays from
+# there with the autopilot as a fresh start; the run ends with its report line and the editor
+# is back, showing it.
 # Usage: editor_play.sh <tarvok> <source-dir> [folder to keep the screenshots in]
 set -euo pipefail
 tarvok="$1"
@@ -12,7 +14,7 @@ out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
 keep="${3:-}"
 window_runner 240 1280x800x24
-cp "$src/assets/levels/Level 7.json" "$out/level.json"
+cp "$here/editor_play/level.json" "$out/level.json"
 common=(edit "$out/level.json" --assets "$src/assets" --input "$here/editor_play/play.txt" --fps 30)
 
 # While playing (the picture; the frames run out there), and after the run.
@@ -21,7 +23,7 @@ common=(edit "$out/level.json" --assets "$src/assets" --input "$here/editor_play
 "${run[@]}" "$tarvok" "${common[@]}" --frames 1500 --screenshot "$out/editor_played.png" \
     >"$out/played.log" 2>&1 || { cat "$out/played.log"; exit 1; }
 [ -n "$keep" ] && cp "$out"/*.png "$keep"/
-cmp "$out/level.json" "$src/assets/levels/Level 7.json"  # playing writes nothing
+cmp "$out/level.json" "$here/editor_play/level.json"  # playing writes nothing
 
 python3 - "$out" <<'PY'
 import json, pathlib, sys

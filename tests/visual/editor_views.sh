@@ -33,15 +33,16 @@ check "$out/runner.log" '"selection":\[1,2\],'
 check "$out/runner.log" '"view":"runner"'
 echo "editor_views: OK"
 
-# A path point dragged by its handle: the saved file differs from Level 11 in that point's
-# position alone, every other byte as it was.
-cp "$src/assets/levels/Level 11.json" "$out/moving.json"
+# A path point dragged by its handle: the saved file differs from the level (moving.json, a
+# copy of an early shipped level with sliding gates, kept here so the shipped levels may
+# change) in that point's position alone, every other byte as it was.
+cp "$here/editor_views/moving.json" "$out/moving.json"
 "${run[@]}" "$tarvok" edit "$out/moving.json" --assets "$src/assets" \
     --input "$here/editor_views/handles.txt" --frames 60 >"$out/handles.log" 2>&1 ||
     { cat "$out/handles.log"; exit 1; }
 check "$out/handles.log" '"undo":"Move a path point"'
 check "$out/handles.log" '"modified":false'
-python3 - "$src/assets/levels/Level 11.json" "$out/moving.json" <<'PY'
+python3 - "$here/editor_views/moving.json" "$out/moving.json" <<'PY'
 import json, sys
 old, new = (open(f).read() for f in sys.argv[1:3])
 changed = [(a, b) for a, b in zip(old.splitlines(), new.splitlines()) if a != b]

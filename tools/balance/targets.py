@@ -28,6 +28,9 @@ Figures:
                                         had not reversed by then
   upgrade maxed at level                in the campaign, the level whose start screen bought
                                         the upgrade's last level
+  out of reach after level              in the campaign, levels after which the cheapest
+                                        upgrade left cost more than the money plus what the
+                                        level paid before the wheel (none left counts too)
 """
 import csv
 import json
@@ -130,18 +133,22 @@ def fmt(v, digits=2):
     return str(v)
 
 
-def campaign_figures(plays, upgrade_levels):
-    """Per level (averaged over the runs): income parts, purchases; per run: maxed levels."""
+def campaign_figures(plays, prices):
+    """Per level (averaged over the runs): income parts, purchases; per run: maxed levels, and
+    the levels after which no upgrade was affordable or within that level's earnings."""
+    upgrade_levels = {name: len(table) for name, table in prices.items()}
     runs = defaultdict(list)
     for p in plays:
         runs[p.get("run", 0)].append(p)
     per_level = defaultdict(lambda: {"earnings": [], "bonus": [], "purchases": []})
     maxed = defaultdict(list)  # upgrade -> level per run
+    out_of_reach = defaultdict(int)  # level -> runs after which nothing was within reach
     totals, largest, wheel_shares = [], [], []
     for run, ps in sorted(runs.items()):
         income = {}
         bonus_sum = 0
-        for p in ps:
+        bought = defaultdict(int)
+        for p in sorted(ps, key=lambda p: p.get("level_number", 0)):
             e, b, _ = figures(p)
             lv = p.get("level_number", 0)
             income[lv] = e + b
@@ -151,27 +158,36 @@ def campaign_figures(plays, upgrade_levels):
             row["bonus"].append(b)
             row["purchases"].append(len(p.get("upgrades") or []))
             for u in p.get("upgrades") or []:
+                bought[u.get("name")] = max(bought[u.get("name")], u.get("level", 0))
                 if u.get("level", 0) >= upgrade_levels.get(u.get("name"), math.inf):
                     maxed[u["name"]].append(lv)
+            # After the level: the cheapest level still to buy, against the money and what the
+            # level paid before the wheel.
+            left = [table[bought[name]] for name, table in prices.items()
+                    if bought[name] < len(table)]
+            if not left or min(left) - p.get("money_end", 0) > e:
+                out_of_reach[lv] += 1
         total = sum(income.values())
         totals.append(total)
         top = max(income, key=income.get)
         largest.append((income[top] / total if total else float("nan"), top))
         wheel_shares.append(bonus_sum / total if total else float("nan"))
     return {"per_level": dict(sorted(per_level.items())), "maxed": maxed,
+            "out_of_reach": dict(sorted(out_of_reach.items())),
             "income": mean(totals), "largest": max(largest) if largest else (float("nan"), 0),
             "wheel_share": mean(wheel_shares), "runs": len(runs)}
 
 
-def upgrade_levels_of(assets):
-    levels = {}
+def upgrade_prices_of(assets):
+    """Each upgrade's price table (the price of its level 1, 2, ...) from the assets."""
+    prices = {}
     folder = os.path.join(assets, "upgrades")
     for name in sorted(os.listdir(folder)) if os.path.isdir(folder) else []:
         if name.endswith(".json"):
             with open(os.path.join(folder, name), encoding="utf-8") as f:
                 data = json.load(f)
-            levels[data["UpgradeName"]] = len(data["defaultUpgradeData"])
-    return levels
+            prices[data["UpgradeName"]] = [row["Price"] for row in data["defaultUpgradeData"]]
+    return prices
 
 
 def main(argv):
@@ -264,8 +280,8 @@ def main(argv):
         summary.append((f"{NAMES[n]}: gate pairs kept (met - reversed) / met",
                         f"({met} - {flipped}) / {met} = {100 * (met - flipped) / met:.1f} %"))
 
-    upgrade_levels = upgrade_levels_of(assets)
-    camps = {n: campaign_figures(runs[n], upgrade_levels)
+    prices = upgrade_prices_of(assets)
+    camps = {n: campaign_figures(runs[n], prices)
              for n in ("campaign03", "campaign1") if n in runs}
     if camps:
         head = ["level"]
@@ -294,6 +310,9 @@ def main(argv):
             maxed = ", ".join(f"{u} at level {min(lv)}" for u, lv in sorted(c["maxed"].items()))
             summary.append((f"{NAMES[n]}: upgrades maxed (earliest over the runs)",
                             maxed or "none"))
+            reach = ", ".join(f"{lv} ({k} of {c['runs']})" for lv, k in c["out_of_reach"].items())
+            summary.append((f"{NAMES[n]}: levels after which no upgrade was affordable or "
+                            "within the level's earnings", reach or "none"))
         if len(camps) == 2:
             a, b = camps["campaign1"]["income"], camps["campaign03"]["income"]
             summary.append(("campaign income, skill 1 / skill 0.3",

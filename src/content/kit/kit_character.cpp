@@ -114,23 +114,4 @@ Object& BuildCharacter(platform::Engine& e) {
     return root;
 }
 
-Object& CrowdMemberTemplate(platform::Engine& e) {
-    if (Object* existing = e.templates().find("KitCrowdMember")) return *existing;
-    Object& member = e.templates().create("KitCrowdMember");
-    auto& mesh = member.addComponent<platform::MeshRenderer>();
-    mesh.mesh.kind = platform::MeshKind::Capsule;
-    mesh.materials().push_back(Flat("Member", {0.30f, 0.78f, 0.45f, 1}));
-    member.node().setLocalScale({0.6f, 0.5f, 0.6f});
-    auto& capsule = member.addComponent<platform::CapsuleCollider>();
-    capsule.setRadius(0.5f);
-    capsule.setHeight(2.0f);
-    auto& body = member.addComponent<platform::Rigidbody>();
-    body.mass = 1.0f;
-    body.freezeRotation = true;
-    Object& visor = e.scene().createStoredObject("Visor", &member);
-    visor.node().setLocalPosition({0, 0.45f, 0.42f});
-    AddBox(visor, {0.5f, 0.18f, 0.16f}, {}, Flat("Visor", {0.10f, 0.12f, 0.16f, 1}));
-    return member;
-}
-
 }  // namespace Tarvok::Content::Kit

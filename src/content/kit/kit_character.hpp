@@ -11,7 +11,4 @@ namespace Tarvok::Content::Kit {
 /// Builds the character at the scene's root; returns its root object.
 platform::Object& BuildCharacter(platform::Engine& engine);
 
-/// Builds the crowd member template ("KitCrowdMember") once.
-platform::Object& CrowdMemberTemplate(platform::Engine& engine);
-
 }  // namespace Tarvok::Content::Kit

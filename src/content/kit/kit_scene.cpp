@@ -10,6 +10,7 @@
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/scene/object.hpp"
 #include "platform/scene/scene.hpp"
+#include "platform/scene/template_library.hpp"
 #include "platform/ui/ui_raycaster.hpp"
 #include "tools/joystick/variable_joystick.hpp"
 #include "tools/player/crowd_controller.hpp"
@@ -58,7 +59,8 @@ CrowdController& BuildCrowd(platform::Engine& e) {
     Object& right = makeWall("Right Wall");
 
     auto& crowd = root.addComponent<CrowdController>();
-    crowd.crowdPlayer = Ref<Object>(Kit::CrowdMemberTemplate(e));
+    // The member each spawn copies (assets/templates/kit.json).
+    crowd.crowdPlayer = Ref<Object>(e.templates().find("KitCrowdMember"));
     crowd.sensitivity = 0.25f;
     crowd.solidity = 4.0f;
     crowd.autoClampWithCrowd = true;
@@ -77,7 +79,6 @@ CrowdController& BuildCrowd(platform::Engine& e) {
 }  // namespace
 
 void RegisterKitScene(platform::Engine& engine) {
-    Kit::CrowdMemberTemplate(engine);
     engine.registerScene(kKitSceneIndex, [](platform::Engine& e) { BuildKitScene(e); });
 }
 

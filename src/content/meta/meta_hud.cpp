@@ -151,8 +151,11 @@ void BuildUpgradeRow(platform::Engine& e, Object& startPanel) {
 
 // --- the bonus wheel -----------------------------------------------------------------------
 
-const char* const kSegments[] = {"Segment x2",   "Segment x1.5", "Segment x3", "Segment x1.5",
-                                 "Segment x2.5", "Segment x5",   "Segment x2", "Segment x4"};
+// A claim pays the level's earnings times the multiplier on top of them. The wheel is a bonus,
+// not the game's income: the segments average under 1, so a level's play pays more than its
+// spin, and one lucky spin does not outweigh a level.
+const char* const kSegments[] = {"Segment x1",    "Segment x0.5",  "Segment x1.5", "Segment x0.5",
+                                 "Segment x0.75", "Segment x1.25", "Segment x0.5", "Segment x1"};
 constexpr int kSegmentCount = sizeof(kSegments) / sizeof(kSegments[0]);
 constexpr float kWheelRadius = 310;
 

@@ -12,6 +12,7 @@
 #include "core/level_editor/level_file.hpp"
 #include "platform/json/record.hpp"
 #include "platform/scene/component.hpp"
+#include "platform/scene/component_types.hpp"
 #include "platform/scene/object.hpp"
 
 namespace Tarvok::Tools::LevelEditor {
@@ -78,6 +79,8 @@ struct LevelKind {
     std::function<platform::Component*(platform::Object&)> findIn;
     /// Whether a component is this kind's.
     std::function<bool(const platform::Component&)> owns;
+    /// Registers the kind's component type by its class name, for template files to name it.
+    std::function<void(platform::ComponentTypes&)> addType;
     /// A fresh level record with its defaults; empty for kinds placed without parameters.
     std::function<std::unique_ptr<KindRecord>()> makeRecord;
     /// Checks the record of a placed object of the kind (its component on a stored copy, with
@@ -106,6 +109,7 @@ LevelKind LevelKindOf(std::string name, LevelKindOptions options = {}) {
         return o.getComponentInChildren<C>();
     };
     k.owns = [](const platform::Component& c) { return dynamic_cast<const C*>(&c) != nullptr; };
+    k.addType = [](platform::ComponentTypes& types) { types.add<C>(); };
     if constexpr (requires { typename C::PrefabData; })
         k.makeRecord = [] { return std::make_unique<KindRecordOf<typename C::PrefabData>>(); };
     if constexpr (requires(const C& c, KindCheck& check) { c.CheckRecord(check); })

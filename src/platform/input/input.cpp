@@ -113,6 +113,8 @@ void Input::apply(const InputEvent& e) {
         case InputEvent::Kind::MouseWheel:
             scroll_ += e.position;
             break;
+        case InputEvent::Kind::FunctionKey:
+            break;
     }
 }
 

@@ -52,7 +52,10 @@ struct InputEvent {
         FingerUp,
         MouseMove,
         MouseButton,
-        MouseWheel
+        MouseWheel,
+        /// A function key pressed, F<id> (1 to 12): the window's own keys (F5 reloads), which
+        /// the game's input passes by.
+        FunctionKey
     };
     Kind kind = Kind::MouseMove;
     /// Finger id, or mouse button (0 left, 1 right, 2 middle).

@@ -81,6 +81,11 @@ std::vector<ScriptedInput> parseInputScript(std::string_view text, std::string_v
             e.kind = InputEvent::Kind::MouseButton;
             e.down = verb == "mouse-down";
             ok = args == 1 && number(w[2], e.id) && e.id >= 0 && e.id < Input::kMouseButtons;
+        } else if (verb == "key") {
+            e.kind = InputEvent::Kind::FunctionKey;
+            e.down = true;
+            ok = args == 1 && w[2].size() > 1 && w[2][0] == 'F' && number(w[2].substr(1), e.id) &&
+                 e.id >= 1 && e.id <= 12;
         } else if (verb == "wheel") {
             e.kind = InputEvent::Kind::MouseWheel;
             ok = args == 2 && f(0, e.position.x) && f(1, e.position.y);
@@ -122,6 +127,8 @@ std::string formatInputScriptLine(const ScriptedInput& input) {
             return frame + (e.down ? " mouse-down " : " mouse-up ") + std::to_string(e.id);
         case InputEvent::Kind::MouseWheel:
             return frame + " wheel " + xy;
+        case InputEvent::Kind::FunctionKey:
+            return frame + " key F" + std::to_string(e.id);
     }
     return frame + " wheel 0 0";
 }

@@ -9,6 +9,7 @@
 //   <frame> mouse-down <button>
 //   <frame> mouse-up <button>
 //   <frame> wheel <dx> <dy>
+//   <frame> key F<n>          a function key (1 to 12), for the window's own keys
 #include <cstdint>
 #include <string>
 #include <string_view>

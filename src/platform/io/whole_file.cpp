@@ -1,7 +1,6 @@
 #include "platform/io/whole_file.hpp"
 
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace platform {
@@ -12,7 +11,11 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& file) {
     if (std::filesystem::is_directory(file, ec)) return std::nullopt;
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // In blocks rather than a character at a time; a pipe reads to its end as well as a file.
+    std::string text;
+    char block[1 << 16];
+    while (in.read(block, sizeof block) || in.gcount() > 0)
+        text.append(block, static_cast<size_t>(in.gcount()));
     if (in.bad()) return std::nullopt;
     return text;
 }

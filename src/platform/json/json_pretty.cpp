@@ -5,6 +5,8 @@ namespace platform {
 namespace {
 
 constexpr size_t kLineWidth = 100;
+// Templates nest a dozen levels deep: two spaces a level keep them narrow.
+constexpr size_t kIndent = 2;
 
 std::string scalar(const Json& j) {
     return j.dump(-1, ' ', false, Json::error_handler_t::replace);
@@ -54,7 +56,7 @@ void append(const Json& j, size_t indent, size_t column, std::string& out) {
         return;
     }
     const bool object = j.is_object();
-    const std::string inner(indent + 4, ' ');
+    const std::string inner(indent + kIndent, ' ');
     if (!object && packs(j)) {
         // A long list of numbers or small flat records (a mesh's vertices): several a line.
         out += "[\n" + inner;
@@ -89,7 +91,7 @@ void append(const Json& j, size_t indent, size_t column, std::string& out) {
             out += key;
             at += key.size();
         }
-        append(*it, indent + 4, at, out);
+        append(*it, indent + kIndent, at, out);
     }
     out += '\n';
     out += std::string(indent, ' ');

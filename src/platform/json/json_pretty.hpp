@@ -1,5 +1,5 @@
 #pragma once
-// Indented JSON text for files people edit and compare: four spaces a level, and every
+// Indented JSON text for files people edit and compare: two spaces a level, and every
 // object or array on one line when it fits in 100 columns (a position
 // {"x": 0, "y": 1.6, "z": 0} is one line, not five). The same value always
 // gives the same bytes; keys keep their order.

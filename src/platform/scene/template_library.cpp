@@ -66,6 +66,7 @@ void TemplateLibrary::clear() {
 
 void TemplateLibrary::addAsset(const std::string& path, std::shared_ptr<const DataAsset> asset) {
     assets_[path] = std::move(asset);
+    loaded_.erase(path);
 }
 
 void TemplateLibrary::addAssetLoader(const std::string& folder, AssetLoader loader) {
@@ -91,8 +92,17 @@ std::shared_ptr<const DataAsset> TemplateLibrary::loadAsset(const std::string& p
     auto loader = loaders_.find(folderOf(path));
     if (loader == loaders_.end()) return nullptr;
     auto asset = loader->second(path);
-    if (asset) assets_[path] = asset;  // failures are retried on the next request
+    if (asset) {  // failures are retried on the next request
+        assets_[path] = asset;
+        loaded_.insert(path);
+    }
     return asset;
+}
+
+void TemplateLibrary::forgetLoadedAssets() {
+    for (const std::string& path : loaded_)
+        assets_.erase(path);
+    loaded_.clear();
 }
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +48,9 @@ public:
     using AssetCounter = std::function<int()>;
     void setAssetCounter(const std::string& folder, AssetCounter counter);
     int countAssets(const std::string& folder) const;
+    /// Forgets the assets that loaders gave, so the next request reads them again (assets
+    /// registered with addAsset stay). Those already handed out live on with their users.
+    void forgetLoadedAssets();
     /// The asset at `path`, loaded once and then shared; empty when there is none.
     std::shared_ptr<const DataAsset> loadAsset(const std::string& path);
     template <class T>
@@ -59,6 +63,7 @@ private:
     std::map<std::string, Ref<Object>, std::less<>> byName_;
     std::map<std::string, Ref<Object>, std::less<>> byPath_;
     std::map<std::string, std::shared_ptr<const DataAsset>, std::less<>> assets_;
+    std::set<std::string, std::less<>> loaded_;  // paths in assets_ that a loader gave
     std::map<std::string, AssetLoader, std::less<>> loaders_;
     std::map<std::string, AssetCounter, std::less<>> counters_;
 };

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -25,6 +26,39 @@ std::string member(const std::string& path, std::string_view key) {
 std::string element(const std::string& path, size_t i) {
     return fmt::format("{}[{}]", path, i);
 }
+
+// Where a field is, kept as links to its parents and written out only for a message: the
+// fields of a template's components are many, its problems few.
+struct FieldPath {
+    const std::string* base = nullptr;  // the component's path, at the root
+    const FieldPath* parent = nullptr;
+    std::string_view key;
+    size_t index = SIZE_MAX;
+
+    static FieldPath root(const std::string& base) {
+        FieldPath p;
+        p.base = &base;
+        return p;
+    }
+    FieldPath member(std::string_view k) const {
+        FieldPath p;
+        p.parent = this;
+        p.key = k;
+        return p;
+    }
+    FieldPath element(size_t i) const {
+        FieldPath p;
+        p.parent = this;
+        p.index = i;
+        return p;
+    }
+    std::string text() const {
+        if (parent == nullptr) return base ? *base : std::string();
+        const std::string up = parent->text();
+        if (index != SIZE_MAX) return fmt::format("{}[{}]", up, index);
+        return up.empty() ? std::string(key) : fmt::format("{}.{}", up, key);
+    }
+};
 
 // Reads a 32-bit float; false (with the reason) when the value is not one.
 bool toFloat(const Json& j, float& out, std::string& why) {
@@ -79,8 +113,8 @@ struct TemplateReader::ComponentToFill {
 class TemplateFieldReader final : public FieldVisitor {
 public:
     TemplateFieldReader(TemplateReader& reader, TemplateReader::Pending& p, const Json& node,
-                        bool element, std::string path)
-        : reader_(reader), p_(p), node_(node), element_(element), path_(std::move(path)) {}
+                        bool element, FieldPath path)
+        : reader_(reader), p_(p), node_(node), element_(element), path_(path) {}
 
     void onValue(std::string_view n, bool& v) override {
         if (const Json* j = find(n)) {
@@ -162,11 +196,11 @@ public:
         if (!j) return;
         if (!j->is_array())
             return bad(n, fmt::format("expected an array, got {}", describeJsonType(*j)));
-        const std::string base = at(n);
+        const FieldPath base = at(n);
         list.resize(0);
         list.resize(j->size());
         for (size_t i = 0; i < j->size(); ++i) {
-            TemplateFieldReader inner(reader_, p_, (*j)[i], true, element(base, i));
+            TemplateFieldReader inner(reader_, p_, (*j)[i], true, base.element(i));
             list.visitElement(i, inner);
             inner.reportUnread();
         }
@@ -200,53 +234,58 @@ public:
 
     /// Keys of this object that no field read.
     void reportUnread() {
-        if (element_ || !node_.is_object()) return;
+        if (element_ || !node_.is_object() || read_.size() == node_.size()) return;
         for (auto it = node_.begin(); it != node_.end(); ++it)
-            if (read_.count(it.key()) == 0)
-                reader_.problem(p_, member(path_, it.key()), "unknown key");
+            if (std::find(read_.begin(), read_.end(), it.key()) == read_.end())
+                reader_.problem(p_, path_.member(it.key()).text(), "unknown key");
     }
 
 private:
     const Json* find(std::string_view n) {
         if (element_) return &node_;
         if (!node_.is_object()) return nullptr;
-        read_.emplace(n);
-        auto it = node_.find(std::string(n));
-        return it == node_.end() ? nullptr : &*it;
+        for (auto it = node_.begin(); it != node_.end(); ++it)
+            if (it.key() == n) {
+                read_.push_back(it.key());
+                return &*it;
+            }
+        return nullptr;
     }
-    std::string at(std::string_view n) const { return element_ ? path_ : member(path_, n); }
-    void bad(std::string_view n, std::string_view why) { reader_.problem(p_, at(n), why); }
+    FieldPath at(std::string_view n) const { return element_ ? path_ : path_.member(n); }
+    void bad(std::string_view n, std::string_view why) { reader_.problem(p_, at(n).text(), why); }
     void floats(std::string_view n, std::initializer_list<std::string_view> keys,
                 std::initializer_list<float*> outs) {
         const Json* j = find(n);
         if (!j) return;
         if (!j->is_object())
             return bad(n, fmt::format("expected an object, got {}", describeJsonType(*j)));
-        auto out = outs.begin();
-        std::set<std::string, std::less<>> known;
-        for (std::string_view k : keys) {
-            known.emplace(k);
-            float* target = *out++;
-            auto it = j->find(std::string(k));
-            if (it == j->end()) continue;
+        // Each key names one part; the parts keep their values where a key is missing.
+        for (auto it = j->begin(); it != j->end(); ++it) {
+            auto out = outs.begin();
+            float* target = nullptr;
+            for (std::string_view k : keys) {
+                if (it.key() == k) target = *out;
+                ++out;
+            }
+            if (target == nullptr) {
+                reader_.problem(p_, at(n).member(it.key()).text(), "unknown key");
+                continue;
+            }
             std::string why;
             float f = *target;
             if (toFloat(*it, f, why))
                 *target = f;
             else
-                reader_.problem(p_, member(at(n), k), why);
+                reader_.problem(p_, at(n).member(it.key()).text(), why);
         }
-        for (auto it = j->begin(); it != j->end(); ++it)
-            if (known.count(it.key()) == 0)
-                reader_.problem(p_, member(at(n), it.key()), "unknown key");
     }
 
     TemplateReader& reader_;
     TemplateReader::Pending& p_;
     const Json& node_;
     bool element_;
-    std::string path_;
-    std::set<std::string, std::less<>> read_;
+    FieldPath path_;
+    std::vector<std::string_view> read_;  // the keys of node_ that a field read
 };
 
 void TemplateReader::add(const std::string& file, Json document) {
@@ -321,7 +360,7 @@ void TemplateReader::ensureBuilt(Pending& p) {
     std::vector<ComponentToFill> fill;
     addComponents(p, *root, j, "", fill);
     for (ComponentToFill& f : fill) {
-        TemplateFieldReader reader(*this, p, *f.fields, false, f.path);
+        TemplateFieldReader reader(*this, p, *f.fields, false, FieldPath::root(f.path));
         f.component->visitFields(reader);
         reader.reportUnread();
     }
@@ -338,7 +377,7 @@ void TemplateReader::buildTree(Pending& p, Object& o, const Json& j, const std::
     if (top && j.contains("template"))
         problem(p, "template", "a template is not a copy of another one (written as a child)");
 
-    TemplateFieldReader fields(*this, p, j, false, path);
+    TemplateFieldReader fields(*this, p, j, false, FieldPath::root(path));
     bool active = true;
     Vec3 position(0.0f), scale(1.0f);
     Quat rotation = identityRotation();
@@ -397,7 +436,7 @@ void TemplateReader::buildTree(Pending& p, Object& o, const Json& j, const std::
         for (const char* key : {"components", "children", "layer"})
             if (c.contains(key))
                 problem(p, member(at, key), "a copy of a template takes only its placement");
-        TemplateFieldReader place(*this, p, c, false, at);
+        TemplateFieldReader place(*this, p, c, false, FieldPath::root(at));
         bool childActive = true;
         Vec3 pos(0.0f), sc(1.0f);
         Quat rot = identityRotation();

@@ -175,6 +175,7 @@ bool Window::pollEvents() {
             case SDL_KEYDOWN:
                 if (e.key.keysym.sym == SDLK_F2 && e.key.repeat == 0)
                     inspectorVisible = !inspectorVisible;
+                if (e.key.keysym.sym == SDLK_F5 && e.key.repeat == 0) reloadRequested_ = true;
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEMOTION:
@@ -199,6 +200,18 @@ void Window::pushSyntheticMouse(const InputEvent& event) {
     const Vec2 windowSize{static_cast<float>(ww), static_cast<float>(wh)};
     if (auto e = syntheticMouse_.eventFor(event, windowSize, pixels(), SDL_GetWindowID(window_)))
         SDL_PushEvent(&*e);
+}
+
+void Window::pushSyntheticKey(const InputEvent& event) {
+    if (event.kind != InputEvent::Kind::FunctionKey || event.id < 1 || event.id > 12) return;
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.windowID = SDL_GetWindowID(window_);
+    e.key.state = SDL_PRESSED;
+    // F1 to F12 are consecutive key codes.
+    e.key.keysym.sym = SDLK_F1 + (event.id - 1);
+    e.key.keysym.scancode = static_cast<SDL_Scancode>(SDL_SCANCODE_F1 + (event.id - 1));
+    SDL_PushEvent(&e);
 }
 
 void Window::runFrame(float seconds) {

@@ -2,7 +2,8 @@
 // The game window: an SDL2 window with an OpenGL ES 3.0 context, our renderer for the render
 // model, the UI model and 3D labels drawn over it, Dear ImGui for the debug console (shown
 // while DebugConsole::isStarted()) and the scene inspector (F2 toggles it), and the pointer
-// input of window_input.hpp.
+// input of window_input.hpp. F5 asks whoever runs the window to reload what it shows from
+// disk (takeReloadRequest()).
 //
 //     std::string error;
 //     auto window = platform::Window::open({}, error);   // null, with error, without a display
@@ -86,6 +87,14 @@ public:
     /// synthetic_mouse.hpp); the next pollEvents() handles it like any other. Other kinds are
     /// ignored.
     void pushSyntheticMouse(const InputEvent& event);
+    /// The same for a scripted function key: the SDL key-down event of F<id>.
+    void pushSyntheticKey(const InputEvent& event);
+    /// Whether F5 was pressed since the last call.
+    bool takeReloadRequest() {
+        const bool asked = reloadRequested_;
+        reloadRequested_ = false;
+        return asked;
+    }
     GlRenderer& renderer() { return *renderer_; }
     /// Draws the last draw() asked the GL for: the scene's, the labels' and the UI's.
     int lastDrawCalls() const { return lastDrawCalls_; }
@@ -115,6 +124,7 @@ private:
     std::unique_ptr<SpriteCache> sprites_;
     size_t spriteProblemsTold_ = 0;
     bool capture_ = false;
+    bool reloadRequested_ = false;
     std::vector<uint8_t> captured_;
     int capturedWidth_ = 0, capturedHeight_ = 0;
     FramePacing pacing_;
