@@ -86,11 +86,17 @@ public:
         return r;
     }
     void give(std::unique_ptr<JsonDoc::Reader> r) {
-        // A parser grown for a very large text is let go rather than kept.
-        constexpr size_t kKeptCapacity = size_t{1} << 20;
+        // A few parsers are kept, of them one grown for a large text; one grown for a very
+        // large text is let go.
         constexpr size_t kKept = 4;
-        if (r && r->parser.capacity() <= kKeptCapacity && kept_.size() < kKept)
-            kept_.push_back(std::move(r));
+        constexpr size_t kLarge = size_t{1} << 20;
+        constexpr size_t kVeryLarge = size_t{4} << 20;
+        if (!r || kept_.size() >= kKept || r->parser.capacity() > kVeryLarge) return;
+        if (r->parser.capacity() > kLarge) {
+            for (const auto& k : kept_)
+                if (k->parser.capacity() > kLarge) return;
+        }
+        kept_.push_back(std::move(r));
     }
 
 private:
