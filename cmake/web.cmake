@@ -29,7 +29,7 @@ target_compile_definitions(web_deps INTERFACE FMT_HEADER_ONLY GLM_FORCE_XYZW_ONL
                            GLM_ENABLE_EXPERIMENTAL)
 target_link_libraries(web_deps INTERFACE
     "${WEB_LIB}/libBulletDynamics.a" "${WEB_LIB}/libBulletCollision.a" "${WEB_LIB}/libLinearMath.a"
-    "${WEB_LIB}/libsqlite3.a")
+    "${WEB_LIB}/libsqlite3.a" "${WEB_LIB}/libsimdjson.a")
 
 file(GLOB_RECURSE PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp)
 list(FILTER PLATFORM_SOURCES EXCLUDE REGEX "/src/platform/(window|sound|net_curl|net_offline|net_web)/")

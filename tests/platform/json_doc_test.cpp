@@ -80,10 +80,15 @@ TEST(JsonDoc, ReadsAsTheFullParserOrLeavesTheTextToIt) {
          true},
         {"  \r\n\t 7 \n", true},
         // Number kinds at the edges of 64 bits: past them the full parser reads a double.
-        {"[18446744073709551615, 18446744073709551616, -9223372036854775808,"
-         " -9223372036854775809, 999999999999999999, 9999999999999999999]",
+        {"[18446744073709551615, -9223372036854775808, 999999999999999999,"
+         " 9999999999999999999]",
          true},
-        {"[-0, 0, -0.0, 0e0, 1E+2, 1e-2, 2.5e-3, 123456789012345678901234567890]", true},
+        {"[0, -0.0, 0e0, 1E+2, 1e-2, 2.5e-3, -0e1]", true},
+        {"[18446744073709551616]", false},
+        {"[-9223372036854775809]", false},
+        {"[123456789012345678901234567890]", false},
+        {"[-0, 0]", false},
+        {"{\"a\": -0}", false},
         {"[3.4028235e38, 1.7976931348623157e308, 4.9e-324]", true},
         // Doubles rounded as strtod rounds them, on either side of the short way.
         {"[0.1, 4.35, 2.5e-3, 1e22, 1e23, 9007199254740993, 9007199254740993.0, 0.3e1,"
@@ -92,10 +97,10 @@ TEST(JsonDoc, ReadsAsTheFullParserOrLeavesTheTextToIt) {
          true},
         {"{\"\": \"\", \"a b\": \"\\\\\"}", true},
         {"{\"k\": \"\x7f\"}", true},
+        {R"(["\u00e9", "\ud83d\ude00"])", true},
+        {"[\"\xc3\xa9\"]", true},
         {deep64, true},
         // Accepted by the full parser only.
-        {R"(["\u00e9"])", false},
-        {"[\"\xc3\xa9\"]", false},
         {"\xef\xbb\xbf{}", false},
         {R"({"a": 1, "a": 2})", false},
         {R"({"a": 1, "b": 2, "c": 3, "d": 4, "e": 5, "f": 6, "g": 7, "h": 8, "i": 9, "j": 10,

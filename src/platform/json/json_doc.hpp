@@ -1,27 +1,24 @@
 #pragma once
-// The quick way to read JSON text from outside: one pass over the text into one flat list of
-// values, strings pointing into the text wherever they need no unescaping, no allocation per
-// value.
+// The quick way to read JSON text from outside: simdjson's DOM reader, its parser kept by the
+// JsonDoc between parses (one JsonDoc per loader reads many texts without allocating again).
 //
 // It is strict and deliberately narrow. It refuses everything parseJson refuses, and also a
-// few rare things that parseJson accepts: \u escapes, bytes outside ASCII, a byte-order mark,
-// an object with a key twice, numbers beyond the range of a double. A caller whose text is
-// refused reads it again with parseJson, which accepts what it can and names the place of
-// what it cannot. Whatever the quick reader accepts reads as parseJson would read it: the same
-// values, the same kinds of numbers, the same key order.
+// few rare things that parseJson accepts: a byte-order mark, an object with a key twice,
+// integers beyond 64 bits and numbers beyond the range of a double (parseJson reads those as
+// doubles), and a negative zero written as an integer (parseJson keeps it a signed integer,
+// which the reader cannot tell from 0). A caller whose text is refused reads it again with
+// parseJson, which accepts what it can and names the place of what it cannot. Whatever the
+// quick reader accepts reads as parseJson would read it: the same values, the same kinds of
+// numbers, the same key order.
 //
 // Readers written once for both trees take either a JsonValue (this one) or a JsonTreeValue
 // (a parseJson tree); the two have the same members.
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <new>
 #include <string>
 #include <string_view>
-#include <type_traits>
-#include <vector>
 
 #include "platform/json/json_text.hpp"
 
@@ -76,19 +73,23 @@ public:
 private:
     friend class JsonDoc;
     JsonValue(const JsonDoc* doc, uint32_t index) : doc_(doc), index_(index) {}
-    JsonValue next() const;   // the sibling after this one inside its array or object
-    JsonValue first() const;  // the first element or member
-    std::string_view key() const;
+    uint64_t word() const;
+    char tag() const { return static_cast<char>(word() >> 56); }
+    uint64_t payload() const { return word() & 0x00FFFFFFFFFFFFFFull; }
+    uint64_t nextWord() const;
+    uint32_t after() const;  // the index of the value after this one
+    uint32_t end() const { return static_cast<uint32_t>(payload()) - 1; }  // a closing brace
 
     const JsonDoc* doc_ = nullptr;
     uint32_t index_ = 0;
 };
 
-/// A parsed text. The text itself must outlive the JsonDoc: strings point into it. Small
-/// texts (a record of a few fields) are held inside the JsonDoc itself, without allocation.
+/// A parsed text. The values it gives stay valid until it parses again or is destroyed; the
+/// text itself may go once parse returns.
 class JsonDoc {
 public:
-    JsonDoc() = default;
+    JsonDoc();
+    ~JsonDoc();
     JsonDoc(const JsonDoc&) = delete;
     JsonDoc& operator=(const JsonDoc&) = delete;
 
@@ -96,75 +97,19 @@ public:
     /// holds no value. Nesting deeper than `maxDepth` is refused like parseJson refuses it.
     bool parse(std::string_view text, int maxDepth = kMaxJsonDepth);
     /// The top value; no value when the last parse refused.
-    JsonValue root() const { return ok_ ? JsonValue(this, 0) : JsonValue(); }
+    JsonValue root() const { return ok_ ? JsonValue(this, 1) : JsonValue(); }
+
+    /// A parser and its room, kept between docs on one thread.
+    struct Reader;
 
 private:
     friend class JsonValue;
-    friend class JsonDocParser;
-    struct Span {
-        uint32_t offset = 0;
-        uint32_t length = 0;
-        bool unescaped = false;  // in unescaped_, not in the text
-    };
-    struct Node {
-        JsonValue::Kind kind = JsonValue::Kind::Null;
-        Span key;            // the member's key when inside an object
-        uint32_t end = 0;    // index one past the last node of this value's subtree
-        uint32_t count = 0;  // elements or members
-        union {
-            bool b;
-            int64_t i;
-            uint64_t u;
-            double f;
-            Span s;
-        };
-        Node() : u(0) {}
-    };
-    std::string_view view(const Span& s) const {
-        return {(s.unescaped ? unescaped_.data() : text_.data()) + s.offset, s.length};
-    }
-
-    // The values in text order, each followed by its elements or members: the first ones in
-    // place, the rest on the heap.
-    class Nodes {
-    public:
-        Nodes() = default;
-        Nodes(const Nodes&) = delete;
-        Nodes& operator=(const Nodes&) = delete;
-        size_t size() const { return size_; }
-        Node& operator[](size_t i) { return data_[i]; }
-        const Node& operator[](size_t i) const { return data_[i]; }
-        Node& emplace_back() {
-            if (size_ == capacity_) grow(size_ * 2);
-            return *new (data_ + size_++) Node();
-        }
-        void clear() { size_ = 0; }
-        void reserve(size_t n) {
-            if (n > capacity_) grow(n);
-        }
-
-    private:
-        static constexpr size_t kInPlace = 16;
-        static_assert(std::is_trivially_copyable_v<Node> && std::is_trivially_destructible_v<Node>);
-        void grow(size_t n) {
-            // Raw room as well: nodes are plain data, made when added and copied as bytes.
-            auto bigger = std::make_unique_for_overwrite<std::byte[]>(n * sizeof(Node));
-            if (size_ > 0) std::memcpy(bigger.get(), data_, size_ * sizeof(Node));
-            heap_ = std::move(bigger);
-            data_ = reinterpret_cast<Node*>(heap_.get());
-            capacity_ = n;
-        }
-        // Raw room: a node is made when it is added.
-        alignas(Node) std::byte inPlace_[kInPlace * sizeof(Node)];
-        std::unique_ptr<std::byte[]> heap_;
-        Node* data_ = reinterpret_cast<Node*>(inPlace_);
-        size_t size_ = 0;
-        size_t capacity_ = kInPlace;
-    };
-
-    std::string_view text_;
-    Nodes nodes_;
-    std::string unescaped_;  // strings that held escapes, one after another
+    std::unique_ptr<Reader> reader_;
+    // The parser's tape: one 64-bit word per value (a tag in the top byte), numbers followed
+    // by a word of their value, arrays and objects by their elements and a closing word; and
+    // its strings, each a 32-bit length and the bytes.
+    const uint64_t* tape_ = nullptr;
+    const char* strings_ = nullptr;
     bool ok_ = false;
 };
 
@@ -224,89 +169,130 @@ std::string dumpJson(JsonValue value, int indent);
 
 // --- inline --------------------------------------------------------------------------------
 
+inline uint64_t JsonValue::word() const {
+    return doc_->tape_[index_];
+}
+inline uint64_t JsonValue::nextWord() const {
+    return doc_->tape_[index_ + 1];
+}
+inline uint32_t JsonValue::after() const {
+    switch (tag()) {
+        case '[':
+        case '{':
+            return static_cast<uint32_t>(payload());
+        case 'l':
+        case 'u':
+        case 'd':
+            return index_ + 2;
+        default:
+            return index_ + 1;
+    }
+}
 inline JsonValue::Kind JsonValue::kind() const {
-    return doc_->nodes_[index_].kind;
+    switch (tag()) {
+        case 't':
+        case 'f':
+            return Kind::Bool;
+        case 'l':
+            // The full parser reads an integer of 0 or more as unsigned.
+            return static_cast<int64_t>(nextWord()) < 0 ? Kind::Integer : Kind::Unsigned;
+        case 'u':
+            return Kind::Unsigned;
+        case 'd':
+            return Kind::Float;
+        case '"':
+            return Kind::String;
+        case '[':
+            return Kind::Array;
+        case '{':
+            return Kind::Object;
+        default:
+            return Kind::Null;
+    }
 }
 inline bool JsonValue::isNumber() const {
-    const Kind k = kind();
-    return k == Kind::Integer || k == Kind::Unsigned || k == Kind::Float;
+    const char t = tag();
+    return t == 'l' || t == 'u' || t == 'd';
 }
 inline bool JsonValue::asBool() const {
-    return doc_->nodes_[index_].b;
+    return tag() == 't';
 }
 inline int64_t JsonValue::asInt() const {
-    const auto& n = doc_->nodes_[index_];
-    switch (n.kind) {
-        case Kind::Unsigned:
-            return static_cast<int64_t>(n.u);
-        case Kind::Float:
-            return static_cast<int64_t>(n.f);
-        default:
-            return n.i;
+    const uint64_t w = nextWord();
+    if (tag() == 'd') {
+        double d;
+        std::memcpy(&d, &w, sizeof d);
+        return static_cast<int64_t>(d);
     }
+    return static_cast<int64_t>(w);
 }
 inline uint64_t JsonValue::asUnsigned() const {
-    const auto& n = doc_->nodes_[index_];
-    switch (n.kind) {
-        case Kind::Integer:
-            return static_cast<uint64_t>(n.i);
-        case Kind::Float:
-            return static_cast<uint64_t>(n.f);
-        default:
-            return n.u;
+    const uint64_t w = nextWord();
+    if (tag() == 'd') {
+        double d;
+        std::memcpy(&d, &w, sizeof d);
+        return static_cast<uint64_t>(d);
     }
+    return w;
 }
 inline double JsonValue::asDouble() const {
-    const auto& n = doc_->nodes_[index_];
-    switch (n.kind) {
-        case Kind::Integer:
-            return static_cast<double>(n.i);
-        case Kind::Unsigned:
-            return static_cast<double>(n.u);
-        default:
-            return n.f;
+    const uint64_t w = nextWord();
+    switch (tag()) {
+        case 'l':
+            return static_cast<double>(static_cast<int64_t>(w));
+        case 'u':
+            return static_cast<double>(w);
+        default: {
+            double d;
+            std::memcpy(&d, &w, sizeof d);
+            return d;
+        }
     }
 }
 inline std::string_view JsonValue::asString() const {
-    return doc_->view(doc_->nodes_[index_].s);
+    const char* at = doc_->strings_ + payload();
+    uint32_t length;
+    std::memcpy(&length, at, sizeof length);
+    return {at + sizeof length, length};
 }
 inline size_t JsonValue::size() const {
-    const auto& n = doc_->nodes_[index_];
-    return n.kind == Kind::Array || n.kind == Kind::Object ? n.count : 0;
-}
-inline JsonValue JsonValue::first() const {
-    return JsonValue(doc_, index_ + 1);
-}
-inline JsonValue JsonValue::next() const {
-    return JsonValue(doc_, doc_->nodes_[index_].end);
-}
-inline std::string_view JsonValue::key() const {
-    return doc_->view(doc_->nodes_[index_].key);
+    const char t = tag();
+    if (t != '[' && t != '{') return 0;
+    const size_t count = (word() >> 32) & 0xFFFFFF;
+    if (count < 0xFFFFFF) return count;
+    // Counts this large are not kept: walk them.
+    size_t n = 0;
+    for (uint32_t i = index_ + 1, e = end(); i < e; ++n)
+        i = t == '[' ? JsonValue(doc_, i).after() : JsonValue(doc_, i + 1).after();
+    return n;
 }
 template <class F>
 void JsonValue::forEachElement(F&& f) const {
-    if (!isArray()) return;
-    const size_t n = size();
-    JsonValue e = first();
-    for (size_t i = 0; i < n; ++i, e = e.next())
-        f(i, e);
+    if (tag() != '[') return;
+    size_t n = 0;
+    for (uint32_t i = index_ + 1, e = end(); i < e; ++n) {
+        const JsonValue v(doc_, i);
+        f(n, v);
+        i = v.after();
+    }
 }
 template <class F>
 void JsonValue::forEachMember(F&& f) const {
-    if (!isObject()) return;
-    const size_t n = size();
-    JsonValue m = first();
-    for (size_t i = 0; i < n; ++i, m = m.next())
-        f(m.key(), m);
+    if (tag() != '{') return;
+    for (uint32_t i = index_ + 1, e = end(); i < e;) {
+        const JsonValue v(doc_, i + 1);
+        f(JsonValue(doc_, i).asString(), v);
+        i = v.after();
+    }
 }
 inline JsonValue JsonValue::find(std::string_view key) const {
-    if (!isObject()) return {};
-    const size_t n = size();
-    JsonValue m = first();
-    for (size_t i = 0; i < n; ++i, m = m.next()) {
-        const std::string_view k = m.key();
+    if (!doc_ || tag() != '{') return {};
+    for (uint32_t i = index_ + 1, e = end(); i < e;) {
+        const std::string_view k = JsonValue(doc_, i).asString();
+        const JsonValue v(doc_, i + 1);
         // Field names mostly differ in length or in their first letter.
-        if (k.size() == key.size() && (k.empty() || k[0] == key[0]) && k == key) return m;
+        if (k.size() == key.size() && (k.empty() || k[0] == key[0]) && k == key) return v;
+        i = v.after();
     }
     return {};
 }
