@@ -777,6 +777,12 @@ LEVELS = [
 
 
 def main():
+    usage = "usage: levelgen.py [OUTPUT_FOLDER]  (default: assets/levels; its Level *.json are replaced)"
+    if len(sys.argv) > 2 or (len(sys.argv) == 2 and sys.argv[1].startswith("-")):
+        # An option is not a folder: without this, "--help" became a folder of levels.
+        asked = sys.argv[1:] in (["-h"], ["--help"])
+        print(usage, file=sys.stdout if asked else sys.stderr)
+        sys.exit(0 if asked else 2)
     out = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else (
         pathlib.Path(__file__).resolve().parents[2] / "assets" / "levels")
     out.mkdir(parents=True, exist_ok=True)
