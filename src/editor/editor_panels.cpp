@@ -10,7 +10,7 @@
 #include "core/level_editor/level_kind.hpp"
 #include "editor/editor.hpp"
 #include "editor/editor_ui.hpp"
-#include "editor/record_inspector.hpp"
+#include "editor/field_widgets.hpp"
 #include "editor/record_json.hpp"
 
 namespace Tarvok::Editor {

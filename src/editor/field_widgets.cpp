@@ -1,4 +1,4 @@
-#include "editor/record_inspector.hpp"
+#include "editor/field_widgets.hpp"
 
 #include <imgui.h>
 
